@@ -1,0 +1,216 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <string_view>
+
+#include "engine/prefs/DataFolder.h"
+#include "game/core/DateStamp.h"
+
+#ifndef OUTPOST_VERSION
+#define OUTPOST_VERSION "unknown"
+#endif
+
+namespace app {
+namespace {
+
+constexpr const char* PROGRAM = "outpost16";
+constexpr int HEADLESS_WIDTH = 1080;
+constexpr int HEADLESS_HEIGHT = 1920;
+
+struct ParseState {
+    LaunchOptions options;
+    bool resolutionGiven = false;
+    std::optional<CommandLineExit> exit;
+};
+
+// Applies an option's value; returns why the value is unusable, or nothing.
+using Apply = std::optional<std::string> (*)(ParseState&, std::string_view value);
+
+struct OptionSpec {
+    const char* name;
+    const char* valueName;  // nullptr for a flag
+    const char* help;
+    Apply apply;
+};
+
+template <class N>
+std::optional<N> ParseWhole(std::string_view text) {
+    N value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseSide(std::string_view text) {
+    auto side = ParseWhole<int>(text);
+    if (!side || *side < 1 || *side > CommandLine::MAX_RESOLUTION) return std::nullopt;
+    return side;
+}
+
+std::optional<std::string> ApplyDataDir(ParseState& s, std::string_view value) {
+    if (value.empty()) return "the folder name is empty";
+    s.options.dataDir = std::filesystem::path(std::string(value));
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplySeed(ParseState& s, std::string_view value) {
+    auto seed = ParseWhole<uint64_t>(value);
+    if (!seed) return "must be a whole number from 0 to 18446744073709551615";
+    s.options.seed = *seed;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyClock(ParseState& s, std::string_view value) {
+    auto at = game::DateStamp::ParseIso(value);
+    if (!at) return "must be an ISO date and time with a zone, e.g. 2026-03-01T12:00:00Z";
+    s.options.clock = *at;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyScript(ParseState& s, std::string_view value) {
+    if (value.empty()) return "the file name is empty";
+    s.options.script = std::string(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyDt(ParseState& s, std::string_view value) {
+    auto dt = ParseWhole<double>(value);
+    if (!dt || !std::isfinite(*dt) || *dt <= 0 || *dt > CommandLine::MAX_DT)
+        return "must be a number of seconds more than 0 and at most 1";
+    s.options.dt = *dt;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyResolution(ParseState& s, std::string_view value) {
+    size_t x = value.find_first_of("xX");
+    std::optional<int> w = x == std::string_view::npos ? std::nullopt : ParseSide(value.substr(0, x));
+    std::optional<int> h = x == std::string_view::npos ? std::nullopt : ParseSide(value.substr(x + 1));
+    if (!w || !h) return "must be WIDTHxHEIGHT, each from 1 to " + std::to_string(CommandLine::MAX_RESOLUTION);
+    s.options.width = *w;
+    s.options.height = *h;
+    s.resolutionGiven = true;
+    return std::nullopt;
+}
+
+const std::array<OptionSpec, 10>& Options() {
+    static const std::array<OptionSpec, 10> OPTIONS = {{
+        {"--headless", nullptr, "run without a window or audio device",
+         [](ParseState& s, std::string_view) -> std::optional<std::string> {
+             s.options.headless = true;
+             return std::nullopt;
+         }},
+        {"--data-dir", "DIR", "folder of the preference store and events.jsonl (default: the user's data folder)",
+         ApplyDataDir},
+        {"--seed", "N", "seed of the game's random generator (default: from the clock)", ApplySeed},
+        {"--clock", "ISO", "device clock at start, e.g. 2026-03-01T12:00:00Z (default: the real clock)",
+         ApplyClock},
+        {"--script", "FILE", "run the console commands in FILE (- = standard input)", ApplyScript},
+        {"--dt", "S", "real seconds per headless frame, more than 0 and at most 1 (default: 1/60)", ApplyDt},
+        {"--resolution", "WxH", "screen size in pixels (default: 1080x1920 headless, 540x960 window)",
+         ApplyResolution},
+        {"--fullscreen", nullptr, "open the window full screen",
+         [](ParseState& s, std::string_view) -> std::optional<std::string> {
+             s.options.fullscreen = true;
+             return std::nullopt;
+         }},
+        {"--help", nullptr, "show this help and exit",
+         [](ParseState& s, std::string_view) -> std::optional<std::string> {
+             s.exit = CommandLineExit{0, CommandLine::Usage()};
+             return std::nullopt;
+         }},
+        {"--version", nullptr, "show the version and exit",
+         [](ParseState& s, std::string_view) -> std::optional<std::string> {
+             s.exit = CommandLineExit{0, CommandLine::VersionText()};
+             return std::nullopt;
+         }},
+    }};
+    return OPTIONS;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : Options())
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+CommandLineResult Refuse(const std::string& why) {
+    CommandLineResult result;
+    result.exit = CommandLineExit{CommandLine::EXIT_USAGE, std::string(PROGRAM) + ": " + why + "\nTry '" + PROGRAM +
+                                                               " --help' for the list of options.\n"};
+    return result;
+}
+
+// A following argument that is itself an option is not taken as a value, so
+// `--data-dir --headless` reports the missing folder instead of creating one.
+bool LooksLikeOption(const std::string& arg) { return arg.size() > 2 && arg.compare(0, 2, "--") == 0; }
+
+}  // namespace
+
+CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; i++)
+        if (argv[i]) args.emplace_back(argv[i]);
+    return Parse(args);
+}
+
+CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
+    ParseState state;
+    for (size_t i = 0; i < args.size(); i++) {
+        const std::string& arg = args[i];
+        size_t eq = LooksLikeOption(arg) ? arg.find('=') : std::string::npos;
+        std::string name = arg.substr(0, eq);
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) return Refuse((name.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + name + "'");
+        std::string value;
+        if (eq != std::string::npos) {
+            if (!spec->valueName) return Refuse("option " + name + " takes no value");
+            value = arg.substr(eq + 1);
+        } else if (spec->valueName) {
+            if (i + 1 >= args.size() || LooksLikeOption(args[i + 1]))
+                return Refuse("option " + name + " needs a value (" + spec->valueName + ")");
+            value = args[++i];
+        }
+        if (auto why = spec->apply(state, value)) return Refuse("bad value '" + value + "' for " + name + ": " + *why);
+        if (state.exit) return {state.exit, state.options};
+    }
+    if (state.options.headless && !state.resolutionGiven) {
+        state.options.width = HEADLESS_WIDTH;
+        state.options.height = HEADLESS_HEIGHT;
+    }
+    return {std::nullopt, state.options};
+}
+
+std::string CommandLine::Usage() {
+    std::string text = std::string("Usage: ") + PROGRAM + " [OPTION]...\n" +
+                       "Runs Outpost 16. With --script, runs the automation console's commands.\n\nOptions:\n";
+    constexpr size_t COLUMN = 22;
+    for (const OptionSpec& spec : Options()) {
+        std::string left = std::string("  ") + spec.name + (spec.valueName ? std::string(" ") + spec.valueName : "");
+        left.resize(std::max(left.size() + 1, COLUMN), ' ');
+        text += left + spec.help + "\n";
+    }
+    text += "\nA script run exits 0 when every command succeeded and 1 otherwise; a bad command line exits 2.\n";
+    return text;
+}
+
+std::string CommandLine::VersionText() { return std::string(PROGRAM) + " " + OUTPOST_VERSION + "\n"; }
+
+SessionOptions CommandLine::ToSessionOptions(const LaunchOptions& options) {
+    using namespace std::chrono;
+    SessionOptions s;
+    std::optional<std::string> dir;
+    if (options.dataDir) dir = options.dataDir->string();
+    s.dataDir = engine::DataFolder::Resolve(dir);
+    s.seed = options.seed.value_or(static_cast<uint64_t>(system_clock::now().time_since_epoch().count()));
+    s.clockStart = options.clock.value_or(time_point_cast<milliseconds>(system_clock::now()));
+    s.dt = options.dt;
+    s.width = options.width;
+    s.height = options.height;
+    return s;
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/time/Time.h"
+
+namespace app {
+
+// What the command line asks of a run.
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;  // the user's data folder when absent
+    std::optional<uint64_t> seed;                  // from the clock when absent
+    std::optional<engine::Instant> clock;          // the real clock when absent
+    std::optional<std::string> script;             // "-" = standard input
+    double dt = 1.0 / 60.0;                        // real seconds per headless frame
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool autoplay = false;  // reserved for the autoplay bot; no option sets it yet
+};
+
+// A run that ends before it starts: --help, --version or a bad command line.
+struct CommandLineExit {
+    int code = 0;
+    std::string text;  // for standard output when code is 0, else for standard error
+};
+
+struct CommandLineResult {
+    std::optional<CommandLineExit> exit;
+    LaunchOptions options;  // meaningful only without `exit`
+};
+
+class CommandLine {
+public:
+    static constexpr int EXIT_USAGE = 2;
+    static constexpr int MAX_RESOLUTION = 16384;
+    static constexpr double MAX_DT = 1.0;
+
+    // argv[0] is the program and is skipped.
+    static CommandLineResult Parse(int argc, const char* const* argv);
+    // The arguments after the program name.
+    static CommandLineResult Parse(const std::vector<std::string>& args);
+
+    static std::string Usage();
+    static std::string VersionText();
+
+    // Fills the defaults that depend on the machine: data folder, seed and clock.
+    static SessionOptions ToSessionOptions(const LaunchOptions& options);
+};
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/scene/World.h"
+
+namespace app {
+
+// Settings of a run, from the command line.
+struct SessionOptions {
+    std::filesystem::path dataDir;
+    uint64_t seed = 1;
+    engine::Instant clockStart{};
+    double dt = 1.0 / 60.0;  // real seconds per headless frame
+    int width = 1080;
+    int height = 1920;
+};
+
+// One run of the game in a world of its own; restart and crash make a new world
+// on the same data folder and device clock, as a relaunched process would.
+class GameSession {
+public:
+    explicit GameSession(SessionOptions options);
+    ~GameSession();
+
+    // Builds the scene and runs the first frame of start-up.
+    void Start();
+    // One frame of `dt` real seconds (the session's frame time when omitted).
+    void Frame(std::optional<double> dt = std::nullopt);
+    // Quits as the application quits (quit flush), then starts anew and runs
+    // until start-up has finished.
+    void Restart();
+    // Ends the run without any flush, then starts anew as Restart does.
+    void Crash();
+    void Quit();
+    bool StartupFinished() const;
+    bool Quitting() const { return quit; }
+
+    engine::World& GetWorld() { return *world; }
+    const SessionOptions& Options() const { return options; }
+    // The device clock carries over restarts, so a relaunch sees the time that passed.
+    engine::Instant DeviceNow() const;
+    void ShiftClock(std::chrono::milliseconds by);
+    void SetClock(engine::Instant at);
+
+private:
+    void MakeWorld();
+    void RunUntilStarted();
+
+    SessionOptions options;
+    std::unique_ptr<engine::World> world;
+    bool quit = false;
+};
+
+}  // namespace app

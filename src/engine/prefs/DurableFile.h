@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class ReadStatus { OK, MISSING, FAILED };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::FAILED;
+    std::string text;
+    std::string error;
+};
+
+// POSIX file steps that leave a file either whole-old or whole-new when the process
+// dies at any instant.
+class DurableFile {
+public:
+    // Reads a regular file of at most maxBytes; a bigger one is refused without reading it.
+    static ReadResult Read(const std::filesystem::path& path, size_t maxBytes);
+    // Writes "<path>.tmp", fsyncs it, renames it over path and fsyncs the folder.
+    static bool Write(const std::filesystem::path& path, std::string_view text, std::string& error);
+    // Renames path to target, replacing an older target.
+    static bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& target, std::string& error);
+    static std::filesystem::path TempPath(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Integers and strings under text keys, kept in one file. Writes stay in memory
+// until Flush(), which replaces the file atomically (temp file, fsync, rename,
+// fsync of the folder) so a crash leaves either the old or the new content.
+// The last good file is kept as "<file>.bak". A damaged file is moved aside as
+// "<file>.damaged" and the store falls back to the backup or starts empty.
+class PreferenceStore {
+public:
+    static constexpr const char* FILE_NAME = "prefs.json";
+
+    // Opens (and reads) the store in `folder`, creating the folder on first flush.
+    explicit PreferenceStore(std::filesystem::path folder);
+
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key, int fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+
+    // Writes everything to disk; returns false (and logs) when the disk refuses.
+    bool Flush();
+    // Forgets unflushed writes and reads the file again, as a new process would.
+    void Reload();
+
+    // Every key with its value as text, sorted by key (for the console's `prefs`).
+    std::map<std::string, std::string> Dump() const;
+    const std::filesystem::path& Folder() const { return folder; }
+    std::filesystem::path FilePath() const { return folder / FILE_NAME; }
+
+    static constexpr size_t MAX_FILE_BYTES = 8u << 20;
+
+private:
+    std::filesystem::path folder;
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> strings;
+    // The text of the file on disk while it is known to be good; it becomes the backup
+    // at the next flush. Empty when the file is missing or was refused.
+    std::optional<std::string> diskText;
+
+    std::filesystem::path SiblingPath(const char* suffix) const;
+    void Load();
+    void RemoveLeftovers() const;
+    void SetAsideDamaged(const std::string& reason) const;
+};
+
+}  // namespace engine

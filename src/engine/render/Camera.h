@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// A perspective camera; its aspect follows the world's screen.
+class Camera : public Behaviour<Camera> {
+public:
+    static constexpr const char* TYPE_NAME = "Camera";
+    void Reflect(Reflector& r) override;
+
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+
+    float Aspect() const;
+};
+
+}  // namespace engine

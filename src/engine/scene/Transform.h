@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Placement of a scene object relative to its parent; owns the children.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner(owner) {}
+
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    Quat LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quat q) { localRotation = q.Normalized(); }
+    Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vec3 s) { localScale = s; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    Quat Rotation() const;
+    void SetRotation(Quat q);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    Vec3 LossyScale() const;
+    Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+    Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
+    Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
+    void LookAt(Vec3 target);
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    GameObject* Parent() const;
+    std::shared_ptr<GameObject> ParentShared() const { return parent.lock(); }
+    // Moves under `newParent` (nullptr: the scene root), keeping the world pose when asked.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children.size(); }
+    GameObject& Child(size_t i) const { return *children.at(i); }
+    const std::vector<std::shared_ptr<GameObject>>& Children() const { return children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    // Finds a descendant by a "/"-separated path of names.
+    GameObject* Find(std::string_view path) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject& owner;
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale{1, 1, 1};
+    std::weak_ptr<GameObject> parent;
+    std::vector<std::shared_ptr<GameObject>> children;
+};
+
+}  // namespace engine

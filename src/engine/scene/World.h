@@ -1,0 +1,168 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/ResourceRegistry.h"
+#include "engine/services/ServiceHub.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class TweenManager;
+
+// An engine piece stepped by the frame loop at fixed phases (physics, input, animation).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void PhysicsStep() {}
+    virtual void InputPhase() {}
+    virtual void AnimationPhase() {}
+};
+
+// The screen the UI and camera use, in pixels.
+struct Screen {
+    int width = 1080;
+    int height = 1920;
+    float Aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
+};
+
+struct WorldOptions {
+    std::filesystem::path dataFolder;
+    uint64_t seed = 1;
+    Instant clockStart{};
+    Screen screen{};
+};
+
+// Everything one run of the game lives in: scene, clocks, tasks, tweens, store.
+class World {
+public:
+    explicit World(WorldOptions options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world being stepped or set up; managers' singleton accessors use it.
+    static World* Current();
+    class Scope {
+    public:
+        explicit Scope(World& w);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous;
+    };
+
+    Time& GetTime() { return time; }
+    Random& GetRandom() { return random; }
+    PreferenceStore& Prefs() { return prefs; }
+    TaskScheduler& Tasks() { return tasks; }
+    TweenManager& Tweens() { return *tweens; }
+    DeviceClock& Clock() { return clock; }
+    ResourceRegistry& Resources() { return resources; }
+    Screen& GetScreen() { return screen; }
+    Input& GetInput() { return input; }
+    ServiceHub& Services() { return services; }
+    // The game asks to close; the front end ends the run after the quit flush.
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+    Instant Now() const { return clock.Now(time.realtimeSinceStartup); }
+
+    std::shared_ptr<GameObject> CreateObject(std::string name, GameObject* parent = nullptr);
+    // Copies a template tree; references inside it point at the copy's own objects.
+    std::shared_ptr<GameObject> Instantiate(const GameObject& source, GameObject* parent = nullptr,
+                                            bool worldPositionStays = false);
+    // Destroyed at the end of the frame, with the children.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    GameObject* FindObjectByName(std::string_view name) const;
+
+    // One frame of `realSeconds` of real time, in the phase order of the engine.
+    void Step(double realSeconds);
+    // The application quits: quit callbacks, then the store is flushed.
+    void Quit();
+
+    void AddSystem(std::shared_ptr<WorldSystem> system) { systems.push_back(std::move(system)); }
+    template <class S>
+    S* System() const {
+        for (auto& s : systems)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Per-type state of the managers' singleton accessors.
+    struct SingletonSlot {
+        std::weak_ptr<Component> instance;
+        bool applicationIsQuitting = false;
+    };
+    SingletonSlot& Singleton(std::type_index type) { return singletons[type]; }
+    bool Quitting() const { return quitting; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    void Activate(GameObject& object, bool active);
+    void Register(Component& c);
+    void RunDestroy(GameObject& object);
+    void RunDestroy(Component& c);
+    void DetachFromParent(GameObject& object);
+    void SetWorldRecursive(GameObject& object);
+    void PhysicsPhase();
+    void StartPhase();
+    void UpdatePhase();
+    void DestroyPhase();
+
+    Time time;
+    Random random;
+    PreferenceStore prefs;
+    DeviceClock clock;
+    ResourceRegistry resources;
+    Screen screen;
+    Input input;
+    ServiceHub services;
+    bool quitRequested = false;
+    TaskScheduler tasks;
+    std::unique_ptr<TweenManager> tweens;
+    std::vector<std::shared_ptr<GameObject>> roots;
+    std::vector<std::weak_ptr<Component>> components;  // creation order
+    std::vector<std::weak_ptr<Object>> pendingDestroy;
+    std::vector<std::shared_ptr<WorldSystem>> systems;
+    std::unordered_map<std::type_index, SingletonSlot> singletons;
+    bool quitting = false;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (auto& root : roots)
+        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& root : roots) {
+        auto found = root->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+}  // namespace engine

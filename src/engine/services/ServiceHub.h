@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "engine/services/Services.h"
+
+namespace engine {
+
+// The outside services of one world. The headless runner and the tests use the
+// local recording backends; the window swaps in real audio.
+struct ServiceHub {
+    std::shared_ptr<AudioOutput> audio;
+    std::shared_ptr<Haptics> haptics;
+    std::shared_ptr<RewardedVideoProvider> rewardedVideo;
+    std::shared_ptr<EventSink> events;
+    SceneLighting lighting;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Sound output. Headless runs record what plays; the window plays it.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void PlayEffect(const std::string& clipPath, float volume) = 0;
+    virtual void PlayMusic(const std::string& clipPath, bool loop, float volume) = 0;
+    virtual void StopMusic() = 0;
+    virtual void StartLoop(const std::string& name, const std::string& clipPath, float volume) = 0;
+    virtual void StopLoop(const std::string& name) = 0;
+};
+
+// Haptic feedback with its enable switch.
+class Haptics {
+public:
+    virtual ~Haptics() = default;
+    virtual void Vibrate(int milliseconds) = 0;
+    bool enabled = true;
+};
+
+// Rewarded videos from a local provider whose readiness and outcome can be set.
+class RewardedVideoProvider {
+public:
+    enum class OUTCOME { REWARDED, CLOSED, FAILED };
+    virtual ~RewardedVideoProvider() = default;
+    virtual bool IsReady() const = 0;
+    // Shows a video; `done` is called later on the main thread with the outcome.
+    virtual void Show(std::function<void(OUTCOME)> done) = 0;
+};
+
+// One analytics or attribution event with text parameters.
+struct AnalyticsEvent {
+    std::string service;  // "analytics", "second" or "attribution"
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> parameters;
+};
+
+// Receives the events of the two analytics services and the attribution tracker.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void Send(const AnalyticsEvent& event) = 0;
+};
+
+// The scene's height fog and directional light, switched and coloured by the menus.
+struct SceneLighting {
+    bool fogEnabled = false;
+    Color fogColor{0.6f, 0.7f, 0.8f, 1};
+    Color lightColor{1, 1, 1, 1};
+    Vec3 lightDirection{0.3f, -1, 0.4f};
+};
+
+}  // namespace engine

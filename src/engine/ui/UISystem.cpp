@@ -1,0 +1,137 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+namespace {
+
+using PointerHook = void (Component::*)();
+
+// Calls `hook` on the object's live components; a callback may change the list.
+void Send(GameObject* object, PointerHook hook) {
+    if (!object || !object->ActiveInHierarchy()) return;
+    auto snapshot = object->Components();
+    for (auto& c : snapshot)
+        if (c->IsActiveAndEnabled()) ((*c).*hook)();
+}
+
+bool IsWidget(const GameObject& object) {
+    return object.GetComponent<Button>() || object.GetComponent<Switch>() || object.GetComponent<Slider>();
+}
+
+// The nearest widget at or above `hit` inside the canvas, else `hit` itself.
+GameObject* WidgetOf(GameObject* hit, const GameObject* canvasObject) {
+    for (GameObject* o = hit; o; o = o->GetTransform().Parent()) {
+        if (IsWidget(*o)) return o;
+        if (o == canvasObject) break;
+    }
+    return hit;
+}
+
+bool Hits(const GameObject& object, Vec2 canvasPoint) {
+    const RectTransform* rect = RectTransform::Of(object);
+    if (!rect) return false;
+    for (auto& c : object.Components()) {
+        auto* graphic = dynamic_cast<const Graphic*>(c.get());
+        if (graphic && graphic->raycastTarget && graphic->Enabled() && rect->CanvasRect().Contains(canvasPoint))
+            return true;
+    }
+    return false;
+}
+
+// Draw order: parents before children, earlier siblings first; the last hit is on top.
+void FindTopmost(GameObject& object, Vec2 canvasPoint, GameObject*& top) {
+    if (!object.ActiveInHierarchy()) return;
+    if (Hits(object, canvasPoint)) top = &object;
+    for (auto& child : object.GetTransform().Children()) FindTopmost(*child, canvasPoint, top);
+}
+
+bool CanReceive(const Component* widget, bool interactable) {
+    return widget && widget->IsActiveAndEnabled() && interactable;
+}
+
+}  // namespace
+
+Canvas* UISystem::FindCanvas() const {
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
+        if (canvas->IsActiveAndEnabled()) return canvas;
+    return nullptr;
+}
+
+GameObject* UISystem::Raycast(Vec2 screenPoint) const {
+    Canvas* canvas = FindCanvas();
+    if (!canvas) return nullptr;
+    // A canvas without a raycaster takes no input, as one whose raycaster is off.
+    auto* raycaster = canvas->Owner().GetComponent<GraphicRaycaster>();
+    if (!raycaster || !raycaster->Enabled()) return nullptr;
+    GameObject* top = nullptr;
+    FindTopmost(canvas->Owner(), canvas->ScreenToCanvas(screenPoint), top);
+    return top;
+}
+
+bool UISystem::IsPointerOverUI() const { return Raycast(world.GetInput().PointerPosition()) != nullptr; }
+
+void UISystem::InputPhase() {
+    const Input& input = world.GetInput();
+    GameObject* hit = Raycast(input.PointerPosition());
+    // Callbacks may destroy the hit object; keep it alive for this phase.
+    auto keep = hit ? hit->shared_from_this() : nullptr;
+    UpdateHover(hit);
+    if (input.PointerDown()) BeginPress(hit);
+    if (input.PointerHeld()) DragSlider(input.PointerPosition());
+    if (input.PointerUp()) EndPress(Raycast(input.PointerPosition()));
+}
+
+void UISystem::UpdateHover(GameObject* hit) {
+    auto previous = hovered.lock();
+    if (previous.get() == hit) return;
+    hovered = hit ? std::static_pointer_cast<GameObject>(hit->shared_from_this()) : nullptr;
+    Send(previous.get(), &Component::OnPointerExit);
+    Send(hit, &Component::OnPointerEnter);
+}
+
+void UISystem::BeginPress(GameObject* hit) {
+    pressed.reset();
+    pressedHit.reset();
+    if (!hit) return;
+    Canvas* canvas = FindCanvas();
+    GameObject* widget = WidgetOf(hit, canvas ? &canvas->Owner() : nullptr);
+    pressed = std::static_pointer_cast<GameObject>(widget->shared_from_this());
+    pressedHit = std::static_pointer_cast<GameObject>(hit->shared_from_this());
+    Send(hit, &Component::OnPointerDown);
+    // The widget hears the press too when the graphic hit is a part of it.
+    if (widget != hit) Send(widget, &Component::OnPointerDown);
+}
+
+void UISystem::DragSlider(Vec2 screenPoint) {
+    auto widget = pressed.lock();
+    Slider* slider = widget ? widget->GetComponent<Slider>() : nullptr;
+    if (!CanReceive(slider, slider && slider->interactable)) return;
+    const RectTransform* rect = RectTransform::Of(*widget);
+    Canvas* canvas = FindCanvas();
+    if (!rect || !canvas) return;
+    Rect area = rect->CanvasRect();
+    if (!(area.width > 0)) return;
+    float t = Clamp01((canvas->ScreenToCanvas(screenPoint).x - area.x) / area.width);
+    slider->SetValue(LerpUnclamped(slider->minValue, slider->maxValue, t));
+}
+
+void UISystem::EndPress(GameObject* hit) {
+    auto widget = pressed.lock();
+    auto down = pressedHit.lock();
+    pressed.reset();
+    pressedHit.reset();
+    if (!widget) return;
+    Send(down.get(), &Component::OnPointerUp);
+    if (widget != down) Send(widget.get(), &Component::OnPointerUp);
+    Canvas* canvas = FindCanvas();
+    if (!hit || WidgetOf(hit, canvas ? &canvas->Owner() : nullptr) != widget.get()) return;
+    if (auto* button = widget->GetComponent<Button>(); CanReceive(button, button && button->interactable))
+        button->Click();
+    else if (auto* toggle = widget->GetComponent<Switch>(); CanReceive(toggle, toggle && toggle->interactable))
+        toggle->Toggle();
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// A tappable button: a click is a press and release on it while it can receive input.
+class Button : public Behaviour<Button> {
+public:
+    static constexpr const char* TYPE_NAME = "Button";
+    void Reflect(Reflector& r) override;
+    // "interactable" or "disabled", then " hidden" when not active in the scene.
+    std::string ConsoleText() const override;
+
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;  // tinted when not interactable
+
+    void AddListener(std::function<void()> onClick) { listeners.push_back(std::move(onClick)); }
+    void RemoveAllListeners() { listeners.clear(); }
+    // Runs the listeners, as a completed tap does.
+    void Click();
+
+private:
+    std::vector<std::function<void()>> listeners;
+};
+
+// An on/off switch; its change event fires only when the value changes.
+class Switch : public Behaviour<Switch> {
+public:
+    static constexpr const char* TYPE_NAME = "Switch";
+    void Reflect(Reflector& r) override;
+    std::string ConsoleText() const override { return isOn ? "on" : "off"; }
+
+    bool interactable = true;
+    Ref<GameObject> onGraphic;  // shown while on
+
+    bool IsOn() const { return isOn; }
+    void SetIsOn(bool value);
+    void SetIsOnWithoutNotify(bool value);
+    void AddListener(std::function<void(bool)> onChanged) { listeners.push_back(std::move(onChanged)); }
+    void RemoveAllListeners() { listeners.clear(); }
+    void Toggle() { SetIsOn(!isOn); }
+
+private:
+    void Awake() override;
+    void ShowValue();
+    bool isOn = true;
+    std::vector<std::function<void(bool)>> listeners;
+};
+
+// A value in a range, shown as a filled bar; the value is always clamped.
+class Slider : public Behaviour<Slider> {
+public:
+    static constexpr const char* TYPE_NAME = "Slider";
+    void Reflect(Reflector& r) override;
+    std::string ConsoleText() const override;
+
+    float minValue = 0;
+    float maxValue = 1;
+    bool interactable = true;
+    Ref<Image> fill;  // its fillAmount follows the normalised value
+
+    float Value() const { return value; }
+    void SetValue(float v);
+    float NormalizedValue() const;
+    void AddListener(std::function<void(float)> onChanged) { listeners.push_back(std::move(onChanged)); }
+
+private:
+    void Awake() override;
+    void ShowValue();
+    float value = 0;
+    std::vector<std::function<void(float)>> listeners;
+};
+
+}  // namespace engine

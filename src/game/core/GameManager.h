@@ -1,0 +1,159 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/tasks/Task.h"
+#include "engine/time/Time.h"
+#include "game/core/Singleton.h"
+#include "game/core/UserData.h"
+
+namespace game {
+
+// Persistent properties over the save record: type, property name, record field.
+// Every setter stores the whole record at once.
+#define GAME_RECORD_PROPERTIES(X)                                   \
+    X(bool, Sound, sound)                                           \
+    X(bool, Vibrate, vibrate)                                       \
+    X(bool, BGM, BGM)                                               \
+    X(bool, Tutorial, tutorial)                                     \
+    X(bool, TutorialUpgrade, tutorialUpgrade)                       \
+    X(bool, TutorialMerge, tutorialMerge)                           \
+    X(bool, TutorialBase, tutorialBase)                             \
+    X(int, SkinUsed, skinUsed)                                      \
+    X(int, Level, level)                                            \
+    X(int, LevelHorde, levelHorde)                                  \
+    X(int, Money, money)                                            \
+    X(int, IdleTime, idleTime)                                      \
+    X(int, RV_SHOW, rv_show)                                        \
+    X(int, UpgradeDamage, upgradeDamage)                            \
+    X(int, UpgradeReload, upgradeReload)                            \
+    X(int, UpgradeBullet, upgradeBullet)                            \
+    X(int, UpgradeDamageION, upgradeDamageION)                      \
+    X(int, UpgradeReloadION, upgradeReloadION)                      \
+    X(int, UpgradeBulletION, upgradeBulletION)                      \
+    X(int, UpgradeDamageAgent, upgradeDamageAgent)                  \
+    X(int, UpgradeReloadAgent, upgradeReloadAgent)                  \
+    X(int, UpgradeBulletAgent, upgradeBulletAgent)                  \
+    X(int, UpgradeDamageVIP, upgradeDamageVIP)                      \
+    X(int, UpgradeReloadVIP, upgradeReloadVIP)                      \
+    X(int, UpgradeBulletVIP, upgradeBulletVIP)                      \
+    X(int, UpgradeBarrack, upgradeBarrack)                          \
+    X(int, UpgradeCommando, upgradeCommando)                        \
+    X(int, UpgradeArmory, upgradeArmory)                            \
+    X(int, LatestGunnerType, latestGunnerType)                      \
+    X(int, LatestBomberType, latestBomberType)                      \
+    X(int, LatestSniperType, latestSniperType)                      \
+    X(int, LatestBazookaType, latestBazookaType)                    \
+    X(int, LatestTechnicianType, latestTechnicianType)              \
+    X(int, LatestFlamethrowerType, latestFlamethrowerType)          \
+    X(std::string, OfflineTime, offlineTime)                        \
+    X(int, HighestKills, highestKills)                              \
+    X(int, TotalBuy, totalBuy)
+
+// Plain run-time values without persistence: type, property name, field.
+#define GAME_RUN_PROPERTIES(X)                          \
+    X(int, TempMoney, tempMoney)                        \
+    X(bool, IsGameplay, isGameplay)                     \
+    X(int, TempKill, tempKill)                          \
+    X(int, TempLevel, tempLevel)                        \
+    X(int, NukeLevel, nukeLevel)                        \
+    X(int, TempDmgUpgrade, tempDmgUpgrade)              \
+    X(int, TempRldUpgrade, tempRldUpgrade)              \
+    X(int, TempBltUpgrade, tempBltUpgrade)              \
+    X(int, TempDmgMaxUpgrade, tempDmgMaxUpgrade)        \
+    X(int, TempRldMaxUpgrade, tempRldMaxUpgrade)        \
+    X(int, TempBltMaxUpgrade, tempBltMaxUpgrade)        \
+    X(float, NukeTimer, nukeTimer)                      \
+    X(float, HordeTimer, hordeTimer)                    \
+    X(float, Timer, timer)
+
+// The hub of the game: save record, fight state and clocks, start-up sequence,
+// idle payout and camera.
+class GameManager : public Singleton<GameManager> {
+public:
+    static constexpr const char* TYPE_NAME = "GameManager";
+
+#define GAME_DECLARE_RECORD(T, NAME, FIELD) \
+    T NAME() const { return userData.FIELD; } \
+    void Set##NAME(T value);
+    GAME_RECORD_PROPERTIES(GAME_DECLARE_RECORD)
+#undef GAME_DECLARE_RECORD
+#define GAME_DECLARE_RUN(T, NAME, FIELD) \
+    T NAME() const { return FIELD; }     \
+    void Set##NAME(T value) { FIELD = value; }
+    GAME_RUN_PROPERTIES(GAME_DECLARE_RUN)
+#undef GAME_DECLARE_RUN
+
+    // The instant of the last free reward, or none when never claimed.
+    std::optional<engine::Instant> LastClaimTime() const;
+    void SetLastClaimTime(std::optional<engine::Instant> value);
+
+    // The start-up sequence; the UI manager's start-up runs it to its end.
+    engine::Task Preload();
+    // Vertical field of view in degrees for a horizontal one, in single precision.
+    static float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
+    // Waits `time` seconds of game time, then runs `action`; start it on this component.
+    engine::Task Wait(std::function<void()> action, float time);
+    // Loads the stage of the current level; callers run it to its end.
+    engine::Task LoadLevel(bool next);
+    // Refreshes the open and locked board tiles.
+    void CheckTile();
+    void ZoomInCamera();
+    void ZoomOutCamera();
+    // The commander upgrade levels and maxima of the commander in use.
+    void TakeUpgradeSnapshot();
+
+    bool IsIdleEarning() const;
+    int MaxEarning() const;
+    int TotalEarning() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+    void Reflect(engine::Reflector& r) override;
+
+    bool DoneLoad() const { return doneLoad; }
+    const UserData& Record() const { return userData; }
+    UserData& MutableRecord() { return userData; }
+    // Stores the whole record and flushes the store.
+    void SaveRecord();
+
+    // Placed in the scene.
+    engine::Ref<engine::GameObject> bullet, bulletIon, bulletFlame;
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<engine::GameObject> objectParent;
+    std::vector<engine::Color> fogColor;
+    float height = 30;
+    std::vector<engine::Ref<engine::GameObject>> skins;
+    engine::Ref<engine::GameObject> nuke;
+
+    // Fight state set by the round rules.
+    float timerSpawnner = 0;
+    int totalZombie = 0;
+    bool isHorde = false;
+
+    engine::Ref<engine::GameObject> environment;
+    engine::TaskHandle IFinishGame;
+
+private:
+    void StampOfflineTime();
+    void CreditOfflineTime();
+    void TickIdlePayout();
+    engine::Task MoveCamera(engine::Vec3 target, float seconds, bool startsGameplay);
+
+    UserData userData;
+    float interval = 1;
+    float nextPayoutTime = 0;
+    bool doneLoad = false;
+
+#define GAME_RUN_FIELD(T, NAME, FIELD) T FIELD{};
+    GAME_RUN_PROPERTIES(GAME_RUN_FIELD)
+#undef GAME_RUN_FIELD
+};
+
+}  // namespace game
