@@ -30,7 +30,7 @@ struct ParseState {
 // Applies an option's value; returns why the value is unusable, or nothing.
 using Apply = std::optional<std::string> (*)(ParseState&, std::string_view value);
 
-struct OptionSpec {
+struct OptionInfo {
     const char* name;
     const char* valueName;  // nullptr for a flag
     const char* help;
@@ -96,8 +96,8 @@ std::optional<std::string> ApplyResolution(ParseState& s, std::string_view value
     return std::nullopt;
 }
 
-const std::array<OptionSpec, 10>& Options() {
-    static const std::array<OptionSpec, 10> OPTIONS = {{
+const std::array<OptionInfo, 10>& Options() {
+    static const std::array<OptionInfo, 10> OPTIONS = {{
         {"--headless", nullptr, "run without a window or audio device",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.headless = true;
@@ -131,9 +131,9 @@ const std::array<OptionSpec, 10>& Options() {
     return OPTIONS;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : Options())
-        if (name == spec.name) return &spec;
+const OptionInfo* FindOption(std::string_view name) {
+    for (const OptionInfo& option : Options())
+        if (name == option.name) return &option;
     return nullptr;
 }
 
@@ -163,18 +163,20 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         size_t eq = LooksLikeOption(arg) ? arg.find('=') : std::string::npos;
         std::string name = arg.substr(0, eq);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) return Refuse((name.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + name + "'");
+        const OptionInfo* option = FindOption(name);
+        if (!option)
+            return Refuse((name.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + name + "'");
         std::string value;
         if (eq != std::string::npos) {
-            if (!spec->valueName) return Refuse("option " + name + " takes no value");
+            if (!option->valueName) return Refuse("option " + name + " takes no value");
             value = arg.substr(eq + 1);
-        } else if (spec->valueName) {
+        } else if (option->valueName) {
             if (i + 1 >= args.size() || LooksLikeOption(args[i + 1]))
-                return Refuse("option " + name + " needs a value (" + spec->valueName + ")");
+                return Refuse("option " + name + " needs a value (" + option->valueName + ")");
             value = args[++i];
         }
-        if (auto why = spec->apply(state, value)) return Refuse("bad value '" + value + "' for " + name + ": " + *why);
+        if (auto why = option->apply(state, value))
+            return Refuse("bad value '" + value + "' for " + name + ": " + *why);
         if (state.exit) return {state.exit, state.options};
     }
     if (state.options.headless && !state.resolutionGiven) {
@@ -188,10 +190,10 @@ std::string CommandLine::Usage() {
     std::string text = std::string("Usage: ") + PROGRAM + " [OPTION]...\n" +
                        "Runs Outpost 16. With --script, runs the automation console's commands.\n\nOptions:\n";
     constexpr size_t COLUMN = 22;
-    for (const OptionSpec& spec : Options()) {
-        std::string left = std::string("  ") + spec.name + (spec.valueName ? std::string(" ") + spec.valueName : "");
+    for (const OptionInfo& option : Options()) {
+        std::string left = std::string("  ") + option.name + (option.valueName ? std::string(" ") + option.valueName : "");
         left.resize(std::max(left.size() + 1, COLUMN), ' ');
-        text += left + spec.help + "\n";
+        text += left + option.help + "\n";
     }
     text += "\nA script run exits 0 when every command succeeded and 1 otherwise; a bad command line exits 2.\n";
     return text;

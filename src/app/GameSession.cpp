@@ -30,7 +30,11 @@ void GameSession::Start() {
     Frame();
 }
 
-void GameSession::Frame(std::optional<double> dt) { world->Step(dt.value_or(options.dt)); }
+void GameSession::Frame(std::optional<double> dt) {
+    if (quit) return;
+    world->Step(dt.value_or(options.dt));
+    if (world->QuitRequested()) Quit();  // the game asked to close, e.g. from the leave dialog
+}
 
 bool GameSession::StartupFinished() const {
     if (!world) return false;

@@ -38,7 +38,8 @@ std::optional<std::vector<Step>> ParseSteps(std::string_view path, std::string& 
     while (true) {
         size_t start = pos;
         while (pos < path.size() && IsNameChar(path[pos])) pos++;
-        if (pos == start) return pos < path.size() ? bad("unexpected " + Quoted(path.substr(pos, 1))) : bad("a name is missing");
+        if (pos == start && pos < path.size()) return bad("unexpected " + Quoted(path.substr(pos, 1)));
+        if (pos == start) return bad("a name is missing");
         Step step{std::string(path.substr(start, pos - start)), std::nullopt, std::string(path.substr(0, pos)), {}};
         if (pos < path.size() && path[pos] == '[') {
             size_t close = path.find(']', pos);
@@ -211,14 +212,7 @@ private:
         FoundMember m = LookupMember(*current, step.name);
         using Kind = FoundMember::Kind;
         if (m.kind == Kind::NONE) return Failure("no field " + Quoted(step.name) + " on " + label);
-        if (step.index && m.kind != Kind::REF_LIST && m.kind != Kind::VALUE_LIST)
-            return Failure(Quoted(step.throughName) + " is not a list");
-        if (!step.index && (m.kind == Kind::REF_LIST || m.kind == Kind::VALUE_LIST))
-            return Failure(Quoted(step.throughName) + " is a list: add [i]");
-        if (step.index && *step.index >= m.count)
-            return Failure("index " + std::to_string(*step.index) + " out of range for " + Quoted(step.throughName) +
-                               " (" + std::to_string(m.count) + " entries)",
-                           true);
+        if (auto wrong = CheckIndex(step, m)) return wrong;
         switch (m.kind) {
             case Kind::METHOD:
                 if (!last) return Failure(Quoted(step.throughName) + " is an operation, not an object");
@@ -240,6 +234,18 @@ private:
             }
             case Kind::NONE: break;
         }
+        return std::nullopt;
+    }
+
+    // Lists need an index in range; nothing else takes one.
+    static std::optional<PathOutcome<PathTarget>> CheckIndex(const Step& step, const FoundMember& m) {
+        bool list = m.kind == FoundMember::Kind::REF_LIST || m.kind == FoundMember::Kind::VALUE_LIST;
+        if (step.index && !list) return Failure(Quoted(step.throughName) + " is not a list");
+        if (!step.index && list) return Failure(Quoted(step.throughName) + " is a list: add [i]");
+        if (step.index && *step.index >= m.count)
+            return Failure("index " + std::to_string(*step.index) + " out of range for " + Quoted(step.throughName) +
+                               " (" + std::to_string(m.count) + " entries)",
+                           true);
         return std::nullopt;
     }
 
@@ -288,7 +294,8 @@ std::optional<Value> ParseLike(const Value& like, const std::string& text) {
     if (!v) return std::nullopt;
     if (auto* f = std::get_if<float>(&*v); f && !std::isfinite(*f)) return std::nullopt;
     if (auto* d = std::get_if<double>(&*v); d && !std::isfinite(*d)) return std::nullopt;
-    if (auto* e = std::get_if<engine::EnumValue>(&*v); e && (e->value < 0 || static_cast<size_t>(e->value) >= e->names.size()))
+    if (auto* e = std::get_if<engine::EnumValue>(&*v);
+        e && (e->value < 0 || static_cast<size_t>(e->value) >= e->names.size()))
         return std::nullopt;
     return v;
 }

@@ -1,13 +1,37 @@
 #include "content/MainScene.h"
 
+#include "content/audio/SoundCatalogue.h"
+#include "content/ui/ScreenTemplates.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/AudioManager.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
+namespace {
+std::shared_ptr<engine::GameObject> BuildCanvas(engine::World& world) {
+    auto canvas = world.CreateObject("Canvas");
+    canvas->layer = 5;
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    canvas->AddComponent<engine::RectTransform>()->Stretch();
+    return canvas;
+}
+}  // namespace
 
 void MainScene::Build(engine::World& world) {
     engine::World::Scope scope(world);
+    world.AddSystem(std::make_shared<engine::Physics>(world));
+    world.AddSystem(std::make_shared<engine::UISystem>(world));
+    world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
+    ScreenTemplates::Register(world);
+    SoundCatalogue::Register(world);
+
     auto camObject = world.CreateObject("Main Camera");
     camObject->tag = "MainCamera";
     camObject->GetTransform().SetPosition({-1.6f, 37.3f, 28.9f});
@@ -21,8 +45,12 @@ void MainScene::Build(engine::World& world) {
     gm->cam = cam;
     gm->objectParent = environmentParent;
 
-    auto ui = world.CreateObject("UIManager");
-    ui->AddComponent<game::UIManager>();
+    world.CreateObject("AudioManager")->AddComponent<game::AudioManager>();
+
+    auto canvas = BuildCanvas(world);
+    auto ui = world.CreateObject("UIManager")->AddComponent<game::UIManager>();
+    ui->canvas = canvas;
+    ui->graphicRaycaster = engine::Ref<engine::GraphicRaycaster>(canvas->GetComponentShared<engine::GraphicRaycaster>());
 }
 
 }  // namespace content

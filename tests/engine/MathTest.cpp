@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct TurnCase {
     Vec3 from;
     Vec3 to;
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
+// A vector case, printed readably when it fails.
+struct Vec3Param {
+    Vec3 v;
+};
+void PrintTo(const Vec3Param& a, std::ostream* os) { *os << "(" << a.v.x << ", " << a.v.y << ", " << a.v.z << ")"; }
 
 class EulerTurnTest : public ::testing::TestWithParam<TurnCase> {};
 
@@ -61,10 +69,10 @@ TEST(Math, EulerAppliesZThenXThenY) {
     ExpectVecNear(Quat::Euler({90, 0, 90}) * Vec3{1, 0, 0}, {0, 0, 1});
 }
 
-class EulerRoundTripTest : public ::testing::TestWithParam<Vec3> {};
+class EulerRoundTripTest : public ::testing::TestWithParam<Vec3Param> {};
 
 TEST_P(EulerRoundTripTest, ReadsBackSameAnglesInRange) {
-    Vec3 in = GetParam();
+    Vec3 in = GetParam().v;
     Vec3 out = Quat::Euler(in).EulerAngles();
     for (float a : {out.x, out.y, out.z}) {
         EXPECT_GE(a, 0.0f);
@@ -76,9 +84,10 @@ TEST_P(EulerRoundTripTest, ReadsBackSameAnglesInRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTripTest,
-                         ::testing::Values(Vec3{0, 0, 0}, Vec3{30, 45, 60}, Vec3{-30, 200, 10}, Vec3{10, -170, -45},
-                                           Vec3{80, 359.5f, 1}, Vec3{-80, 0.25f, 300}, Vec3{45, 720 + 15, -725},
-                                           Vec3{-0.001f, -0.001f, -0.001f}, Vec3{0, 180, 180}));
+                         ::testing::Values(Vec3Param{{0, 0, 0}}, Vec3Param{{30, 45, 60}}, Vec3Param{{-30, 200, 10}},
+                                           Vec3Param{{10, -170, -45}}, Vec3Param{{80, 359.5f, 1}}, Vec3Param{{-80, 0.25f, 300}},
+                                           Vec3Param{{45, 720 + 15, -725}}, Vec3Param{{-0.001f, -0.001f, -0.001f}},
+                                           Vec3Param{{0, 180, 180}}));
 
 TEST(Math, EulerAtNinetyPitchStillRebuildsTheRotation) {
     // Looking straight down yaw and roll share an axis; any split of them is fine
@@ -93,10 +102,10 @@ TEST(Math, EulerAtNinetyPitchStillRebuildsTheRotation) {
     }
 }
 
-class LookRotationTest : public ::testing::TestWithParam<Vec3> {};
+class LookRotationTest : public ::testing::TestWithParam<Vec3Param> {};
 
 TEST_P(LookRotationTest, TurnsForwardTowardTargetKeepingUp) {
-    Vec3 dir = GetParam();
+    Vec3 dir = GetParam().v;
     Quat q = Quat::LookRotation(dir);
     ExpectVecNear(q * Vec3{0, 0, 1}, dir.Normalized());
     bool vertical = std::fabs(dir.x) < 1e-6f && std::fabs(dir.z) < 1e-6f;
@@ -109,9 +118,9 @@ TEST_P(LookRotationTest, TurnsForwardTowardTargetKeepingUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, LookRotationTest,
-                         ::testing::Values(Vec3{0, 0, 1}, Vec3{0, 0, -1}, Vec3{1, 0, 0}, Vec3{-1, 0, 0},
-                                           Vec3{1, 0, 5} - Vec3{0, 30, -5}, Vec3{3, 4, -2}, Vec3{-0.2f, -5, 0.1f},
-                                           Vec3{0, 1, 0}, Vec3{0, -1, 0}));
+                         ::testing::Values(Vec3Param{{0, 0, 1}}, Vec3Param{{0, 0, -1}}, Vec3Param{{1, 0, 0}}, Vec3Param{{-1, 0, 0}},
+                                           Vec3Param{Vec3{1, 0, 5} - Vec3{0, 30, -5}}, Vec3Param{{3, 4, -2}},
+                                           Vec3Param{{-0.2f, -5, 0.1f}}, Vec3Param{{0, 1, 0}}, Vec3Param{{0, -1, 0}}));
 
 TEST(Math, LookRotationMatchesYawForLevelTargets) {
     EXPECT_LT(RotationGap(Quat::LookRotation({1, 0, 0}), Quat::Euler({0, 90, 0})), 1e-6f);

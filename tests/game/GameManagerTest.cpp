@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -59,11 +60,13 @@ protected:
         world = std::make_unique<engine::World>(engine::WorldOptions{.dataFolder = folder.Path(), .clockStart = clock});
         return *world;
     }
-    // Start-up on a bare host: it stops after doneLoad, before any frame ran an update.
+    // Start-up on a bare host with a camera: it stops after doneLoad, before any frame ran
+    // an update, so the frames that follow are the ones a test steps itself.
     GameManager& StartOnHost(Instant clock = T0) {
         engine::World& w = OpenWorld(clock);
         engine::World::Scope scope(w);
         auto gm = w.CreateObject("GameManager")->AddComponent<GameManager>();
+        gm->cam = w.CreateObject("Main Camera")->AddComponent<engine::Camera>();
         gm->StartTask(gm->Preload());
         EXPECT_TRUE(gm->DoneLoad());
         return *gm;
@@ -73,11 +76,16 @@ protected:
         content::MainScene::Build(w);
         return *w.FindObjectOfType<GameManager>();
     }
-    // The whole scene, stepped until the UI start-up has run the preload to its end.
-    GameManager& StartScene(Instant clock = T0) {
-        GameManager& gm = BuildScene(clock);
+    // The whole scene, stepped until the UI start-up has run the preload and finished.
+    // `loadedAt` receives the device time of the frame in which doneLoad was set.
+    GameManager& StartScene(Instant* loadedAt = nullptr) {
+        GameManager& gm = BuildScene();
         auto* ui = world->FindObjectOfType<UIManager>();
-        for (int i = 0; i < 20 && !ui->StartupFinished(); i++) world->Step(FRAME);
+        for (int i = 0; i < 2000 && !ui->StartupFinished(); i++) {
+            const bool wasLoaded = gm.DoneLoad();
+            world->Step(FRAME);
+            if (!wasLoaded && gm.DoneLoad() && loadedAt) *loadedAt = world->Now();
+        }
         EXPECT_TRUE(ui->StartupFinished());
         return gm;
     }
@@ -98,11 +106,13 @@ protected:
 // ---- start-up ----
 
 TEST_F(GameManagerTest, FirstStartStoresTheDefaultRecordWithItsStamp) {
-    StartScene();
+    Instant loadedAt{};
+    GameManager& gm = StartScene(&loadedAt);
 
     UserData expected;
-    expected.offlineTime = Stamp(AtFrame(1));  // the preload runs in the first frame
+    expected.offlineTime = Stamp(loadedAt);
     EXPECT_EQ(StoredText(), expected.ToJson());
+    EXPECT_EQ(gm.Record(), expected);
     EXPECT_EQ(world->GetTime().targetFrameRate, 60);
     EXPECT_FALSE(world->GetTime().multiTouchEnabled);
     EXPECT_TRUE(world->GetTime().neverSleep);
@@ -283,7 +293,7 @@ class FightClockTest : public GameManagerTest, public ::testing::WithParamInterf
 
 TEST_P(FightClockTest, FightClocksFollowGameTimeOnlyDuringAFight) {
     const ClockCase& c = GetParam();
-    GameManager& gm = StartScene();
+    GameManager& gm = StartOnHost();
     gm.SetIsGameplay(c.gameplay);
     gm.timerSpawnner = 10;
     gm.SetNukeTimer(2);
@@ -305,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, FightClockTest,
 
 TEST_F(GameManagerTest, PayoutsAndStampsFollowTheScheduledSecond) {
     Seed(WithBarrack(1));
-    GameManager& gm = BuildScene();
+    GameManager& gm = StartOnHost();
     // With 0.25 s frames and a strict "later than", payout k falls on frame 5k + 1 and
     // was scheduled for 1.25 k s; it stamps when that second is a multiple of 4.
     const std::vector<int> stampingPayouts = {0, 7, 10, 13, 16};
@@ -315,8 +325,8 @@ TEST_F(GameManagerTest, PayoutsAndStampsFollowTheScheduledSecond) {
         const bool payout = (frame - 1) % 5 == 0;
         const int k = (frame - 1) / 5;
         ASSERT_EQ(gm.IdleTime(), k + 1) << "frame " << frame;
-        const bool stamps = payout && std::find(stampingPayouts.begin(), stampingPayouts.end(), k) != stampingPayouts.end();
-        if (stamps) lastStamp = Stamp(AtFrame(frame));
+        const bool listed = std::find(stampingPayouts.begin(), stampingPayouts.end(), k) != stampingPayouts.end();
+        if (payout && listed) lastStamp = Stamp(AtFrame(frame));
         ASSERT_EQ(gm.OfflineTime(), lastStamp) << "frame " << frame;
     }
     EXPECT_EQ(Stored().idleTime, 17);
@@ -325,7 +335,7 @@ TEST_F(GameManagerTest, PayoutsAndStampsFollowTheScheduledSecond) {
 
 TEST_F(GameManagerTest, OnePayoutPerSecondOfGameTime) {
     Seed(WithBarrack(1));
-    GameManager& gm = BuildScene();
+    GameManager& gm = StartOnHost();
     constexpr double SMALL_FRAME = 1.0 / 64;
     std::vector<double> payoutTimes;
     int seen = 0;
@@ -347,7 +357,8 @@ TEST_F(GameManagerTest, OnePayoutPerSecondOfGameTime) {
 
 TEST_F(GameManagerTest, PauseStopsPayoutsAndStamps) {
     Seed(WithBarrack(1));
-    GameManager& gm = StartScene();
+    GameManager& gm = StartOnHost();
+    Steps(3);
     const int idle = gm.IdleTime();
     const std::string stamp = gm.OfflineTime();
 
@@ -357,7 +368,7 @@ TEST_F(GameManagerTest, PauseStopsPayoutsAndStamps) {
     EXPECT_EQ(gm.OfflineTime(), stamp);
 
     world->GetTime().timeScale = 1;
-    Steps(4);
+    Steps(5);  // 1.25 s of game time: exactly one more payout
     EXPECT_EQ(gm.IdleTime(), idle + 1);
 }
 
@@ -476,7 +487,7 @@ TEST(CalcVertivalFOVTest, KnownAngles) {
 }
 
 TEST_F(GameManagerTest, ZoomInRunsOnRealTimeAndStartsTheFight) {
-    GameManager& gm = StartScene();
+    GameManager& gm = StartOnHost();
     world->GetTime().timeScale = 0;  // paused game: the move must still finish
     gm.ZoomInCamera();
 
@@ -492,7 +503,7 @@ TEST_F(GameManagerTest, ZoomInRunsOnRealTimeAndStartsTheFight) {
 }
 
 TEST_F(GameManagerTest, ZoomOutEndsTheFightAtOnce) {
-    GameManager& gm = StartScene();
+    GameManager& gm = StartOnHost();
     gm.SetIsGameplay(true);
     gm.ZoomOutCamera();
     EXPECT_FALSE(gm.IsGameplay());
@@ -502,7 +513,7 @@ TEST_F(GameManagerTest, ZoomOutEndsTheFightAtOnce) {
 }
 
 TEST_F(GameManagerTest, CameraDestroyedDuringAZoomEndsTheMove) {
-    GameManager& gm = StartScene();
+    GameManager& gm = StartOnHost();
     gm.ZoomInCamera();
     world->Step(FRAME);
     world->Destroy(gm.cam->Owner());

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 int Random::Range(int minInclusive, int maxExclusive) {
@@ -13,7 +15,9 @@ float Random::Range(float minInclusive, float maxInclusive) {
     constexpr uint32_t STEPS = 1u << 24;
     uint32_t k = static_cast<uint32_t>(engine() % (STEPS + 1));
     float t = static_cast<float>(k) / static_cast<float>(STEPS);
-    return minInclusive + (maxInclusive - minInclusive) * t;
+    float v = minInclusive + (maxInclusive - minInclusive) * t;
+    // Rounding can carry the top step a hair past max; the range is closed.
+    return std::clamp(v, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
 }
 
 }  // namespace engine

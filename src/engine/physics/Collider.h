@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -13,6 +14,11 @@ public:
     // Creation order, for the stable order of query results.
     unsigned long long Serial() const { return serial; }
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Moves each time any collider of the process is switched on or off, so the
+    // queries know when to list the colliders again.
+    static unsigned long long ChangeCount();
 
 private:
     unsigned long long serial = 0;

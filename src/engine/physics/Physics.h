@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -9,6 +11,7 @@ namespace engine {
 
 class Collider;
 class Camera;
+class ColliderIndex;
 
 struct Ray {
     Vec3 origin;
@@ -35,7 +38,10 @@ public:
 // pointer enter/exit/down/up to colliders under the pointer.
 class Physics : public WorldSystem {
 public:
-    explicit Physics(World& world) : world(world) {}
+    explicit Physics(World& world);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
     void PhysicsStep() override;
     void InputPhase() override;
 
@@ -54,9 +60,22 @@ public:
     // The ray through a screen point (pixels, origin bottom-left) of `camera`.
     static Ray ScreenPointToRay(const Camera& camera, Vec2 screenPoint, Vec2 screenSize);
 
+    // Collider poses are taken once per frame and physics step; call this after
+    // moving colliders when a query in the same frame must see the new poses.
+    void SyncTransforms();
+
 private:
+    using SerialPair = std::pair<unsigned long long, unsigned long long>;
+    void DetectTriggerContacts();
+    std::shared_ptr<GameObject> PointerTarget();
+    void UpdateHover(const std::shared_ptr<GameObject>& hit);
+
     World& world;
-    // the grid, contact pairs and hovered collider live in the implementation
+    std::unique_ptr<ColliderIndex> index;
+    std::vector<SerialPair> contacts;  // trigger pairs overlapping at the last step, sorted
+    std::weak_ptr<GameObject> hovered;  // object under the pointer
+    std::weak_ptr<GameObject> pressed;  // object that got the last pointer down
+    bool pointerSeen = false;
 };
 
 }  // namespace engine

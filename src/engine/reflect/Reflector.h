@@ -2,6 +2,7 @@
 #include <functional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/reflect/Value.h"
@@ -56,7 +57,7 @@ bool FromValue(const Value& in, T& out) {
         if (auto* e = std::get_if<EnumValue>(&in)) { out = static_cast<T>(e->value); return true; }
     } else if constexpr (std::is_integral_v<T>) {
         if (auto* i = std::get_if<int64_t>(&in)) {
-            if (*i < std::numeric_limits<T>::min() || *i > std::numeric_limits<T>::max()) return false;
+            if (!std::in_range<T>(*i)) return false;  // also right for unsigned fields such as size_t
             out = static_cast<T>(*i);
             return true;
         }

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -14,6 +17,9 @@ public:
     float farClipPlane = 1000;
 
     float Aspect() const;
+    // The screen point (pixels, origin bottom-left) that `worldPoint` projects to,
+    // the inverse of Physics::ScreenPointToRay; nothing for a point behind the camera.
+    std::optional<Vec2> WorldToScreenPoint(Vec3 worldPoint, Vec2 screenSize) const;
 };
 
 }  // namespace engine

@@ -62,7 +62,6 @@ private:
     bool awoken = false;
     bool enableCalled = false;
     bool started = false;
-    bool destroyed = false;
 };
 
 // Gives a component class its copy-based clone and its type name.

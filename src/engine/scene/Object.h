@@ -15,6 +15,14 @@ public:
     virtual std::string TypeName() const = 0;
     // What the console prints for a path ending on this object.
     virtual std::string ConsoleText() const { return TypeName(); }
+    // Set by the world's destroy; references then read as gone even while someone still holds it.
+    bool Destroyed() const { return destroyed; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Component;
+    bool destroyed = false;
 };
 
 // A weak reference to an object or component: reads as "no longer an object"
@@ -23,12 +31,16 @@ class RefBase {
 public:
     RefBase() = default;
     explicit RefBase(std::weak_ptr<Object> target) : target(std::move(target)) {}
-    bool Alive() const { return !target.expired(); }
+    bool Alive() const { return LockObject() != nullptr; }
     explicit operator bool() const { return Alive(); }
-    std::shared_ptr<Object> LockObject() const { return target.lock(); }
+    // The live target, or nullptr once it is destroyed.
+    std::shared_ptr<Object> LockObject() const {
+        auto t = target.lock();
+        return t && !t->Destroyed() ? t : nullptr;
+    }
     void Reset() { target.reset(); }
     void SetObject(std::weak_ptr<Object> t) { target = std::move(t); }
-    bool Is(const Object* o) const { return o && target.lock().get() == o; }
+    bool Is(const Object* o) const { return o && LockObject().get() == o; }
 
 protected:
     std::weak_ptr<Object> target;
@@ -45,11 +57,11 @@ public:
     Ref(const Ref<U>& other) : RefBase(other) {}
 
     // The live target, or nullptr.
-    std::shared_ptr<T> Lock() const { return std::static_pointer_cast<T>(target.lock()); }
+    std::shared_ptr<T> Lock() const { return std::static_pointer_cast<T>(LockObject()); }
     // Caller has checked Alive(); a dead target here is a bug in our own code.
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    T* Get() const { return static_cast<T*>(target.lock().get()); }
+    T* Get() const { return static_cast<T*>(LockObject().get()); }
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
 };
 

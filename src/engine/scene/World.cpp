@@ -41,6 +41,7 @@ std::shared_ptr<GameObject> CopyTree(const GameObject& src,
     auto copy = std::make_shared<GameObject>(src.name);
     copy->tag = src.tag;
     copy->layer = src.layer;
+    copy->hideInHierarchy = src.hideInHierarchy;
     map[&src] = copy;
     Transform& t = copy->GetTransform();
     const Transform& st = src.GetTransform();
@@ -166,6 +167,7 @@ void World::RunDestroy(GameObject& object) {
     for (auto& c : snapshot) RunDestroy(*c);
     auto children = object.GetTransform().Children();
     for (auto& child : children) RunDestroy(*child);
+    object.destroyed = true;  // after the callbacks, which may still read the tree
 }
 
 void World::DetachFromParent(GameObject& object) {
@@ -216,11 +218,12 @@ void World::Step(double realSeconds) {
 }
 
 void World::PhysicsPhase() {
+    // Counted first, so a load requested during this step completes on a later one.
+    resources.OnPhysicsStep();
     auto snapshot = components;
     for (auto& w : snapshot)
         if (auto c = w.lock(); c && c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
     for (auto& s : std::vector(systems)) s->PhysicsStep();
-    resources.OnPhysicsStep();
     tasks.StepPhysics(time.time, time.realtimeSinceStartup, time.frameCount);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/services/ServiceConfig.h"
 #include "engine/services/Services.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ struct ServiceHub {
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<RewardedVideoProvider> rewardedVideo;
     std::shared_ptr<EventSink> events;
+    std::shared_ptr<SocialSdk> social;
+    // App key and attribution tokens; empty values when no configuration was found.
+    std::shared_ptr<const ServiceConfig> config;
     SceneLighting lighting;
 };
 

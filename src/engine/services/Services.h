@@ -35,6 +35,10 @@ public:
     virtual bool IsReady() const = 0;
     // Shows a video; `done` is called later on the main thread with the outcome.
     virtual void Show(std::function<void(OUTCOME)> done) = 0;
+    // Registers the app under its key for the rewarded-video ad unit.
+    virtual void Init(const std::string& /*appKey*/) {}
+    // Delivers the reports that are due; the frame loop calls it once a frame.
+    virtual void Poll() {}
 };
 
 // One analytics or attribution event with text parameters.
@@ -49,6 +53,18 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void Send(const AnalyticsEvent& event) = 0;
+    // Sends what the buffering services hold ("second" holds its events until then).
+    virtual void Flush() {}
+};
+
+// The social SDK: started once, then told each time the app becomes active.
+class SocialSdk {
+public:
+    virtual ~SocialSdk() = default;
+    virtual bool IsInitialized() const = 0;
+    // `onHide(shown)` is called whenever the SDK covers or uncovers the game.
+    virtual void Init(std::function<void()> onComplete, std::function<void(bool shown)> onHide) = 0;
+    virtual void ActivateApp() = 0;
 };
 
 // The scene's height fog and directional light, switched and coloured by the menus.

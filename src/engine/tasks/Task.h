@@ -100,15 +100,20 @@ struct WaitRealSeconds {
     void await_suspend(Task::Handle h) const;
     void await_resume() const noexcept {}
 };
+// WaitUntil and WaitTask have constructors on purpose: g++ 12 destroys an
+// aggregate temporary in a co_await twice, which frees what they hold.
 struct WaitUntil {
+    WaitUntil(std::function<bool()> condition = {}) : condition(std::move(condition)) {}
     std::function<bool()> condition;
-    bool await_ready() const { return condition && condition(); }
+    // Even a condition that already holds waits: a task never runs past a wait in the call that reaches it.
+    bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const;
     void await_resume() const noexcept {}
 };
 struct WaitTask {
+    WaitTask(TaskHandle handle = {}) : handle(std::move(handle)) {}
     TaskHandle handle;
-    bool await_ready() const { return !handle.Running(); }
+    bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const;
     void await_resume() const noexcept {}
 };

@@ -45,9 +45,16 @@ void WaitTask::await_suspend(Task::Handle h) const {
 bool TaskAwaiter::await_suspend(Task::Handle parent) {
     World* world = World::Current();
     if (!world) return false;  // no loop to run it: skip rather than hang
+    auto self = parent.promise().self.lock();
+    // A stopped task only runs on to its next wait; it must not start a child there.
+    if (self && self->stopped) return true;
     child = world->Tasks().StartState(std::move(task), parent.promise().host);
+    if (self && self->stopped) {  // the child's first steps stopped us (say, by disabling the host)
+        if (child) world->Tasks().Stop(TaskHandle(child));
+        return true;  // suspend so the scheduler ends us here
+    }
     if (!child || child->Finished()) return false;
-    if (auto self = parent.promise().self.lock()) self->child = child;
+    if (self) self->child = child;
     WaitOf(parent) = TaskWait{TaskWait::TASK, 0, CurrentFrame(), {}, child};
     return true;
 }
@@ -107,14 +114,14 @@ bool TaskScheduler::Due(const TaskState& s, bool physicsPhase, double gameTime, 
                         long long frame) const {
     const TaskWait& w = s.handle.promise().wait;
     if (physicsPhase) return w.kind == TaskWait::PHYSICS;
-    if (frame <= w.afterFrame && w.kind != TaskWait::TASK && w.kind != TaskWait::CONDITION) return false;
+    if (frame <= w.afterFrame) return false;  // a wait of 0 resumes on a later frame
     switch (w.kind) {
         case TaskWait::NONE:
         case TaskWait::FRAME: return true;
         case TaskWait::PHYSICS: return false;
         case TaskWait::GAME_TIME: return gameTime >= w.until;
         case TaskWait::REAL_TIME: return realTime >= w.until;
-        case TaskWait::CONDITION: return frame > w.afterFrame && (!w.condition || w.condition());
+        case TaskWait::CONDITION: return !w.condition || w.condition();
         case TaskWait::TASK: {
             auto t = w.task.lock();
             return !t || t->Finished();

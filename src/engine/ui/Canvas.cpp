@@ -37,6 +37,10 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screenPixels) const { return screenPixels * (1 
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const { return canvasPoint * ScaleFactor(); }
 
+void GraphicRaycaster::Reflect(Reflector& r) {
+    r.Property<bool>("enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
+}
+
 Rect Canvas::SafeArea() const {
     Vec2 size = Size();
     return {0, 0, size.x, size.y};

@@ -27,6 +27,7 @@ public:
 class GraphicRaycaster : public Behaviour<GraphicRaycaster> {
 public:
     static constexpr const char* TYPE_NAME = "GraphicRaycaster";
+    void Reflect(Reflector& r) override;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 namespace {
@@ -59,16 +60,22 @@ Rect RectTransform::CanvasRect() const {
     auto owner = OwnerShared();
     if (!owner) return {0, 0, sizeDelta.x, sizeDelta.y};
     if (const Canvas* canvas = owner->GetComponent<Canvas>()) return {0, 0, canvas->Size().x, canvas->Size().y};
-    Rect parent = ParentRect(*owner);
-    Vec2 parentSize{parent.width, parent.height};
-    Vec2 lower = parent.Min() + Mul(parentSize, anchorMin);
-    Vec2 upper = parent.Min() + Mul(parentSize, anchorMax);
-    Vec2 size = upper - lower + sizeDelta;
-    Vec2 reference = lower + Mul(upper - lower, pivot);
-    Vec2 corner = reference + anchoredPosition - Mul(size, pivot);
-    return {corner.x, corner.y, size.x, size.y};
+    return layout::Within(*this, ParentRect(*owner));
 }
 
 RectTransform* RectTransform::Of(const GameObject& object) { return object.GetComponent<RectTransform>(); }
 
+namespace layout {
+
+Rect Within(const RectTransform& rect, const Rect& parent) {
+    Vec2 parentSize{parent.width, parent.height};
+    Vec2 lower = parent.Min() + Mul(parentSize, rect.anchorMin);
+    Vec2 upper = parent.Min() + Mul(parentSize, rect.anchorMax);
+    Vec2 size = upper - lower + rect.sizeDelta;
+    Vec2 reference = lower + Mul(upper - lower, rect.pivot);
+    Vec2 corner = reference + rect.anchoredPosition - Mul(size, rect.pivot);
+    return {corner.x, corner.y, size.x, size.y};
+}
+
+}  // namespace layout
 }  // namespace engine

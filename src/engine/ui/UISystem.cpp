@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -30,22 +31,24 @@ GameObject* WidgetOf(GameObject* hit, const GameObject* canvasObject) {
     return hit;
 }
 
-bool Hits(const GameObject& object, Vec2 canvasPoint) {
-    const RectTransform* rect = RectTransform::Of(object);
-    if (!rect) return false;
+bool IsTarget(const GameObject& object) {
     for (auto& c : object.Components()) {
         auto* graphic = dynamic_cast<const Graphic*>(c.get());
-        if (graphic && graphic->raycastTarget && graphic->Enabled() && rect->CanvasRect().Contains(canvasPoint))
-            return true;
+        if (graphic && graphic->raycastTarget && graphic->Enabled()) return true;
     }
     return false;
 }
 
-// Draw order: parents before children, earlier siblings first; the last hit is on top.
-void FindTopmost(GameObject& object, Vec2 canvasPoint, GameObject*& top) {
-    if (!object.ActiveInHierarchy()) return;
-    if (Hits(object, canvasPoint)) top = &object;
-    for (auto& child : object.GetTransform().Children()) FindTopmost(*child, canvasPoint, top);
+// Draw order: parents before children, earlier siblings first; the last hit is on
+// top. Rects are laid out on the way down, so each is computed once.
+void FindTopmost(GameObject& object, const Rect& parentRect, Vec2 canvasPoint, GameObject*& top) {
+    if (!object.ActiveSelf()) return;
+    Rect rect = parentRect;
+    if (const RectTransform* own = RectTransform::Of(object)) {
+        rect = layout::Within(*own, parentRect);
+        if (IsTarget(object) && rect.Contains(canvasPoint)) top = &object;
+    }
+    for (auto& child : object.GetTransform().Children()) FindTopmost(*child, rect, canvasPoint, top);
 }
 
 bool CanReceive(const Component* widget, bool interactable) {
@@ -66,8 +69,13 @@ GameObject* UISystem::Raycast(Vec2 screenPoint) const {
     // A canvas without a raycaster takes no input, as one whose raycaster is off.
     auto* raycaster = canvas->Owner().GetComponent<GraphicRaycaster>();
     if (!raycaster || !raycaster->Enabled()) return nullptr;
+    GameObject& root = canvas->Owner();
+    Vec2 point = canvas->ScreenToCanvas(screenPoint);
+    // The canvas object covers the whole canvas; its rect is not laid out in a parent.
+    Rect whole{0, 0, canvas->Size().x, canvas->Size().y};
     GameObject* top = nullptr;
-    FindTopmost(canvas->Owner(), canvas->ScreenToCanvas(screenPoint), top);
+    if (IsTarget(root) && RectTransform::Of(root) && whole.Contains(point)) top = &root;
+    for (auto& child : root.GetTransform().Children()) FindTopmost(*child, whole, point, top);
     return top;
 }
 

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
+#include "game/board/BoardRules.h"
+#include "game/board/Roster.h"
+#include "game/board/Tile.h"
+#include "game/board/TileManager.h"
+#include "game/combat/LevelController.h"
+#include "game/core/Const.h"
 #include "game/core/DateStamp.h"
 #include "game/core/MDL.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -22,14 +32,36 @@ GAME_RECORD_PROPERTIES(GAME_DEFINE_RECORD)
 namespace {
 // Earning rate of a base building per second. Levels above 3 keep rising by 75
 // a level, so an upgrade never lowers the income.
-int EarningRate(int level) {
+int64_t EarningRate(int level) {
     if (level <= 0) return 0;
     if (level == 1) return 5;
     if (level == 2) return 30;
-    return 100 + 75 * (level - 3);
+    return 100 + 75 * (static_cast<int64_t>(level) - 3);  // a hostile level must not overflow
 }
 
 int64_t CapShare(int level) { return level <= 0 ? 0 : static_cast<int64_t>(level) * 25000 + 5000; }
+
+// `rate` >= 0; a product past 64 bits saturates instead of wrapping.
+int64_t SaturatingProduct(int64_t count, int64_t rate) {
+    if (rate == 0) return 0;
+    if (count > std::numeric_limits<int64_t>::max() / rate) return std::numeric_limits<int64_t>::max();
+    if (count < std::numeric_limits<int64_t>::min() / rate) return std::numeric_limits<int64_t>::min();
+    return count * rate;
+}
+
+const engine::Vec3 BOARD_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
+const engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
+
+std::optional<ATTRIBUTION_EVENT> LevelMilestone(int level) {
+    switch (level) {
+        case 10: return ATTRIBUTION_EVENT::LEVEL_10_REACHED;
+        case 20: return ATTRIBUTION_EVENT::LEVEL_20_REACHED;
+        case 30: return ATTRIBUTION_EVENT::LEVEL_30_REACHED;
+        case 50: return ATTRIBUTION_EVENT::LEVEL_50_REACHED;
+        case 100: return ATTRIBUTION_EVENT::LEVEL_100_REACHED;
+        default: return std::nullopt;
+    }
+}
 
 int ClampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -143,9 +175,9 @@ int GameManager::MaxEarning() const {
 }
 
 int GameManager::TotalEarning() const {
-    int64_t rate = static_cast<int64_t>(EarningRate(userData.upgradeArmory)) + EarningRate(userData.upgradeBarrack) +
+    int64_t rate = EarningRate(userData.upgradeArmory) + EarningRate(userData.upgradeBarrack) +
                    EarningRate(userData.upgradeCommando);
-    return ClampToInt(std::min<int64_t>(static_cast<int64_t>(userData.idleTime) * rate, MaxEarning()));
+    return ClampToInt(std::min<int64_t>(SaturatingProduct(userData.idleTime, rate), MaxEarning()));
 }
 
 engine::Task GameManager::Wait(std::function<void()> action, float time) {
@@ -154,16 +186,22 @@ engine::Task GameManager::Wait(std::function<void()> action, float time) {
 }
 
 engine::Task GameManager::MoveCamera(engine::Vec3 target, float seconds, bool startsGameplay) {
-    auto camera = cam.Lock();
-    if (!camera) co_return;
-    auto& t = camera->Owner().GetTransform();
-    engine::Vec3 from = t.Position();
+    // The camera is looked up again every frame: holding it across waits would keep a
+    // destroyed camera alive and its transform dangling.
+    auto cameraObject = [this] {
+        auto camera = cam.Lock();
+        return camera ? camera->OwnerShared() : nullptr;
+    };
+    auto object = cameraObject();
+    if (!object) co_return;
+    const engine::Vec3 from = object->GetTransform().Position();
     double start = GetWorld().GetTime().realtimeSinceStartup;
     for (;;) {
-        float k = static_cast<float>((GetWorld().GetTime().realtimeSinceStartup - start) / seconds);
-        if (!cam.Alive()) co_return;
-        k = engine::Clamp01(k);
-        t.SetPosition(engine::Vec3::Lerp(from, target, k * (2 - k)));  // out-quad
+        float k = engine::Clamp01(static_cast<float>((GetWorld().GetTime().realtimeSinceStartup - start) / seconds));
+        object = cameraObject();
+        if (!object) co_return;
+        object->GetTransform().SetPosition(engine::Vec3::Lerp(from, target, k * (2 - k)));  // out-quad
+        object.reset();  // not held across the wait
         if (k >= 1) break;
         co_await engine::NextFrame{};
     }
@@ -178,10 +216,85 @@ engine::Task GameManager::LoadLevel(bool next) {
     isGameplay = false;
     tempMoney = 0;
     tempKill = 0;
+    engine::World& world = GetWorld();
+    if (auto stage = levelController.Lock()) world.Destroy(stage->Owner());
+    else environment = world.CreateObject("Environment");
+    co_await engine::NextPhysicsStep{};
+
+    if (auto old = environment.Lock()) world.Destroy(*old);
+    tempLevel = StageForLevel(Level());
+    const std::string path = Const::STAGE_PATH + std::to_string(tempLevel);
+    MDL::LogWarning(path);
+    if (auto camera = cam.Lock()) {
+        auto& t = camera->Owner().GetTransform();
+        t.SetPosition(BOARD_CAMERA_POSITION);
+        t.SetEulerAngles(BOARD_CAMERA_EULER);
+    }
+    auto prefab = world.Resources().Load(path).prefab;
+    auto parent = objectParent.Lock();
+    std::shared_ptr<engine::GameObject> stage = prefab ? world.Instantiate(*prefab, parent.get()) : nullptr;
+    if (!stage) engine::Log::Error("No stage template at " + path);
+    environment = stage;
+    co_await engine::NextPhysicsStep{};
+
+    levelController = stage ? stage->GetComponentShared<LevelController>() : nullptr;
+    if (auto controller = levelController.Lock()) controller->Init();
+    CheckTile();
     co_await engine::NextPhysicsStep{};
 }
 
-void GameManager::CheckTile() {}
+int GameManager::StageForLevel(int level) {
+    if (level <= 15) return 1;
+    if (level <= 35) return 2;
+    if (level <= 65) return 3;
+    if (level <= 160) return 4;
+    // Past 160 the four stages repeat in blocks of 40 levels.
+    float inCycle = static_cast<float>((level - 1) % 160 + 1);
+    return static_cast<int>(std::ceil(inCycle / 40.0f));
+}
+
+void GameManager::FinishGame() {
+    if (IFinishGame.Running()) StopTask(IFinishGame);
+    IFinishGame = StartTask(FinishSequence());
+}
+
+engine::Task GameManager::FinishSequence() {
+    const int level = Level();
+    const int bought = TotalBuy();
+    const float u = GetWorld().GetRandom().Range(1.0f, 1.2f);
+    const float price = static_cast<float>(200 * static_cast<int64_t>(bought) + 200);
+    tempMoney = static_cast<int>(std::floor(u * price));
+    if (level % 15 == 0) tempMoney += level / 15 * 5000 + 5000;
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->SendAttributionEvent(ATTRIBUTION_EVENT::LEVEL_END);
+        if (auto milestone = LevelMilestone(level)) ads->SendAttributionEvent(*milestone);
+    }
+    co_await engine::WaitSeconds{3.5f};
+    if (auto* ui = GetWorld().FindObjectOfType<UIManager>(true)) ui->UIState(UISTATE::WIN, 0);
+    co_await engine::WaitSeconds{0.5f};
+    AddLatestLevel();
+}
+
+void GameManager::AddLatestLevel() { SetLevel(Level() + 1); }
+
+void GameManager::CheckTile() { BoardRules::ApplyOpenTiles(*this); }
+
+bool GameManager::SummonCharacter(int unitType) { return Roster(*this).Summon(unitType); }
+
+bool GameManager::CanSummonCharacter() { return Roster(*this).Survey().haveSlot; }
+
+void GameManager::CheckLatest(std::vector<int>& miniType, std::vector<bool>& isPlaced, bool& haveSlot) {
+    BoardSurvey survey = Roster(*this).Survey();
+    miniType.assign(survey.miniType.begin(), survey.miniType.end());
+    isPlaced.assign(survey.isPlaced.begin(), survey.isPlaced.end());
+    haveSlot = survey.haveSlot;
+}
+
+void GameManager::SellCharacter(Tile& tile) { Roster(*this).Sell(tile); }
+
+void GameManager::SaveCharacters() { Roster(*this).Save(); }
+
+void GameManager::LoadCharacters() { Roster(*this).Load(); }
 
 void GameManager::ZoomInCamera() { StartTask(MoveCamera({0, 30, -5}, 0.7f, true)); }
 
@@ -191,7 +304,8 @@ void GameManager::ZoomOutCamera() {
 }
 
 void GameManager::OnApplicationQuit() {
-    // The board layout is saved here once the board exists.
+    TileManager* board = TileManager::Instance();
+    if (board && !board->tiles.empty()) SaveCharacters();
 }
 
 void GameManager::Reflect(engine::Reflector& r) {
@@ -216,6 +330,12 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("totalZombie", totalZombie);
     r.Field("isHorde", isHorde);
     r.Field("environment", environment);
+    r.Field("levelController", levelController);
+    r.Field("troopPreview", troopPreview);
+    r.Method("CheckTile", [this] { CheckTile(); });
+    r.Method("SaveCharacters", [this] { SaveCharacters(); });
+    r.Method("FinishGame", [this] { FinishGame(); });
+    r.Method("AddLatestLevel", [this] { AddLatestLevel(); });
     r.Field("interval", interval);
     r.Field("nextPayoutTime", nextPayoutTime);
     r.Property<bool>("doneLoad", [this] { return doneLoad; });
@@ -225,6 +345,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Method("ZoomInCamera", [this] { ZoomInCamera(); });
     r.Method("ZoomOutCamera", [this] { ZoomOutCamera(); });
     r.Method("TakeUpgradeSnapshot", [this] { TakeUpgradeSnapshot(); });
+    r.Method("StampOfflineTime", [this] { StampOfflineTime(); });
 }
 
 }  // namespace game

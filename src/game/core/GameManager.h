@@ -13,6 +13,10 @@
 
 namespace game {
 
+class LevelController;
+class Tile;
+class TroopPreview;
+
 // Persistent properties over the save record: type, property name, record field.
 // Every setter stores the whole record at once.
 #define GAME_RECORD_PROPERTIES(X)                                   \
@@ -102,6 +106,25 @@ public:
     engine::Task LoadLevel(bool next);
     // Refreshes the open and locked board tiles.
     void CheckTile();
+    // Starts the win sequence of a normal level, stopping a running one first.
+    void FinishGame();
+    // Level + 1, stored.
+    void AddLatestLevel();
+    // Stage number 1 to 4 of `level`.
+    static int StageForLevel(int level);
+
+    // The board's roster (see game/board/Roster.h).
+    // Places one troop (code -1: random) on the first free tile; false when the board is full.
+    bool SummonCharacter(int unitType);
+    bool CanSummonCharacter();
+    // Survey: candidate types (1 or -1 per type), taken tiles (locked or occupied), any free tile.
+    void CheckLatest(std::vector<int>& miniType, std::vector<bool>& isPlaced, bool& haveSlot);
+    // Sells the troop on `tile` for its refund.
+    void SellCharacter(Tile& tile);
+    // Writes the board layout to the store (not flushed).
+    void SaveCharacters();
+    // Re-creates the saved troops on the tiles handed to the board.
+    void LoadCharacters();
     void ZoomInCamera();
     void ZoomOutCamera();
     // The commander upgrade levels and maxima of the commander in use.
@@ -139,12 +162,19 @@ public:
 
     engine::Ref<engine::GameObject> environment;
     engine::TaskHandle IFinishGame;
+    engine::Ref<LevelController> levelController;
+
+    // Board tile colours: 0 normal, 1 drag source, 2 merge candidate, 3 next tile to open.
+    std::vector<engine::Color> padColor{{0.55f, 0.6f, 0.65f, 1}, {1, 0.85f, 0.3f, 1}, {0.35f, 0.9f, 0.4f, 1},
+                                        {0.85f, 0.3f, 0.3f, 1}};
+    engine::Ref<TroopPreview> troopPreview;  // the model rig of the new-troop popup
 
 private:
     void StampOfflineTime();
     void CreditOfflineTime();
     void TickIdlePayout();
     engine::Task MoveCamera(engine::Vec3 target, float seconds, bool startsGameplay);
+    engine::Task FinishSequence();
 
     UserData userData;
     float interval = 1;

@@ -8,8 +8,10 @@ namespace game {
 engine::Task PreLoader::Fetch(std::string path, engine::Asset& out) {
     engine::World* world = engine::World::Current();
     if (!world) co_return;
-    auto request = world->Resources().LoadAsync(path);
-    bool finished = false;
+    // A path the registry does not hold is answered at once, with nothing: the result
+    // then comes after one physics step instead of waiting for a load that never was.
+    bool finished = !world->Resources().Has(path);
+    auto request = finished ? nullptr : world->Resources().LoadAsync(path);
     auto poll = [&] {
         engine::World* w = engine::World::Current();
         if (!finished && w && request->IsDone(w->Resources().PhysicsSteps())) {

@@ -82,6 +82,7 @@ void UIManager::ShowMenu() {
     ToBack(topPanel);
     if (GameManager* gm = GameManager::Instance()) gm->CheckTile();
     menuNormal = true;
+    menuShown = true;
 }
 
 void UIManager::ShowMenuHorde() {
@@ -288,7 +289,7 @@ engine::Task UIManager::Preload() {
     UIState(UISTATE::MENU, 0.4f);
     co_await engine::WaitSeconds{0.4};
     Show(topPanel, true);  // step 26
-    startupFinished = true;
+    preloadDone = true;
 }
 
 engine::Task UIManager::RewardStateUpdate() {
@@ -340,7 +341,12 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("uiShop", uiShop);
     r.Field("currState", currState);
     r.Field("menuNormal", menuNormal);
-    r.Property<bool>("startupFinished", [this] { return startupFinished; });
+    r.Property<bool>("startupFinished", [this] { return StartupFinished(); });
+    // The current state once start-up is over, else LOADING: what `until state` waits on.
+    r.Property<std::string>("settledState", [this] {
+        return StartupFinished() ? engine::EnumValue{static_cast<int>(currState), engine::EnumNames<UISTATE>::NAMES}.Name()
+                                 : std::string("LOADING");
+    });
     r.Method("CloseUpgrade", [this] { CloseUpgrade(); });
     r.Method("UpdateUIMenu", [this] { UpdateUIMenu(); });
     r.Method("UpdateBaseIsland", [this] { UpdateBaseIsland(); });

@@ -51,7 +51,8 @@ public:
     engine::Task Preload();
     void Init();
     engine::Task RewardStateUpdate();
-    bool StartupFinished() const { return startupFinished; }
+    // The preload has ended and the main menu has been shown.
+    bool StartupFinished() const { return preloadDone && menuShown; }
 
     // Placed in the scene.
     engine::Ref<engine::GameObject> canvas;
@@ -92,7 +93,8 @@ private:
     void UpdateTopPanel();
     void ShowMenu();
     void ShowMenuHorde();
-    bool startupFinished = false;
+    bool preloadDone = false;
+    bool menuShown = false;
 };
 
 }  // namespace game

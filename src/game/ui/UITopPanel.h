@@ -1,18 +1,31 @@
 #pragma once
-#include "engine/reflect/Reflector.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Widgets.h"
 
 namespace game {
 
-// The screen's root component; its content arrives with the screen itself.
+// The bar above every menu: money, settings and the nuke. The UI manager
+// refreshes it at the end of every screen change.
 class UITopPanel : public engine::Behaviour<UITopPanel> {
 public:
     static constexpr const char* TYPE_NAME = "UITopPanel";
-    void UpdateUI() { refreshes++; }
-    void Reflect(engine::Reflector& r) override { r.Field("refreshes", refreshes); }
+    // Inline icon 19 of the label's sprite sheet is the coin.
+    static constexpr const char* COIN_TAG = "<sprite=19> ";
 
-private:
-    int refreshes = 0;  // how often it was refreshed, for the console
+    void Reflect(engine::Reflector& r) override;
+    void Start() override;
+
+    // Money label and the always-shown badge.
+    void UpdateUI();
+    // Opens the settings panel over the current screen.
+    void Setting();
+    // Fires the nuke of the running round.
+    void Nuke();
+
+    engine::Ref<engine::Button> settings;
+    engine::Ref<engine::Button> nuke;
+    engine::Ref<engine::Label> money;
+    engine::Ref<engine::GameObject> vip;
 };
 
 }  // namespace game

@@ -1,0 +1,36 @@
+#include "app/ScriptRunner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/PointerCommands.h"
+
+namespace app {
+
+int ScriptRunner::Run(GameSession& session, std::istream& script, std::ostream& out) {
+    SessionHost host(session);
+    Console console(host, out);
+    PointerCommands::Register(console);
+    return console.Run(script);
+}
+
+std::unique_ptr<std::istream> ScriptRunner::OpenScript(const std::string& path, std::string& error) {
+    if (path == "-") return std::make_unique<std::istream>(std::cin.rdbuf());
+    std::error_code ec;
+    // Opening a folder succeeds on Linux and then reads as an empty script.
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script '" + path + "': it is a folder";
+        return nullptr;
+    }
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!file->is_open()) {
+        error = "cannot read script '" + path + "': " + std::strerror(errno);
+        return nullptr;
+    }
+    return file;
+}
+
+}  // namespace app

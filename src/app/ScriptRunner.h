@@ -1,0 +1,38 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/Console.h"
+#include "app/GameSession.h"
+
+namespace app {
+
+// Lets the console drive a game session.
+class SessionHost final : public ConsoleHost {
+public:
+    explicit SessionHost(GameSession& session) : session(session) {}
+    engine::World& GetWorld() override { return session.GetWorld(); }
+    void Frame() override { session.Frame(); }
+    void Restart() override { session.Restart(); }
+    void Crash() override { session.Crash(); }
+    void Quit() override { session.Quit(); }
+    bool Quitting() const override { return session.Quitting(); }
+    void ShiftClock(std::chrono::milliseconds by) override { session.ShiftClock(by); }
+    void SetClock(engine::Instant at) override { session.SetClock(at); }
+
+private:
+    GameSession& session;
+};
+
+// Runs a console script against a started session (its first command runs on
+// the first frame), then quits the session as the application quits.
+class ScriptRunner {
+public:
+    // Returns the exit code: 0 when every command succeeded, 1 otherwise.
+    static int Run(GameSession& session, std::istream& script, std::ostream& out);
+    // Opens FILE, or standard input for "-"; null (and `error`) when it cannot be read.
+    static std::unique_ptr<std::istream> OpenScript(const std::string& path, std::string& error);
+};
+
+}  // namespace app

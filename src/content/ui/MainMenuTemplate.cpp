@@ -1,0 +1,198 @@
+#include "content/ui/MainMenuTemplate.h"
+
+#include <array>
+#include <string>
+
+#include "content/ui/MenuKit.h"
+#include "content/ui/TopPanelTemplate.h"
+#include "game/ui/UIMenu.h"
+
+namespace content {
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Vec2 TOP{0.5f, 1};
+constexpr Vec2 BOTTOM{0.5f, 0};
+constexpr Vec2 BOTTOM_LEFT{0, 0};
+constexpr Vec2 BOTTOM_RIGHT{1, 0};
+
+// Bottom row: play under the recruit button; side buttons in two columns.
+constexpr Vec2 PLAY_AT{0, 170};
+constexpr Vec2 PLAY_SIZE{560, 190};
+constexpr Vec2 RECRUIT_AT{0, 400};
+constexpr Vec2 RECRUIT_SIZE{560, 170};
+constexpr Vec2 SIDE_SIZE{200, 150};
+constexpr float SIDE_X = 120;
+constexpr float SIDE_ROWS[] = {170, 350, 530};
+constexpr engine::Color SIDE_COLOR = Palette::BLUE;
+
+// Stage strip: the current marker sits at the strip's centre, so marker i lies
+// where the scroll for its fifteen levels puts it.
+constexpr std::array<float, 8> MARKER_X = {107, 315, 525, 731, 939, 1147, 1355, 1563};
+constexpr float STRIP_LENGTH = 1800;
+constexpr float BELOW_PANEL = TopPanelTemplate::BAR_HEIGHT;
+
+// Sprites of the four stage areas; the image colour shows until they are drawn.
+const std::array<std::string, 4> AREA_SPRITES = {"Areas/Stage1", "Areas/Stage2", "Areas/Stage3", "Areas/Stage4"};
+
+engine::Label& Caption(engine::Button& button) {
+    return *button.Owner().GetTransform().Find("Text")->GetComponent<engine::Label>();
+}
+
+void BuildStageStrip(GameObject& column, game::UIMenu& menu) {
+    auto view = UiKit::Box(column, "StageStrip", TOP, {0, -BELOW_PANEL - 175}, {MenuKit::COLUMN_WIDTH, 90});
+    auto strip = UiKit::Node(*view, "WaveBar");
+    strip->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {-MARKER_X[0], 0}, {STRIP_LENGTH, 90}, {0, 0.5f});
+    auto line = UiKit::Box(*strip, "Line", {0, 0.5f}, {STRIP_LENGTH / 2, 0}, {STRIP_LENGTH, 8});
+    MenuKit::Decor(*line, Palette::PANEL_LIGHT, 4);
+    for (size_t i = 0; i < MARKER_X.size(); i++) {
+        auto marker = UiKit::Box(*strip, "Marker" + std::to_string(i), {0, 0.5f}, {MARKER_X[i], 0}, {84, 84});
+        MenuKit::Decor(*marker, Palette::PANEL, 42);
+        auto text = UiKit::Fill(*marker, "Text");
+        UiKit::AddLabel(*text, std::to_string(1 + 15 * i), 34, Palette::GOLD, true);
+    }
+    menu.waveBar = engine::Ref<engine::RectTransform>(strip->GetComponent<engine::RectTransform>());
+}
+
+void BuildStageBar(GameObject& column, game::UIMenu& menu) {
+    const float y = -BELOW_PANEL - 285;
+    auto curr = UiKit::Box(column, "CurrArea", TOP, {-455, y}, {110, 110});
+    menu.currArea = MenuKit::RefTo(MenuKit::Decor(*curr, Palette::GREEN, 24));
+    auto next = UiKit::Box(column, "NextArea", TOP, {455, y}, {110, 110});
+    menu.nextArea = MenuKit::RefTo(MenuKit::Decor(*next, Palette::PANEL_LIGHT, 24));
+    menu.areaSpr.assign(AREA_SPRITES.begin(), AREA_SPRITES.end());
+
+    auto bar = UiKit::Box(column, "StageBar", TOP, {0, y}, {740, 44});
+    MenuKit::Decor(*bar, Palette::NIGHT, 22);
+    for (int i = 0; i < MainMenuTemplate::STAGE_SEGMENTS; i++) {
+        // The menu spreads the frames of the current stage over the bar; this is the widest case.
+        auto frame = UiKit::Node(*bar, "Frame" + std::to_string(i));
+        auto* rect = frame->GetComponent<engine::RectTransform>();
+        rect->anchorMin = {static_cast<float>(i) / MainMenuTemplate::STAGE_SEGMENTS, 0};
+        rect->anchorMax = {static_cast<float>(i + 1) / MainMenuTemplate::STAGE_SEGMENTS, 1};
+        rect->SetOffsets({1.5f, 6}, {-1.5f, -6});
+        MenuKit::Decor(*frame, Palette::PANEL_LIGHT, 4);
+        auto segment = UiKit::Fill(*frame, "Segment");
+        MenuKit::Decor(*segment, Palette::ORANGE, 4);
+        segment->SetActive(false);
+        menu.currentStageBar.push_back(MenuKit::RefTo(segment));
+    }
+    menu.levelCounter = MenuKit::RefTo(
+        UiKit::MakeText(column, "LevelCounter", "WAVE 1/15", TOP, {0, y - 72}, {640, 64}, 44, Palette::TEXT_MUTED, true));
+}
+
+void BuildStageInfo(GameObject& column, game::UIMenu& menu) {
+    menu.level = MenuKit::RefTo(
+        UiKit::MakeText(column, "Level", "WAVE 1", TOP, {0, -BELOW_PANEL - 75}, {760, 110}, 84, Palette::TEXT, true));
+    BuildStageStrip(column, menu);
+    BuildStageBar(column, menu);
+}
+
+engine::Button& RecruitButton(GameObject& parent, const std::string& name) {
+    auto& button = MenuKit::Button(parent, name, "RECRUIT", BOTTOM, RECRUIT_AT, RECRUIT_SIZE, Palette::ORANGE, 60);
+    auto* text = button.Owner().GetTransform().Find("Text")->GetComponent<engine::RectTransform>();
+    text->anchorMin = {0, 0.42f};
+    text->SetOffsets({0, 0}, {0, 0});
+    return button;
+}
+
+void BuildRecruit(GameObject& column, game::UIMenu& menu) {
+    auto& recruit = RecruitButton(column, "RandomUnlock");
+    menu.randomUnlock = MenuKit::RefTo(recruit);
+    auto priceNode = UiKit::Box(recruit.Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
+    menu.price = MenuKit::RefTo(UiKit::AddLabel(*priceNode, "$200", 48, Palette::NIGHT, true));
+
+    auto full = UiKit::Box(column, "RosterFull", BOTTOM, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}, {440, 72});
+    MenuKit::Decor(*full, Palette::RED, 36);
+    auto fullText = UiKit::Fill(*full, "Text");
+    UiKit::AddLabel(*fullText, "ROSTER FULL", 40, Palette::TEXT, true);
+    full->SetActive(false);
+    menu.rosterFull = MenuKit::RefTo(full);
+}
+
+engine::Button& SideButton(GameObject& column, const std::string& name, const std::string& caption, bool left,
+                           int row, engine::Color color = SIDE_COLOR) {
+    return MenuKit::Button(column, name, caption, left ? BOTTOM_LEFT : BOTTOM_RIGHT,
+                           {left ? SIDE_X : -SIDE_X, SIDE_ROWS[row]}, SIDE_SIZE, color, 38);
+}
+
+void BuildSideButtons(GameObject& column, game::UIMenu& menu) {
+    auto& horde = SideButton(column, "Horde", "HORDE", true, 0, Palette::RED);
+    auto& upgrade = SideButton(column, "Upgrade", "UPGRADE", true, 1);
+    auto& base = SideButton(column, "Base", "BASE", true, 2);
+    auto& troops = SideButton(column, "Troops", "TROOPS", false, 0);
+    auto& shop = SideButton(column, "Shop", "SHOP", false, 1, Palette::GOLD);
+    Caption(shop).color = Palette::NIGHT;
+    menu.horde = MenuKit::RefTo(horde);
+    menu.upgrade = MenuKit::RefTo(upgrade);
+    menu.armyBase.push_back(MenuKit::RefTo(base));
+    menu.buyTroop = MenuKit::RefTo(troops);
+    menu.shop = MenuKit::RefTo(shop);
+    menu.notifUpgrade = MenuKit::RefTo(MenuKit::Badge(upgrade.Owner(), "Notif"));
+    menu.notif = MenuKit::RefTo(MenuKit::Badge(base.Owner(), "Notif"));
+    menu.notifSelectTroop = MenuKit::RefTo(MenuKit::Badge(troops.Owner(), "Notif"));
+    menu.notifDaily = MenuKit::RefTo(MenuKit::Badge(shop.Owner(), "Notif"));
+}
+
+void BuildActions(GameObject& column, game::UIMenu& menu) {
+    menu.play = MenuKit::RefTo(MenuKit::Button(column, "Play", "PLAY", BOTTOM, PLAY_AT, PLAY_SIZE, Palette::GREEN, 96));
+    BuildRecruit(column, menu);
+    BuildSideButtons(column, menu);
+}
+
+// A hint card: a bold title over one line of text.
+void HintCard(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, const std::string& title,
+              const std::string& text) {
+    auto card = UiKit::Box(parent, name, anchor, position, {900, 170});
+    MenuKit::Decor(*card, Palette::PANEL, 36);
+    UiKit::MakeText(*card, "Title", title, {0.5f, 1}, {0, -50}, {860, 70}, 54, Palette::GOLD, true);
+    UiKit::MakeText(*card, "Text", text, {0.5f, 0}, {0, 48}, {860, 60}, 38, Palette::TEXT);
+}
+
+// The recruit tutorial: everything else dimmed, its own recruit button over the real one.
+void BuildRecruitTutorial(GameObject& root, game::UIMenu& menu) {
+    auto overlay = MenuKit::Overlay(root, "Tutorial", true);
+    auto column = MenuKit::SafeColumn(*overlay);
+    HintCard(*column, "Hint", BOTTOM, {0, 640}, "RECRUIT A TROOP", "Troops on the board hold the line for you.");
+    menu.randomUnlockTutorial = MenuKit::RefTo(RecruitButton(*column, "RandomUnlock"));
+    auto tapHere = UiKit::Box(menu.randomUnlockTutorial->Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
+    UiKit::AddLabel(*tapHere, "TAP HERE", 44, Palette::NIGHT, true);
+    overlay->SetActive(false);
+    menu.tutorial = MenuKit::RefTo(overlay);
+}
+
+// The merge tutorial lets every tap through: the board is what the player must touch.
+void BuildMergeTutorial(GameObject& root, game::UIMenu& menu) {
+    auto overlay = MenuKit::Overlay(root, "TutorialMerge", false);
+    auto column = MenuKit::SafeColumn(*overlay);
+    HintCard(*column, "Hint", TOP, {0, -BELOW_PANEL - 520}, "MERGE", "Drag a troop onto a matching one.");
+    overlay->SetActive(false);
+    menu.tutorialMerge = MenuKit::RefTo(overlay);
+}
+
+void BuildBaseTutorial(GameObject& root, game::UIMenu& menu) {
+    auto overlay = MenuKit::Overlay(root, "TutorialBase", true);
+    auto column = MenuKit::SafeColumn(*overlay);
+    HintCard(*column, "Hint", BOTTOM, {0, 800}, "BUILD YOUR BASE", "It earns money even while you are away.");
+    auto& base = SideButton(*column, "Base", "BASE", true, 2);
+    menu.armyBase.push_back(MenuKit::RefTo(base));
+    overlay->SetActive(false);
+    menu.tutorialBase = MenuKit::RefTo(overlay);
+}
+}  // namespace
+
+std::shared_ptr<GameObject> MainMenuTemplate::Build() {
+    auto root = UiKit::ScreenRoot("MainMenu");
+    auto menu = root->AddComponent<game::UIMenu>();
+    auto column = MenuKit::SafeColumn(*root);
+    BuildStageInfo(*column, *menu);
+    BuildActions(*column, *menu);
+    // Later siblings draw on top: the overlays cover the menu.
+    BuildRecruitTutorial(*root, *menu);
+    BuildMergeTutorial(*root, *menu);
+    BuildBaseTutorial(*root, *menu);
+    return root;
+}
+
+}  // namespace content

@@ -1,0 +1,130 @@
+#include "content/units/TroopTemplates.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "content/Primitives.h"
+#include "content/units/TroopLook.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "game/board/Character.h"
+#include "game/board/TroopType.h"
+
+namespace content {
+namespace {
+using engine::GameObject;
+using engine::PRIMITIVE;
+using engine::Vec3;
+using P = Primitives;
+
+constexpr float PI = 3.14159265f;
+constexpr float STAR_SPACING = 0.6f;
+constexpr float STAR_LIFT = 0.6f;  // above the head
+constexpr float RECOIL = 0.12f;
+const std::array<std::string, 5> STAR_SPRITES = {"star_bronze", "star_silver", "star_gold", "star_platinum",
+                                                 "star_diamond"};
+
+bool FiresByEvent(int type) { return type != static_cast<int>(game::TROOP_TYPE::FLAMETHROWER); }
+bool HasTracer(int type) {
+    return type == static_cast<int>(game::TROOP_TYPE::GUNNER) || type == static_cast<int>(game::TROOP_TYPE::SNIPER) ||
+           type == static_cast<int>(game::TROOP_TYPE::TECHNICIAN);
+}
+
+template <class W>
+void AddWeapon(GameObject& root, int tier) {
+    root.AddComponent<W>()->miniType = tier;
+}
+
+void AddWeaponOf(GameObject& root, int type, int tier) {
+    switch (static_cast<game::TROOP_TYPE>(type)) {
+        case game::TROOP_TYPE::GUNNER: AddWeapon<game::Gunner>(root, tier); break;
+        case game::TROOP_TYPE::BOMBER: AddWeapon<game::Bomber>(root, tier); break;
+        case game::TROOP_TYPE::SNIPER: AddWeapon<game::Sniper>(root, tier); break;
+        case game::TROOP_TYPE::BAZOOKA: AddWeapon<game::Bazooka>(root, tier); break;
+        case game::TROOP_TYPE::TECHNICIAN: AddWeapon<game::Technician>(root, tier); break;
+        case game::TROOP_TYPE::FLAMETHROWER: AddWeapon<game::Flamethrower>(root, tier); break;
+    }
+}
+
+// Three icons in a row above the head; star 0 shows the first only.
+void AddStars(GameObject& root, game::Character& character, int tier) {
+    GameObject& row = P::Node(root, "Stars", {0, TroopLook::Height(tier) + STAR_LIFT, 0});
+    for (int i = 0; i < 3; i++) {
+        GameObject& star = P::Node(row, "Star" + std::to_string(i + 1), {STAR_SPACING * static_cast<float>(i - 1), 0, 0});
+        auto icon = star.AddComponent<engine::Image>();
+        icon->sprite = STAR_SPRITES[static_cast<size_t>(tier - 1)];
+        icon->raycastTarget = false;
+        // The sprite only names the icon; this gem is what the 3D view draws.
+        P::Glow(star, "Gem", PRIMITIVE::CUBE, {}, {0.32f, 0.32f, 0.08f}, TroopLook::TierColor(tier), {0, 0, 45});
+        star.SetActive(i == 0);
+        character.stars.emplace_back(icon);
+    }
+    character.starSpr.assign(STAR_SPRITES.begin(), STAR_SPRITES.end());
+}
+
+void SetModelOffset(GameObject& root, Vec3 offset) {
+    if (GameObject* model = root.GetTransform().Find("Model")) model->GetTransform().SetLocalPosition(offset);
+}
+
+// Idle breathes a little; Shoot kicks the model back and, for the gun classes,
+// shows the tracer the weapon has placed while the shot is fresh.
+void AddAnimator(GameObject& root, int type) {
+    auto animator = root.AddComponent<engine::Animator>();
+    engine::AnimationState idle{"Idle", 2, true, "", {}, [](GameObject& o, float t) {
+                                    SetModelOffset(o, {0, 0.03f * std::sin(2 * PI * t), 0});
+                                }};
+    const bool tracer = HasTracer(type);
+    engine::AnimationState shoot{"Shoot", TroopTemplates::SHOOT_LENGTH, false, "Idle", {},
+                                 [tracer](GameObject& o, float t) {
+                                     SetModelOffset(o, {0, 0, -RECOIL * std::sin(PI * t)});
+                                     if (!tracer) return;
+                                     if (auto* line = o.GetComponent<engine::LineRenderer>())
+                                         line->SetEnabled(t < 0.6f);
+                                 }};
+    // The flamethrower fires straight from its search; an event would fire it twice.
+    if (FiresByEvent(type)) shoot.events.push_back({TroopTemplates::SHOOT_EVENT_TIME, "Shoot"});
+    animator->AddState(idle);
+    animator->AddState(shoot);
+    animator->defaultState = "Idle";
+}
+
+void AddTracer(GameObject& root, int type) {
+    auto line = root.AddComponent<engine::LineRenderer>();
+    const bool sniper = type == static_cast<int>(game::TROOP_TYPE::SNIPER);
+    line->width = sniper ? 0.035f : 0.05f;
+    line->color = sniper ? engine::Color{0.85f, 0.95f, 1, 1} : engine::Color{1, 0.85f, 0.4f, 1};
+}
+
+}  // namespace
+
+std::shared_ptr<GameObject> TroopTemplates::Build(int type, int tier) {
+    if (!game::IsTroopType(type) || !game::IsTroopTier(tier)) {
+        engine::Log::Error("TroopTemplates: no troop of type " + std::to_string(type) + " and tier " +
+                           std::to_string(tier));
+        return nullptr;
+    }
+    auto root = std::make_shared<GameObject>(game::TroopName(type) + "_S00" + std::to_string(type + 1) + "_0" +
+                                             std::to_string(tier));
+    root->GetTransform().SetLocalScale({REST_SCALE, REST_SCALE, REST_SCALE});
+    root->GetTransform().SetLocalEulerAngles({0, 180, 0});  // at rest it faces the field, toward -Z
+    auto character = root->AddComponent<game::Character>();
+    character->SetIdentity(type, tier);
+    AddWeaponOf(*root, type, tier);
+    if (HasTracer(type)) AddTracer(*root, type);
+    AddAnimator(*root, type);
+    TroopLook::Build(*root, type, tier);
+    AddStars(*root, *character, tier);
+    return root;
+}
+
+void TroopTemplates::Register(engine::World& world) {
+    for (int type = 0; type < game::TROOP_TYPE_COUNT; type++)
+        for (int tier = game::TROOP_TIER_MIN; tier <= game::TROOP_TIER_MAX; tier++)
+            world.Resources().RegisterPrefab(game::Character::TemplatePath(type, tier),
+                                             [type, tier] { return Build(type, tier); });
+}
+
+}  // namespace content
