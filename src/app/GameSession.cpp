@@ -2,6 +2,7 @@
 
 #include "content/MainScene.h"
 #include "engine/core/Log.h"
+#include "engine/services/LocalServices.h"
 #include "game/ui/UIManager.h"
 
 namespace app {
@@ -21,6 +22,7 @@ void GameSession::MakeWorld() {
     w.screen = {options.width, options.height};
     world.reset();  // the old world goes before the new one reads the store
     world = std::make_unique<engine::World>(w);
+    engine::InstallLocalServices(*world);  // before the scene: managers read the services when created
     content::MainScene::Build(*world);
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/PointerCommands.h"
+#include "app/ServiceCommands.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ int ScriptRunner::Run(GameSession& session, std::istream& script, std::ostream& 
     SessionHost host(session);
     Console console(host, out);
     PointerCommands::Register(console);
+    RegisterServiceCommands(console);
     return console.Run(script);
 }
 

@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/audio/SoundCatalogue.h"
+#include "content/effects/Effects.h"
 #include "content/ui/ScreenTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/ParticleManager.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
@@ -31,6 +34,7 @@ void MainScene::Build(engine::World& world) {
     world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
     ScreenTemplates::Register(world);
     SoundCatalogue::Register(world);
+    Effects::Register(world);
 
     auto camObject = world.CreateObject("Main Camera");
     camObject->tag = "MainCamera";
@@ -46,6 +50,8 @@ void MainScene::Build(engine::World& world) {
     gm->objectParent = environmentParent;
 
     world.CreateObject("AudioManager")->AddComponent<game::AudioManager>();
+    world.CreateObject("ParticleManager")->AddComponent<game::ParticleManager>();
+    world.CreateObject("AdsManager")->AddComponent<game::AdsManager>();
 
     auto canvas = BuildCanvas(world);
     auto ui = world.CreateObject("UIManager")->AddComponent<game::UIManager>();

@@ -44,6 +44,7 @@ public:
     engine::Ref<Label> uiPopup;
     void Reflect(engine::Reflector& r) override {
         r.Field("currState", currState);
+        r.Field("settledState", currState);  // what `until state` reads
         r.Field("uiMenu", uiMenu);
         r.Field("uiPopup", uiPopup);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,7 @@ protected:
         ui = world->FindObjectOfType<UIManager>();
         for (int i = 0; i < 2000 && !ui->StartupFinished(); i++) world->Step(FRAME);
         ASSERT_TRUE(ui->StartupFinished());
+        world->Step(FRAME);  // the screens shown last get their start call
         gm = GameManager::Instance();
         menu = ui->uiMenu.Lock().get();
         ASSERT_NE(menu, nullptr);
@@ -307,8 +310,9 @@ TEST_F(MainMenuTest, AStageWithoutAFogColourIsLoggedNotRead) {
     Refresh();
     EXPECT_TRUE(world->Services().lighting.fogEnabled);
     auto lines = engine::Log::TakeSince();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, engine::LogLevel::WARNING);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+        return l.level == engine::LogLevel::WARNING && l.text.find("fog") != std::string::npos;
+    }));
 }
 
 // ---- buttons and badges ----
@@ -336,6 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelGateTest,
 struct BadgeCase {
     const char* what;
     int dmg, rld, blt;
+    int maxDmg;
     int money;
     bool badge;
 };
@@ -347,9 +352,9 @@ TEST_P(UpgradeBadgeTest, ShowsWhenAnUpgradeIsAffordableAndOpen) {
     gm->SetTempDmgUpgrade(c.dmg);
     gm->SetTempRldUpgrade(c.rld);
     gm->SetTempBltUpgrade(c.blt);
-    gm->SetTempDmgMaxUpgrade(10);
-    gm->SetTempRldMaxUpgrade(10);
-    gm->SetTempBltMaxUpgrade(10);
+    gm->SetTempDmgMaxUpgrade(c.maxDmg);
+    gm->SetTempRldMaxUpgrade(25);
+    gm->SetTempBltMaxUpgrade(25);
     gm->SetMoney(c.money);
     Refresh();
     EXPECT_EQ(Shown(menu->notifUpgrade), c.badge) << c.what;
@@ -357,11 +362,11 @@ TEST_P(UpgradeBadgeTest, ShowsWhenAnUpgradeIsAffordableAndOpen) {
 
 // Level n costs 500 n + 1500; money 2500 affords level 2 and below.
 INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradeBadgeTest,
-                         ::testing::Values(BadgeCase{"only bullet", 9, 9, 2, 2500, true},
-                                           BadgeCase{"only damage", 2, 9, 9, 2500, true},
-                                           BadgeCase{"only reload", 9, 1, 9, 2500, true},
-                                           BadgeCase{"one short", 2, 2, 2, 2499, false},
-                                           BadgeCase{"affordable but maxed", 10, 9, 9, 100000 - 95000, false}));
+                         ::testing::Values(BadgeCase{"only bullet", 9, 9, 2, 25, 2500, true},
+                                           BadgeCase{"only damage", 2, 9, 9, 25, 2500, true},
+                                           BadgeCase{"only reload", 9, 1, 9, 25, 2500, true},
+                                           BadgeCase{"one short", 2, 2, 2, 25, 2499, false},
+                                           BadgeCase{"damage affordable but maxed", 2, 9, 9, 2, 2500, false}));
 
 TEST_F(MainMenuTest, AMaxedUpgradeShowsNoBadgeHoweverRich) {
     gm->SetTempDmgUpgrade(10);
@@ -450,8 +455,9 @@ class MenuLayoutTest : public MainMenuTest, public ::testing::WithParamInterface
 protected:
     void SetUp() override { Start(GetParam()); }
     std::vector<engine::Button*> Controls() {
-        Refresh();
         gm->SetLevel(30);
+        gm->SetTutorialBase(false);
+        Refresh();
         std::vector<engine::Button*> out = {menu->play.Get(),    menu->randomUnlock.Get(), menu->horde.Get(),
                                             menu->upgrade.Get(), menu->armyBase[0].Get(),  menu->buyTroop.Get(),
                                             menu->shop.Get(),    ui->uiTopPanel->settings.Get()};

@@ -112,7 +112,7 @@ void Roster::Sell(Tile& tile) {
     engine::Ref<UIRecycle> label;
     if (auto stage = game.levelController.Lock()) label = stage->uIRecycle;
     if (auto shown = label.Lock()) {
-        shown->SetText("+" + std::to_string(refund));
+        shown->SetText(std::to_string(refund));  // the label puts the "+" in front
         shown->Owner().SetActive(true);
         game.StartTask(game.Wait(
             [label] {
