@@ -56,8 +56,8 @@ BoardCommands::Point Project(engine::World& world, engine::Vec3 position) {
     engine::Vec2 size = ScreenSize(world);
     std::optional<engine::Vec2> at = camera->WorldToScreenPoint(position, size);
     if (!at || at->x < 0 || at->y < 0 || at->x > size.x || at->y > size.y) return {std::nullopt, "off screen"};
-    if (auto* ui = world.System<engine::UISystem>(); ui && ui->Raycast(*at))
-        return {std::nullopt, "covered by " + ui->Raycast(*at)->name};
+    if (auto* ui = world.System<engine::UISystem>())
+        if (engine::GameObject* cover = ui->Raycast(*at)) return {std::nullopt, "covered by " + cover->name};
     return {at, ""};
 }
 
@@ -137,7 +137,7 @@ BoardCommands::Point BoardCommands::SellPoint(engine::World& world) {
     return p;
 }
 
-BoardCommands::Point BoardCommands::GroundPoint(engine::World& world) {
+BoardCommands::Point BoardCommands::GroundPoint(engine::World& world, int fromTile) {
     game::TileManager* board = Board(world);
     if (!board || board->allPos.empty()) return {std::nullopt, "no board in this run"};
     engine::Vec3 lo = board->allPos.front(), hi = lo;
@@ -145,12 +145,19 @@ BoardCommands::Point BoardCommands::GroundPoint(engine::World& world) {
         lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
     }
-    const engine::Vec3 centre = (lo + hi) * 0.5f;
-    const float reach = std::max(hi.x - lo.x, hi.z - lo.z) * 0.5f;
-    // Beside the board, nearest first, wherever nothing the drag reacts to lies under the pointer.
-    for (float margin : {2.0f, 4.0f, 8.0f})
-        for (engine::Vec3 dir : {engine::Vec3{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}}) {
-            Point p = Project(world, centre + dir * (reach + margin));
+    const size_t index = static_cast<size_t>(std::clamp(fromTile, 0, static_cast<int>(board->allPos.size()) - 1));
+    const engine::Vec3 from = board->allPos[index];
+    // Straight off the nearest edge of the board first, so the pointer crosses as few tiles as it can.
+    struct Way {
+        float toEdge;
+        engine::Vec3 dir;
+    };
+    std::vector<Way> ways = {{hi.x - from.x, {1, 0, 0}}, {from.x - lo.x, {-1, 0, 0}}, {hi.z - from.z, {0, 0, 1}},
+                             {from.z - lo.z, {0, 0, -1}}};
+    std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.toEdge < b.toEdge; });
+    for (float margin : {2.5f, 4.0f, 8.0f})
+        for (const Way& way : ways) {
+            Point p = Project(world, from + way.dir * (way.toEdge + margin));
             if (!p.at) continue;
             std::string tag = TagUnder(world, *p.at);
             if (tag != "Tile" && tag != "Sell") return p;
@@ -169,7 +176,7 @@ void BoardCommands::DragCommand(Console& console, std::string_view args) {
         engine::World::Scope scope(world);
         start = TilePoint(world, *from);
         if (words[1] == "sell") end = SellPoint(world);
-        else if (words[1] == "ground") end = GroundPoint(world);
+        else if (words[1] == "ground") end = GroundPoint(world, *from);
         else if (std::optional<int> to = ParseTileIndex(words[1])) end = TilePoint(world, *to);
         else return console.Error("drag goes to a tile index 0-15, sell or ground, not '" + std::string(words[1]) + "'");
     }

@@ -40,7 +40,8 @@ public:
     };
     static Point TilePoint(engine::World& world, int index);
     static Point SellPoint(engine::World& world);
-    static Point GroundPoint(engine::World& world);
+    // Empty ground just off the board's edge nearest to tile `fromTile`.
+    static Point GroundPoint(engine::World& world, int fromTile);
 };
 
 }  // namespace app

@@ -233,7 +233,9 @@ TEST_F(TaskTest, WaitRealSecondsRunsWhilePaused) {
 }
 
 Task WaitFlag(std::shared_ptr<bool> flag, bool* done) {
-    co_await WaitUntil{[flag] { return *flag; }};
+    // Named first: g++ 12 destroys a lambda temporary inside a co_await twice.
+    auto raised = [flag] { return *flag; };
+    co_await WaitUntil{raised};
     *done = true;
 }
 

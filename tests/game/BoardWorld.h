@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/services/RecordingAudio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,7 @@
 #include "game/board/TroopType.h"
 #include "game/combat/LevelController.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/AudioManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRecycle.h"
 
@@ -136,6 +138,7 @@ protected:
         gm->objectParent = world.CreateObject("Objects");
         gm->skins.emplace_back(world.Resources().Load(COMMANDER_PATH).prefab);
         BuildPreview();
+        BuildAudio();
         board = world.CreateObject("TileManager")->AddComponent<TileManager>();
         auto uiObject = world.CreateObject("UIManager");
         ui = uiObject->AddComponent<UIManager>();
@@ -221,6 +224,10 @@ protected:
     std::shared_ptr<TroopPreview> preview;
     std::shared_ptr<engine::Button> button;  // a UI button in the lower left corner, off the board
     engine::Vec2 finger;
+    std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
+    std::vector<std::string> Sounds() {
+        return audio->TakeLines([](const std::string& clip) { return clip; });
+    }
 
 private:
     void BuildCanvas() {
@@ -232,6 +239,14 @@ private:
         b->AddComponent<engine::RectTransform>()->Place({0, 0}, {150, 150}, {300, 300});
         b->AddComponent<engine::Image>();
         button = b->AddComponent<engine::Button>();
+    }
+    // Effects recorded by their SFX name.
+    void BuildAudio() {
+        world.Services().audio = audio;
+        auto manager = world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+        manager->audioSourceSFX = std::make_shared<SoundSource>();
+        for (const char* name : engine::EnumNames<SFX>::LIST)
+            manager->SFXClip.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 1}));
     }
     void BuildPreview() {
         auto rig = world.CreateObject("Preview");

@@ -10,8 +10,10 @@
 #include "content/stages/StageLayout.h"
 #include "content/stages/StageTemplates.h"
 #include "content/units/PreviewModels.h"
+#include "content/units/TroopBalance.h"
 #include "content/units/TroopCatalogue.h"
 #include "content/units/TroopTemplates.h"
+#include "content/units/WeaponSettings.h"
 #include "engine/PrefsTestFolder.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,7 @@
 #include "game/combat/LevelController.h"
 #include "game/combat/Spawnner.h"
 #include "game/core/Const.h"
+#include "game/presentation/SFX.h"
 #include "game/ui/UIRecycle.h"
 
 namespace content {
@@ -55,6 +58,7 @@ protected:
     void SetUp() override {
         engine::Log::TakeSince();
         world.AddSystem(std::make_shared<engine::Physics>(world));
+        world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
         StageTemplates::Register(world);
         TroopTemplates::Register(world);
     }
@@ -185,6 +189,118 @@ TEST_F(ContentTest, OutOfRangeTroopsAndStagesYieldNothing) {
     }
     EXPECT_TRUE(world.Resources().Load("Prefabs/Units/Gunner/S001_06").Empty());
     EXPECT_TRUE(world.Resources().Load(StagePath(5)).Empty());
+}
+
+// Counts the "Shoot" events the troop's animation sends to its object.
+class ShootProbe : public engine::Behaviour<ShootProbe> {
+public:
+    static constexpr const char* TYPE_NAME = "ShootProbe";
+    bool OnMessage(std::string_view name, const std::any&) override {
+        if (name != "Shoot") return false;
+        shots++;
+        return true;
+    }
+    int shots = 0;
+};
+
+TEST_F(ContentTest, ShootAnimationFiresOnceAndReturnsToIdleExceptForTheFlamethrower) {
+    for (const TroopCase& c : AllTroops()) {
+        SCOPED_TRACE(c.path);
+        auto troop = world.Instantiate(*Template(c.path));
+        auto probe = troop->AddComponent<ShootProbe>();
+        world.Step(FRAME);
+        auto* animator = troop->GetComponent<engine::Animator>();
+        animator->Play("Shoot");
+        for (int i = 0; i < 30; i++) world.Step(FRAME);
+        // The flamethrower fires from its search; an event would make it fire twice.
+        EXPECT_EQ(probe->shots, c.type == 5 ? 0 : 1);
+        EXPECT_EQ(animator->CurrentState(), "Idle");
+        world.Destroy(*troop);
+    }
+}
+
+TEST_F(ContentTest, EveryTroopHasAMuzzleAndUpperTechniciansASecond) {
+    for (const TroopCase& c : AllTroops()) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> muzzles;
+        Visit(*Template(c.path), [&](const GameObject& o) {
+            if (o.name.rfind("Muzzle", 0) == 0) muzzles.push_back(o.name);
+        });
+        const bool twin = c.type == 4 && c.tier >= 3;
+        EXPECT_EQ(muzzles.size(), twin ? 2u : 1u);
+    }
+}
+
+TEST(ContentBalanceTest, TiersGetStrongerAndStatsFollowTheShownRatings) {
+    for (int type = 0; type < 6; type++)
+        for (int tier = 2; tier <= 5; tier++) {
+            SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(tier));
+            TroopStats lower = TroopBalance::Of(type, tier - 1), upper = TroopBalance::Of(type, tier);
+            EXPECT_GT(upper.damage, lower.damage);
+            EXPECT_LT(upper.fireRate, lower.fireRate);
+            EXPECT_GT(upper.viewDistance, lower.viewDistance);
+        }
+    for (int tier = 1; tier <= 5; tier++)
+        for (int a = 0; a < 6; a++)
+            for (int b = 0; b < 6; b++) {
+                SCOPED_TRACE(std::to_string(a) + " vs " + std::to_string(b) + " at " + std::to_string(tier));
+                const TroopEntry &ea = TroopCatalogue::Entry(a, tier), &eb = TroopCatalogue::Entry(b, tier);
+                const TroopStats sa = TroopBalance::Of(a, tier), sb = TroopBalance::Of(b, tier);
+                if (ea.range > eb.range) {
+                    EXPECT_GT(sa.viewDistance, sb.viewDistance);
+                }
+                if (ea.fireRate > eb.fireRate) {
+                    EXPECT_LT(sa.fireRate, sb.fireRate);
+                }
+            }
+}
+
+TEST(ContentBalanceTest, NoTroopAsksToShootBeforeItsShotAnimationEnds) {
+    // A "Shoot" state still playing is not restarted, so a faster rate would skip shots.
+    for (int type = 0; type < 6; type++)
+        for (int tier = 1; tier <= 5; tier++)
+            EXPECT_GT(TroopBalance::Of(type, tier).fireRate, TroopTemplates::SHOOT_LENGTH) << type << "/" << tier;
+}
+
+// Stands in for a weapon class that declares its template fields.
+class FieldedWeapon : public engine::Behaviour<FieldedWeapon> {
+public:
+    static constexpr const char* TYPE_NAME = "FieldedWeapon";
+    void Reflect(engine::Reflector& r) override {
+        r.Field("gunDamage", gunDamage);
+        r.Field("clipSize", clipSize);
+        r.Field("gunSFX", gunSFX);
+        r.Field("muzzle", muzzle);
+        r.Field("fireRate", fireRate);
+    }
+    float gunDamage = 10;
+    int clipSize = 6;
+    game::SFX gunSFX = game::SFX::GUN;
+    engine::Ref<GameObject> muzzle;
+    float fireRate = 2;
+};
+
+TEST(ContentWeaponSettingsTest, WritesTheFieldsAWeaponListsAndSkipsTheRest) {
+    auto root = std::make_shared<GameObject>("Troop");
+    auto muzzle = std::make_shared<GameObject>("Muzzle");
+    auto weapon = root->AddComponent<FieldedWeapon>();
+    WeaponSettings settings;
+    settings.Number("gunDamage", 21)
+        .Number("clipSize", 3)  // an int field refuses a float: logged, left alone
+        .Choice("gunSFX", static_cast<int>(game::SFX::SNIPER))
+        .Reference("muzzle", *muzzle)
+        .Number("bombDamage", 99);  // not declared by this weapon
+    engine::Log::TakeSince();
+    auto written = settings.ApplyTo(*weapon);
+    EXPECT_EQ(written, (std::vector<std::string>{"gunDamage", "gunSFX", "muzzle"}));
+    EXPECT_FLOAT_EQ(weapon->gunDamage, 21);
+    EXPECT_EQ(weapon->clipSize, 6);
+    EXPECT_EQ(weapon->gunSFX, game::SFX::SNIPER);
+    EXPECT_EQ(weapon->muzzle.Get(), muzzle.get());
+    EXPECT_FLOAT_EQ(weapon->fireRate, 2);
+    auto lines = engine::Log::TakeSince();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::WARNING);
 }
 
 // ---- Stages ----
@@ -350,6 +466,20 @@ TEST_F(ContentStageTest, CloneRedirectsEveryReferenceToItsOwnParts) {
         world.Destroy(*clone);
         world.Step(FRAME);
     }
+}
+
+// The board camera must see the pad, the sell area and the tower near the middle
+// of its view, whatever field of view the screen gives it.
+TEST_F(ContentStageTest, BoardCameraSeesPadSellAreaAndTower) {
+    const Vec3 forward = engine::Quat::Euler(StageLayout::BOARD_CAMERA_EULER) * Vec3{0, 0, 1};
+    ForEachStage([&](int, GameObject&, game::LevelController& c) {
+        std::vector<GameObject*> seen = {c.recycle.Get(), c.playerTower.Get()};
+        for (game::Tile* tile : c.pad->GetComponentsInChildren<game::Tile>(true)) seen.push_back(&tile->Owner());
+        for (GameObject* o : seen) {
+            float angle = Vec3::Angle(forward, o->GetTransform().Position() - BOARD_CAMERA);
+            EXPECT_LT(angle, 15) << o->name;
+        }
+    });
 }
 
 // The drag ray from the board camera must reach every tile through the troop

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/BoardWorld.h"
@@ -15,6 +16,7 @@ protected:
         Load(15);
         MDL::isDebugBuild = true;
         engine::Log::TakeSince();
+        Sounds();
     }
     // Drops the troop of tile `from` on tile `onto`, as the drop handling does.
     void Merge(int from, int onto) { TroopOn(from)->Upgrade(TileAt(onto), TileAt(from)); }
@@ -45,6 +47,7 @@ TEST_F(MergeTest, TwoEqualTroopsRaiseTheStar) {
     EXPECT_EQ(target->Star(), 1);
     EXPECT_EQ(ShownStars(*target), 2);
     EXPECT_EQ(target->gunner->star, 1);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"MERGE"});
     Frames(1);
     EXPECT_FALSE(draggedObject);
     Frames(20);
@@ -59,6 +62,7 @@ TEST_F(MergeTest, TwoTroopsAtStarTwoBecomeTheNextTier) {
     Character* old = Put(5, 0, 1, 2);
     engine::Ref<engine::GameObject> oldObject(old->OwnerShared());
     Merge(0, 5);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"UNLOCK"});
     Character* merged = TroopOn(5);
     ASSERT_NE(merged, nullptr);
     EXPECT_NE(merged, old);
@@ -107,6 +111,7 @@ TEST_P(UnequalMergeTest, ChangesNeitherTroop) {
     EXPECT_EQ(dragged->Star(), c.star);
     EXPECT_EQ(target->Star(), 0);
     EXPECT_TRUE(Logged("Not Upgrade"));
+    EXPECT_TRUE(Sounds().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, UnequalMergeTest,
@@ -124,6 +129,7 @@ TEST_F(MergeTest, TopTroopsAreRefusedSilently) {
     EXPECT_EQ(TroopOn(5), target);
     EXPECT_EQ(target->Star(), 2);
     EXPECT_TRUE(engine::Log::TakeSince().empty());
+    EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(MergeTest, MoveReparentsTheTroop) {

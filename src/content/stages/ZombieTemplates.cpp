@@ -38,7 +38,7 @@ GameObject& Body(GameObject& root, float size, const BodyColours& c) {
     body.GetTransform().SetLocalScale({size, size, size});
     for (float x : {-0.22f, 0.22f}) {
         const std::string side = x < 0 ? "L" : "R";
-        P::Box(body, "Leg" + side, {x, 0.5f, x * 0.2f}, {0.3f, 1, 0.34f}, c.trousers);
+        P::Capsule(body, "Leg" + side, {x, 0.55f, x * 0.2f}, {0.32f, 1.1f, 0.32f}, c.trousers);
         P::Box(body, "Arm" + side, {x * 2.1f, 1.75f, 0.42f}, {0.22f, 0.9f, 0.24f}, c.skin, {80, 0, x * 20});
     }
     P::Box(body, "Torso", {0, 1.5f, 0.05f}, {0.85f, 0.95f, 0.5f}, c.rags, {12, 0, 0});

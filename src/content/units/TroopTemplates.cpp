@@ -5,13 +5,16 @@
 #include <string>
 
 #include "content/Primitives.h"
+#include "content/units/TroopBalance.h"
 #include "content/units/TroopLook.h"
+#include "content/units/WeaponSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/Character.h"
 #include "game/board/TroopType.h"
+#include "game/presentation/SFX.h"
 
 namespace content {
 namespace {
@@ -34,19 +37,55 @@ bool HasTracer(int type) {
 }
 
 template <class W>
-void AddWeapon(GameObject& root, int tier) {
-    root.AddComponent<W>()->miniType = tier;
+game::TroopWeapon& AddWeapon(GameObject& root, int tier) {
+    auto weapon = root.AddComponent<W>();
+    weapon->miniType = tier;
+    return *weapon;
 }
 
-void AddWeaponOf(GameObject& root, int type, int tier) {
+game::TroopWeapon& AddWeaponOf(GameObject& root, int type, int tier) {
     switch (static_cast<game::TROOP_TYPE>(type)) {
-        case game::TROOP_TYPE::GUNNER: AddWeapon<game::Gunner>(root, tier); break;
-        case game::TROOP_TYPE::BOMBER: AddWeapon<game::Bomber>(root, tier); break;
-        case game::TROOP_TYPE::SNIPER: AddWeapon<game::Sniper>(root, tier); break;
-        case game::TROOP_TYPE::BAZOOKA: AddWeapon<game::Bazooka>(root, tier); break;
-        case game::TROOP_TYPE::TECHNICIAN: AddWeapon<game::Technician>(root, tier); break;
-        case game::TROOP_TYPE::FLAMETHROWER: AddWeapon<game::Flamethrower>(root, tier); break;
+        case game::TROOP_TYPE::GUNNER: return AddWeapon<game::Gunner>(root, tier);
+        case game::TROOP_TYPE::BOMBER: return AddWeapon<game::Bomber>(root, tier);
+        case game::TROOP_TYPE::SNIPER: return AddWeapon<game::Sniper>(root, tier);
+        case game::TROOP_TYPE::BAZOOKA: return AddWeapon<game::Bazooka>(root, tier);
+        case game::TROOP_TYPE::TECHNICIAN: return AddWeapon<game::Technician>(root, tier);
+        case game::TROOP_TYPE::FLAMETHROWER: break;
     }
+    return AddWeapon<game::Flamethrower>(root, tier);
+}
+
+bool ThrowsBombs(int type) {
+    return type == static_cast<int>(game::TROOP_TYPE::BOMBER) || type == static_cast<int>(game::TROOP_TYPE::BAZOOKA);
+}
+
+game::SFX ShotSound(int type) {
+    if (type == static_cast<int>(game::TROOP_TYPE::SNIPER)) return game::SFX::SNIPER;
+    if (type == static_cast<int>(game::TROOP_TYPE::TECHNICIAN)) return game::SFX::MINIGUN;
+    return game::SFX::GUN;
+}
+
+void AddMuzzles(WeaponSettings& settings, int type, const TroopLookParts& parts) {
+    if (type != static_cast<int>(game::TROOP_TYPE::TECHNICIAN)) {
+        if (parts.muzzle) settings.Reference("muzzle", *parts.muzzle);
+        return;
+    }
+    if (parts.muzzle) settings.Reference("muzzle1", *parts.muzzle);
+    if (parts.muzzle2) settings.Reference("muzzle2", *parts.muzzle2);
+}
+
+// The balance values and muzzles of the weapon, by the field names of the weapon family.
+WeaponSettings Settings(int type, int tier, const TroopLookParts& parts) {
+    const TroopStats stats = TroopBalance::Of(type, tier);
+    WeaponSettings settings;
+    settings.Number("fireRate", stats.fireRate).Number("viewDistance", stats.viewDistance);
+    if (ThrowsBombs(type))
+        settings.Number("bombDamage", stats.damage).Number("airTime", stats.airTime).Number("radiusBomb", stats.radiusBomb);
+    else
+        settings.Number("gunDamage", stats.damage);
+    if (HasTracer(type)) settings.Choice("gunSFX", static_cast<int>(ShotSound(type)));
+    AddMuzzles(settings, type, parts);
+    return settings;
 }
 
 // Three icons in a row above the head; star 0 shows the first only.
@@ -112,10 +151,11 @@ std::shared_ptr<GameObject> TroopTemplates::Build(int type, int tier) {
     root->GetTransform().SetLocalEulerAngles({0, 180, 0});  // at rest it faces the field, toward -Z
     auto character = root->AddComponent<game::Character>();
     character->SetIdentity(type, tier);
-    AddWeaponOf(*root, type, tier);
+    game::TroopWeapon& weapon = AddWeaponOf(*root, type, tier);
     if (HasTracer(type)) AddTracer(*root, type);
     AddAnimator(*root, type);
-    TroopLook::Build(*root, type, tier);
+    const TroopLookParts parts = TroopLook::Build(*root, type, tier);
+    Settings(type, tier, parts).ApplyTo(weapon);
     AddStars(*root, *character, tier);
     return root;
 }

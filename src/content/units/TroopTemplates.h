@@ -14,7 +14,7 @@ class TroopTemplates {
 public:
     static constexpr float REST_SCALE = 0.5f;  // what a merge punch returns to
     static constexpr float SHOOT_LENGTH = 0.25f;   // seconds of the "Shoot" state
-    static constexpr float SHOOT_EVENT_TIME = 0.05f;  // when the state fires its "Shoot" event
+    static constexpr float SHOOT_EVENT_TIME = 0.06f;  // when the state fires its "Shoot" event
 
     static void Register(engine::World& world);
     // The template of `type` (0..5) at `tier` (1..5); nullptr with an error outside.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -108,7 +109,8 @@ void Roster::Sell(Tile& tile) {
     auto troop = tile.character.Lock();
     if (!troop) return;
     const int refund = Refund(game.TotalBuy(), troop->Star());
-    game.SetMoney(game.Money() + refund);
+    const int64_t money = static_cast<int64_t>(game.Money()) + refund;  // a hostile balance must not wrap
+    game.SetMoney(static_cast<int>(std::min<int64_t>(money, std::numeric_limits<int>::max())));
     engine::Ref<UIRecycle> label;
     if (auto stage = game.levelController.Lock()) label = stage->uIRecycle;
     if (auto shown = label.Lock()) {

@@ -44,10 +44,9 @@ void LevelController::Init() {
 void LevelController::SetUpBoard() {
     allPos.clear();
     for (size_t i = 0; i < tiles.size(); ++i) {
-        Tile* t = tiles[i].Get();
-        if (!t) continue;
-        t->value = static_cast<int>(i);
-        allPos.push_back(t->Position());
+        Tile& t = *tiles[i];  // just collected, all alive
+        t.value = static_cast<int>(i);
+        allPos.push_back(t.Position());
     }
     if (TileManager* board = TileManager::Instance()) {
         board->tiles = tiles;

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace frontend {
+
+struct MeshVertex {
+    engine::Vec3 position;
+    engine::Vec3 normal;
+};
+
+// Triangles with outward normals; each triangle's (b - a) × (c - a) points outward.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    bool closed = true;  // a solid: its back faces can be culled
+};
+
+// The engine's primitive meshes, generated in code. Every solid fills the unit
+// cube around the origin, as the content's parts are sized (a part's scale is its
+// extent): cube, sphere, cylinder and capsule span -0.5..0.5 on each axis (the
+// latter two stand along Y); the quad spans -0.5..0.5 in XY facing +Z (so an
+// object turned to look at the camera shows it); the plane spans -5..5 in XZ
+// facing up. Quad and plane are drawn from both sides.
+class MeshLibrary {
+public:
+    static constexpr int SEGMENTS = 24;  // around a round shape
+    static constexpr int RINGS = 12;     // pole to pole of a sphere
+
+    static MeshData Build(engine::PRIMITIVE primitive);
+    static MeshData Cube();
+    static MeshData Sphere();
+    static MeshData Cylinder();
+    static MeshData Capsule();
+    static MeshData Quad();
+    static MeshData Plane();
+};
+
+}  // namespace frontend
