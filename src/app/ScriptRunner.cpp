@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/BoardCommands.h"
 #include "app/PointerCommands.h"
 #include "app/ServiceCommands.h"
 
@@ -15,6 +16,7 @@ int ScriptRunner::Run(GameSession& session, std::istream& script, std::ostream& 
     SessionHost host(session);
     Console console(host, out);
     PointerCommands::Register(console);
+    BoardCommands::Register(console);
     RegisterServiceCommands(console);
     return console.Run(script);
 }

@@ -4,6 +4,9 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
+#ifdef OUTPOST_HAS_WINDOW
+#include "app/WindowCommands.h"
+#endif
 
 namespace {
 
@@ -29,8 +32,12 @@ int main(int argc, char** argv) {
         std::fputs(parsed.exit->text.c_str(), stream);
         return parsed.exit->code;
     }
+#ifdef OUTPOST_HAS_WINDOW
+    if (!parsed.options.headless) return app::WindowCommands::RunDesktop(parsed.options);
+#else
     if (!parsed.options.headless)
         std::fprintf(stderr, "outpost16: the window is not built yet; running headless with the console on %s\n",
                      parsed.options.script ? parsed.options.script->c_str() : "standard input");
+#endif
     return RunHeadless(parsed.options);
 }

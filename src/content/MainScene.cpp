@@ -2,6 +2,9 @@
 
 #include "content/audio/SoundCatalogue.h"
 #include "content/effects/Effects.h"
+#include "content/stages/StageTemplates.h"
+#include "content/units/PreviewModels.h"
+#include "content/units/TroopTemplates.h"
 #include "content/ui/ScreenTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/board/TroopPreview.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
@@ -35,6 +39,8 @@ void MainScene::Build(engine::World& world) {
     ScreenTemplates::Register(world);
     SoundCatalogue::Register(world);
     Effects::Register(world);
+    StageTemplates::Register(world);
+    TroopTemplates::Register(world);
 
     auto camObject = world.CreateObject("Main Camera");
     camObject->tag = "MainCamera";
@@ -48,6 +54,8 @@ void MainScene::Build(engine::World& world) {
     auto gm = managers->AddComponent<game::GameManager>();
     gm->cam = cam;
     gm->objectParent = environmentParent;
+    auto preview = PreviewModels::Build(world);
+    gm->troopPreview = engine::Ref<game::TroopPreview>(preview->GetComponentShared<game::TroopPreview>());
 
     world.CreateObject("AudioManager")->AddComponent<game::AudioManager>();
     world.CreateObject("ParticleManager")->AddComponent<game::ParticleManager>();

@@ -11,6 +11,7 @@
     X(PFNGLCLEARCOLORPROC, ClearColor)                                             \
     X(PFNGLCLEARDEPTHPROC, ClearDepth)                                             \
     X(PFNGLVIEWPORTPROC, Viewport)                                                 \
+    X(PFNGLSCISSORPROC, Scissor)                                                   \
     X(PFNGLENABLEPROC, Enable)                                                     \
     X(PFNGLDISABLEPROC, Disable)                                                   \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                               \

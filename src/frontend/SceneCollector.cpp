@@ -129,12 +129,23 @@ const engine::Camera* SceneCollector::FindCamera(engine::World& world) {
     return nullptr;
 }
 
+const engine::Camera* SceneCollector::FindTaggedCamera(engine::World& world, std::string_view tag) {
+    if (tag.empty()) return nullptr;
+    for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>())
+        if (camera->Owner().tag == tag) return camera;
+    return nullptr;
+}
+
 SceneFrame SceneCollector::Collect(engine::World& world, int screenWidth, int screenHeight) {
-    SceneFrame frame;
     const engine::Camera* camera = FindCamera(world);
-    if (!camera) return frame;
-    frame.camera = CameraView::PoseOf(*camera);
-    CameraView view(*frame.camera, screenWidth, screenHeight);
+    if (!camera) return {};
+    return Collect(world, CameraView::PoseOf(*camera), screenWidth, screenHeight);
+}
+
+SceneFrame SceneCollector::Collect(engine::World& world, const CameraPose& pose, int width, int height) {
+    SceneFrame frame;
+    frame.camera = pose;
+    CameraView view(pose, width, height);
     Walker walker(frame, &view);
     for (const auto& root : world.Roots()) walker.Visit(*root, Placement{});
     // Farthest first; the stable sort keeps scene order between equals, so a frame never flickers.

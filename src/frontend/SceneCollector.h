@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
@@ -70,9 +71,15 @@ public:
     // Share of a world unit a sprite icon spans on an object of unit scale.
     static constexpr float WORLD_ICON_SIZE = 0.5f;
 
+    // The scene through the game's camera.
     static SceneFrame Collect(engine::World& world, int screenWidth, int screenHeight);
+    // The scene through `pose`, on a view of `width` × `height` pixels.
+    static SceneFrame Collect(engine::World& world, const CameraPose& pose, int width, int height);
     // The camera the game looks through: the first active, enabled one in scene order.
     static const engine::Camera* FindCamera(engine::World& world);
+    // The camera on the first active object tagged `tag`, switched on or not: such
+    // a camera serves one picture in the UI and stays out of the game's way.
+    static const engine::Camera* FindTaggedCamera(engine::World& world, std::string_view tag);
 };
 
 }  // namespace frontend

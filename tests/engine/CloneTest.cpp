@@ -114,8 +114,8 @@ protected:
     }
 
     TempDir dir;
+    Calls calls;  // before the world: frames it frees at teardown may still write here
     World world{WorldOptions{dir.path}};
-    Calls calls;
     std::shared_ptr<GameObject> outsideObject = world.CreateObject("Board");
     std::shared_ptr<GameObject> otherTemplate = std::make_shared<GameObject>("OtherTemplate");
     std::shared_ptr<Gun> otherGun = otherTemplate->AddComponent<Gun>();

@@ -89,8 +89,8 @@ protected:
     Calls TakeCalls() { return std::exchange(calls, {}); }
 
     TempDir dir;
+    Calls calls;  // before the world: frames it frees at teardown may still write here
     World world{WorldOptions{dir.path}};
-    Calls calls;
 };
 
 void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {

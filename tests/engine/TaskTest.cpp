@@ -111,8 +111,8 @@ protected:
     long long Frame() { return world.GetTime().frameCount; }
 
     TempDir dir;
+    Calls calls;  // before the world: frames it frees at teardown may still write here
     World world{WorldOptions{dir.path}};
-    Calls calls;
     std::shared_ptr<GameObject> object = world.CreateObject("host");
     std::shared_ptr<Host> host = object->AddComponent<Host>();
 };
@@ -166,6 +166,37 @@ INSTANTIATE_TEST_SUITE_P(Tasks, TaskWaitTest,
                                            WaitCase{"finished_task", WAIT::FINISHED_TASK},
                                            WaitCase{"nested", WAIT::NESTED}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Logs its steps next to the tasks it runs, to show where in the frame each wait resumes.
+class PhaseLogger : public Behaviour<PhaseLogger> {
+public:
+    static constexpr const char* TYPE_NAME = "PhaseLogger";
+    explicit PhaseLogger(Calls* calls) : calls(calls) {}
+    void FixedUpdate() override { calls->push_back("FixedUpdate"); }
+    void Update() override { calls->push_back("Update"); }
+
+private:
+    Calls* calls;
+};
+
+Task LogEach(Calls* calls, WAIT kind, std::string line) {
+    for (;;) {
+        if (kind == WAIT::PHYSICS) co_await NextPhysicsStep{};
+        else co_await NextFrame{};
+        calls->push_back(line);
+    }
+}
+
+TEST_F(TaskTest, WaitsResumeInTheirPhaseOfTheFrame) {
+    auto logger = object->AddComponent<PhaseLogger>(&calls);
+    logger->StartTask(LogEach(&calls, WAIT::FRAME, "frame task"));
+    logger->StartTask(LogEach(&calls, WAIT::PHYSICS, "physics task"));
+    StepFrames(1);  // no physics step yet in the first 1/60 s
+    EXPECT_EQ(calls, (Calls{"Update", "frame task"}));
+    calls.clear();
+    world.Step(0.03);  // 0.0167 carried + 0.03: two physics steps, each callbacks then tasks
+    EXPECT_EQ(calls, (Calls{"FixedUpdate", "physics task", "FixedUpdate", "physics task", "Update", "frame task"}));
+}
 
 Task CountFrames(int* frames) {
     for (;;) {
@@ -302,7 +333,7 @@ TEST_F(TaskTest, StopByHandleEndsTaskAndNestedChild) {
 struct HostLossCase {
     const char* name;
     std::function<void(World&, GameObject&, Host&)> lose;
-    bool reactivate;
+    bool deferred;  // destroys wait for the end of the frame; the rest act at once
 };
 void PrintTo(const HostLossCase& c, std::ostream* os) { *os << c.name; }
 
@@ -314,27 +345,30 @@ TEST_P(TaskHostLossTest, EndsTaskAndNestedChild) {
     StepFrames(3);
     ASSERT_TRUE(h.Running());
     c.lose(world, *object, *host);
-    StepFrames(1);
+    if (c.deferred) {
+        StepFrames(1);
+    } else {
+        EXPECT_FALSE(h.Running());
+        // Coming straight back, before any frame, does not revive it.
+        object->SetActive(true);
+        host->SetEnabled(true);
+    }
     EXPECT_FALSE(h.Running());
     EXPECT_TRUE(HasLine(calls, "child freed"));
     EXPECT_TRUE(HasLine(calls, "parent freed"));
     Calls atLoss = calls;
-    if (c.reactivate) {
-        object->SetActive(true);
-        host->SetEnabled(true);
-    }
     StepFrames(5);
-    EXPECT_EQ(calls, atLoss);  // coming back does not revive it
+    EXPECT_EQ(calls, atLoss);
     EXPECT_EQ(world.Tasks().RunningCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tasks, TaskHostLossTest,
-    ::testing::Values(HostLossCase{"deactivated", [](World&, GameObject& o, Host&) { o.SetActive(false); }, true},
-                      HostLossCase{"disabled", [](World&, GameObject&, Host& h) { h.SetEnabled(false); }, true},
-                      HostLossCase{"object_destroyed", [](World& w, GameObject& o, Host&) { w.Destroy(o); }, false},
+    ::testing::Values(HostLossCase{"deactivated", [](World&, GameObject& o, Host&) { o.SetActive(false); }, false},
+                      HostLossCase{"disabled", [](World&, GameObject&, Host& h) { h.SetEnabled(false); }, false},
+                      HostLossCase{"object_destroyed", [](World& w, GameObject& o, Host&) { w.Destroy(o); }, true},
                       HostLossCase{"component_destroyed", [](World& w, GameObject&, Host& h) { w.Destroy(h); },
-                                   false}),
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskTest, InactiveHostStartsNothing) {

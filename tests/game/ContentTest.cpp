@@ -7,28 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "content/combat/ProjectileTemplates.h"
+#include "content/combat/WeaponValues.h"
 #include "content/stages/StageLayout.h"
 #include "content/stages/StageTemplates.h"
 #include "content/units/PreviewModels.h"
-#include "content/units/TroopBalance.h"
 #include "content/units/TroopCatalogue.h"
 #include "content/units/TroopTemplates.h"
-#include "content/units/WeaponSettings.h"
 #include "engine/PrefsTestFolder.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/board/Character.h"
 #include "game/board/Tile.h"
 #include "game/board/TroopPreview.h"
 #include "game/board/TroopType.h"
+#include "game/combat/BombWeapon.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/Flamethrower.h"
+#include "game/combat/GunWeapon.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/Spawnner.h"
 #include "game/core/Const.h"
-#include "game/presentation/SFX.h"
 #include "game/ui/UIRecycle.h"
 
 namespace content {
@@ -59,6 +63,7 @@ protected:
         engine::Log::TakeSince();
         world.AddSystem(std::make_shared<engine::Physics>(world));
         world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
+        ProjectileTemplates::Register(world);
         StageTemplates::Register(world);
         TroopTemplates::Register(world);
     }
@@ -172,10 +177,10 @@ TEST_F(ContentTest, OutOfRangeTroopsAndStagesYieldNothing) {
         std::function<std::shared_ptr<GameObject>()> build;
     };
     const Case cases[] = {
-        {"type -1", [] { return TroopTemplates::Build(-1, 1); }},
-        {"type 6", [] { return TroopTemplates::Build(6, 1); }},
-        {"tier 0", [] { return TroopTemplates::Build(0, 0); }},
-        {"tier 6", [] { return TroopTemplates::Build(0, 6); }},
+        {"type -1", [&] { return TroopTemplates::Build(world, -1, 1); }},
+        {"type 6", [&] { return TroopTemplates::Build(world, 6, 1); }},
+        {"tier 0", [&] { return TroopTemplates::Build(world, 0, 0); }},
+        {"tier 6", [&] { return TroopTemplates::Build(world, 0, 6); }},
         {"stage 0", [] { return StageTemplates::Build(0); }},
         {"stage 5", [] { return StageTemplates::Build(5); }},
     };
@@ -231,76 +236,65 @@ TEST_F(ContentTest, EveryTroopHasAMuzzleAndUpperTechniciansASecond) {
     }
 }
 
-TEST(ContentBalanceTest, TiersGetStrongerAndStatsFollowTheShownRatings) {
-    for (int type = 0; type < 6; type++)
-        for (int tier = 2; tier <= 5; tier++) {
-            SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(tier));
-            TroopStats lower = TroopBalance::Of(type, tier - 1), upper = TroopBalance::Of(type, tier);
-            EXPECT_GT(upper.damage, lower.damage);
-            EXPECT_LT(upper.fireRate, lower.fireRate);
-            EXPECT_GT(upper.viewDistance, lower.viewDistance);
+TEST_F(ContentTest, TroopWeaponsCarryTheirValuesAndAreWiredToTheirModel) {
+    for (const TroopCase& c : AllTroops()) {
+        SCOPED_TRACE(c.path);
+        auto troop = Template(c.path);
+        auto* weapon = troop->GetComponent<game::TroopWeapon>();
+        ASSERT_NE(weapon, nullptr);
+        const WeaponStats& stats = WeaponValues::Stats(c.type, c.tier);
+        EXPECT_FLOAT_EQ(weapon->fireRate, stats.fireRate);
+        EXPECT_FLOAT_EQ(weapon->viewDistance, stats.range);
+        ASSERT_NE(weapon->Muzzle(), nullptr);
+        EXPECT_TRUE(IsUnder(weapon->Muzzle(), *troop));
+        if (auto* gun = dynamic_cast<game::GunWeapon*>(weapon)) {
+            EXPECT_EQ(gun->lineRenderer.Get(), troop->GetComponent<engine::LineRenderer>());
+            const bool twin = c.type == 4 && c.tier >= 3;
+            EXPECT_EQ(gun->SecondMuzzle() != nullptr, twin);
         }
-    for (int tier = 1; tier <= 5; tier++)
-        for (int a = 0; a < 6; a++)
-            for (int b = 0; b < 6; b++) {
-                SCOPED_TRACE(std::to_string(a) + " vs " + std::to_string(b) + " at " + std::to_string(tier));
-                const TroopEntry &ea = TroopCatalogue::Entry(a, tier), &eb = TroopCatalogue::Entry(b, tier);
-                const TroopStats sa = TroopBalance::Of(a, tier), sb = TroopBalance::Of(b, tier);
-                if (ea.range > eb.range) {
-                    EXPECT_GT(sa.viewDistance, sb.viewDistance);
-                }
-                if (ea.fireRate > eb.fireRate) {
-                    EXPECT_LT(sa.fireRate, sb.fireRate);
-                }
-            }
-}
-
-TEST(ContentBalanceTest, NoTroopAsksToShootBeforeItsShotAnimationEnds) {
-    // A "Shoot" state still playing is not restarted, so a faster rate would skip shots.
-    for (int type = 0; type < 6; type++)
-        for (int tier = 1; tier <= 5; tier++)
-            EXPECT_GT(TroopBalance::Of(type, tier).fireRate, TroopTemplates::SHOOT_LENGTH) << type << "/" << tier;
-}
-
-// Stands in for a weapon class that declares its template fields.
-class FieldedWeapon : public engine::Behaviour<FieldedWeapon> {
-public:
-    static constexpr const char* TYPE_NAME = "FieldedWeapon";
-    void Reflect(engine::Reflector& r) override {
-        r.Field("gunDamage", gunDamage);
-        r.Field("clipSize", clipSize);
-        r.Field("gunSFX", gunSFX);
-        r.Field("muzzle", muzzle);
-        r.Field("fireRate", fireRate);
+        if (auto* thrower = dynamic_cast<game::BombWeapon*>(weapon)) {
+            EXPECT_TRUE(thrower->bombGO.Alive());
+        }
+        if (auto* flame = dynamic_cast<game::Flamethrower*>(weapon)) {
+            ASSERT_FALSE(flame->flameVFX.empty());
+            for (auto& jet : flame->flameVFX) EXPECT_TRUE(IsUnder(jet->OwnerShared().get(), *troop));
+        }
     }
-    float gunDamage = 10;
-    int clipSize = 6;
-    game::SFX gunSFX = game::SFX::GUN;
-    engine::Ref<GameObject> muzzle;
-    float fireRate = 2;
-};
+}
 
-TEST(ContentWeaponSettingsTest, WritesTheFieldsAWeaponListsAndSkipsTheRest) {
-    auto root = std::make_shared<GameObject>("Troop");
-    auto muzzle = std::make_shared<GameObject>("Muzzle");
-    auto weapon = root->AddComponent<FieldedWeapon>();
-    WeaponSettings settings;
-    settings.Number("gunDamage", 21)
-        .Number("clipSize", 3)  // an int field refuses a float: logged, left alone
-        .Choice("gunSFX", static_cast<int>(game::SFX::SNIPER))
-        .Reference("muzzle", *muzzle)
-        .Number("bombDamage", 99);  // not declared by this weapon
-    engine::Log::TakeSince();
-    auto written = settings.ApplyTo(*weapon);
-    EXPECT_EQ(written, (std::vector<std::string>{"gunDamage", "gunSFX", "muzzle"}));
-    EXPECT_FLOAT_EQ(weapon->gunDamage, 21);
-    EXPECT_EQ(weapon->clipSize, 6);
-    EXPECT_EQ(weapon->gunSFX, game::SFX::SNIPER);
-    EXPECT_EQ(weapon->muzzle.Get(), muzzle.get());
-    EXPECT_FLOAT_EQ(weapon->fireRate, 2);
-    auto lines = engine::Log::TakeSince();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, engine::LogLevel::WARNING);
+// What the new-troop popup shows must match what the troop does: a troop with
+// more stars in a rating than another is better at it, across all 30.
+TEST(ContentCatalogueTest, RatingsAgreeWithTheWeaponValues) {
+    struct Rated {
+        int type, tier;
+    };
+    std::vector<Rated> all;
+    for (int type = 0; type < 6; type++)
+        for (int tier = 1; tier <= 5; tier++) all.push_back({type, tier});
+    for (const Rated& a : all)
+        for (const Rated& b : all) {
+            const TroopEntry &ea = TroopCatalogue::Entry(a.type, a.tier), &eb = TroopCatalogue::Entry(b.type, b.tier);
+            const WeaponStats &sa = WeaponValues::Stats(a.type, a.tier), &sb = WeaponValues::Stats(b.type, b.tier);
+            SCOPED_TRACE(ea.name + " vs " + eb.name);
+            if (ea.damage > eb.damage) {
+                EXPECT_GT(sa.damage, sb.damage);
+            }
+            if (ea.range > eb.range) {
+                EXPECT_GT(sa.range, sb.range);
+            }
+            if (ea.fireRate > eb.fireRate) {
+                EXPECT_LT(sa.fireRate, sb.fireRate);
+            }
+        }
+}
+
+TEST(ContentCatalogueTest, NoTroopAsksToShootBeforeItsShotAnimationEnds) {
+    // A "Shoot" request while the state still plays is swallowed, so it must be over by the next request.
+    for (int type = 0; type < 5; type++)  // the flamethrower fires without the animation
+        for (int tier = 1; tier <= 5; tier++)
+            EXPECT_GT(WeaponValues::Stats(type, tier).fireRate + TroopTemplates::SHOOT_EVENT_TIME,
+                      TroopTemplates::SHOOT_LENGTH)
+                << type << "/" << tier;
 }
 
 // ---- Stages ----
@@ -403,6 +397,7 @@ TEST_F(ContentStageTest, ZombieAndBossTemplatesAreInactiveEnemiesWalkingTowardTh
             EXPECT_FALSE(z->ActiveInHierarchy());       // ...while the template stays inert
             EXPECT_EQ(z->layer, enemy);
             EXPECT_NE(z->GetComponent<engine::CapsuleCollider>(), nullptr);
+            EXPECT_NE(z->GetComponent<game::Enemy>(), nullptr);
             EXPECT_EQ(z->GetTransform().LocalScale(), (Vec3{1, 1, 1}));  // mini-bosses are made by scaling it
             EXPECT_GT(z->GetTransform().Forward().z, 0.999f);
         }

@@ -111,6 +111,7 @@ TEST_F(GameManagerTest, FirstStartStoresTheDefaultRecordWithItsStamp) {
 
     UserData expected;
     expected.offlineTime = Stamp(loadedAt);
+    expected.tutorialUpgrade = false;  // the first main menu shows the recruit tutorial once
     EXPECT_EQ(StoredText(), expected.ToJson());
     EXPECT_EQ(gm.Record(), expected);
     EXPECT_EQ(world->GetTime().targetFrameRate, 60);

@@ -21,6 +21,7 @@
 #include "game/ui/Hint.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
+#include "game/ui/UIMenuHorde.h"
 #include "game/ui/UIRecycle.h"
 
 namespace game {
@@ -55,6 +56,10 @@ protected:
         popup = ui->uiNewTroop.Lock().get();
         ASSERT_NE(popup, nullptr);
         ui->uiMenu->notifSelectTroop->SetActive(false);
+        // The popup's business is to light whatever badge the horde menu holds.
+        hordeBadge = world->CreateObject("HordeBadge");
+        hordeBadge->SetActive(false);
+        ui->uiMenuHorde->notifSelectTroop = hordeBadge;
         events->Take();
         audio->TakeLines();
     }
@@ -71,6 +76,7 @@ protected:
         return n;
     }
     bool MenuBadge() const { return ui->uiMenu->notifSelectTroop->ActiveSelf(); }
+    bool HordeBadge() const { return hordeBadge->ActiveSelf(); }
 
     PrefsTestFolder folder;
     std::shared_ptr<EventRecorder> events = std::make_shared<EventRecorder>();
@@ -79,6 +85,7 @@ protected:
     std::unique_ptr<engine::World::Scope> scope;
     UIManager* ui = nullptr;
     UINewTroop* popup = nullptr;
+    std::shared_ptr<engine::GameObject> hordeBadge;
 };
 
 struct TroopCase {
@@ -102,6 +109,7 @@ TEST_P(NewTroopCaseTest, PresentsTheTroopReportsItAndLightsTheBadge) {
     const std::string unlock = std::string(Const::SFX_PATH) + AudioManager::SBSFX(static_cast<int>(SFX::UNLOCK));
     EXPECT_EQ(audio->TakeLines([](const std::string& clip) { return clip; }), std::vector<std::string>{unlock});
     EXPECT_EQ(MenuBadge(), c.badge);
+    EXPECT_EQ(HordeBadge(), c.badge);
 }
 
 // Tier 2 is the one tier that leaves the buy-troop badges alone.

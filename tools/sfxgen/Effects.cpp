@@ -314,9 +314,12 @@ Samples MakeFlameLoop() {
              [=](float t) { return 1 + 0.25f * std::sin(2 * PI * throb * t); });
     AddNoise(s, rng, 0, seconds, BAND::MID, 0.8f, Fixed(2500), [](float) { return 0.3f; });
     // Crackle: sparse pops of resonant noise.
-    for (float t = 0; t < seconds - 0.05f; t += 0.01f + 0.05f * rng.Uniform())
-        AddNoise(s, rng, t, 0.03f, BAND::MID, 3, Fixed(2000 + 2500 * rng.Uniform()),
-                 [amp = 0.4f + 0.8f * rng.Uniform()](float x) { return amp * Strike(x, 0.0005f, 0.004f); });
+    for (float t = 0; t < seconds - 0.05f; t += 0.01f + 0.05f * rng.Uniform()) {
+        // Drawn one by one: the order of a call's arguments differs between compilers.
+        float pitch = 2000 + 2500 * rng.Uniform();
+        float amp = 0.4f + 0.8f * rng.Uniform();
+        AddNoise(s, rng, t, 0.03f, BAND::MID, 3, Fixed(pitch), [amp](float x) { return amp * Strike(x, 0.0005f, 0.004f); });
+    }
     Filter(s, BAND::LOW, 0.7f, Fixed(5000));  // keeps the hiss from turning harsh
     MakeSeamless(s, Count(FADE));
     FinishLoop(s, CHIME_PEAK);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "content/Primitives.h"
+#include "content/combat/ZombieParts.h"
+#include "content/combat/ZombieParts.h"
 #include "engine/physics/Collider.h"
 
 namespace content {
@@ -92,6 +94,7 @@ GameObject& ZombieTemplates::Zombie(GameObject& parent, int index) {
     const float size = ZombieSize(index);
     Body(root, size, {P::Darken(ZOMBIE_SKIN, darker), P::Darken(rags, darker), P::Darken(rags, darker + 0.35f)});
     AddCollider(root, size);
+    ZombieParts::Arm(root, index, false);
     return root;
 }
 
@@ -104,6 +107,7 @@ GameObject& ZombieTemplates::Boss(GameObject& parent, int index) {
     GameObject& body = Body(root, size, {skin, P::Darken(RAGS[2], darker + 0.2f), P::Darken(RAGS[4], darker + 0.4f)});
     BossArmour(body, index);
     AddCollider(root, size);
+    ZombieParts::Arm(root, index, true);
     return root;
 }
 

@@ -4,9 +4,10 @@
 namespace content {
 
 // The zombie and boss templates a stage keeps under its inactive "Templates"
-// node. Each faces +Z (the way it walks), stands on the "Enemy" layer with a
-// capsule collider on its root, and keeps its root at unit scale: the spawner
-// scales mini-bosses by setting the root's scale.
+// node: a body of primitives under "Body", armed by ZombieParts with its Enemy,
+// health bar and animations. Each faces +Z (the way it walks), stands on the
+// "Enemy" layer with a capsule collider on its root, and keeps its root at unit
+// scale: the spawner scales mini-bosses by setting the root's scale.
 class ZombieTemplates {
 public:
     static constexpr int ZOMBIE_COUNT = 17;  // ordinary zombies, indices 0 to 16

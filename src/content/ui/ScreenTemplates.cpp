@@ -1,8 +1,14 @@
 #include "content/ui/ScreenTemplates.h"
 
+#include "content/ui/GameplayTemplate.h"
+#include "content/ui/HordeMenuTemplate.h"
 #include "content/ui/MainMenuTemplate.h"
 #include "content/ui/NewTroopTemplate.h"
+#include "content/ui/PauseTemplate.h"
+#include "content/ui/ResultTemplate.h"
+#include "content/ui/SettingsTemplate.h"
 #include "content/ui/TopPanelTemplate.h"
+#include "content/ui/WinTemplate.h"
 #include "content/ui/UiKit.h"
 #include "engine/animation/Animator.h"
 #include "game/core/Const.h"
@@ -102,22 +108,23 @@ void ScreenTemplates::Register(engine::World& world) {
         {"Loading", BuildLoading},
         {"TopPanel", TopPanelTemplate::Build},
         {"MainMenu", MainMenuTemplate::Build},
-        {"MainMenuHorde", Bare<game::UIMenuHorde>("MainMenuHorde")},
+        {"MainMenuHorde", HordeMenuTemplate::Build},
         {"Upgrade", Bare<game::UIUpgrade>("Upgrade")},
         {"Base", Bare<game::UIBase>("Base")},
-        {"Gameplay", Bare<game::UIGameplay>("Gameplay")},
-        {"GameplayHorde", Bare<game::UIGameplayHorde>("GameplayHorde")},
+        {"Gameplay", GameplayTemplate::Build},
+        {"GameplayHorde", GameplayTemplate::BuildHorde},
         {"Tutorial", [] { return UiKit::ScreenRoot("Tutorial"); }},
         {"NewTroop", NewTroopTemplate::Build},
         {"BuyTroop", Bare<game::UIBuyTroop>("BuyTroop")},
         {"Shop", Bare<game::UIShop>("Shop")},
-        {"Win", Bare<game::UIWin>("Win")},
-        {"Lose", Bare<game::UIWin>("Lose")},
-        {"Result", Bare<game::UIResult>("Result")},
-        {"Settings", Bare<game::UISettings>("Settings")},
+        {"Win", WinTemplate::BuildWin},
+        {"Lose", WinTemplate::BuildLose},
+        {"Result", ResultTemplate::Build},
+        {"Settings", SettingsTemplate::Build},
         {"Leave", BuildLeave},
         {"Transition", BuildTransition},
         {"Raycast", BuildRaycast},
+        {"Pause", PauseTemplate::Build},  // not preloaded: cloned when a round is first paused
     };
     for (auto& [name, builder] : screens) world.Resources().RegisterPrefab(std::string(game::Const::UI_PATH) + name, builder);
 }

@@ -7,50 +7,51 @@ namespace {
 
 using TypeEntries = std::array<TroopEntry, TroopCatalogue::TIER_COUNT>;
 
-// Ratings rise with tier; each type keeps its own profile: gunners fire fast,
-// snipers reach far, bombs and rockets hit hard but slowly, flames burn close.
+// Ratings rise with tier and follow the weapon values (damage per shot, search
+// radius, seconds between shots), so each type keeps its profile: snipers reach
+// far, rockets hit hard but slowly, turrets and flames fire fast, flames burn close.
 const std::array<TypeEntries, TroopCatalogue::TYPE_COUNT> ENTRIES = {{
     {{
-        {"Rifleman", "A steady rifle that keeps the front line clear.", 1, 2, 3},
-        {"Veteran Rifleman", "Seasoned aim: more lead on target, less wasted.", 2, 2, 3},
-        {"Assault Trooper", "Burst fire with a longer barrel and a heavier vest.", 2, 3, 4},
-        {"Storm Sergeant", "Leads the charge and lays down a wall of bullets.", 3, 3, 4},
-        {"Iron Vanguard", "Fully armoured; the rifle barely stops for breath.", 4, 4, 5},
+        {"Rifleman", "A steady rifle that keeps the front line clear.", 1, 3, 3},
+        {"Veteran Rifleman", "Seasoned aim: more lead on target, less wasted.", 2, 3, 3},
+        {"Assault Trooper", "A longer barrel, a scope and a heavier vest.", 2, 3, 3},
+        {"Storm Sergeant", "Swaps the rifle for a minigun and a wall of bullets.", 3, 3, 4},
+        {"Iron Vanguard", "Fully armoured; the minigun barely stops for breath.", 4, 4, 4},
     }},
     {{
-        {"Grenadier", "Lobs grenades that shake whole groups of the dead.", 2, 2, 1},
-        {"Blast Grenadier", "Bigger charges, thrown a little quicker.", 3, 2, 2},
+        {"Grenadier", "Lobs grenades that shake whole groups of the dead.", 2, 3, 1},
+        {"Blast Grenadier", "Bigger charges, thrown a little quicker.", 3, 3, 2},
         {"Demolition Sapper", "Packs enough blast to clear a crowded lane.", 3, 3, 2},
-        {"Siege Grenadier", "Heavy shells arcing deep into the horde.", 4, 3, 3},
-        {"Thunder Marshal", "Every throw lands like a thunderclap.", 5, 3, 3},
+        {"Siege Grenadier", "Heavy shells arcing deep into the horde.", 4, 4, 2},
+        {"Thunder Marshal", "Every throw lands like a thunderclap.", 4, 4, 3},
     }},
     {{
-        {"Marksman", "Picks off walkers long before they reach the wire.", 3, 4, 1},
-        {"Sharpshooter", "A cleaner scope and a surer trigger finger.", 3, 4, 1},
+        {"Marksman", "Picks off walkers long before they reach the wire.", 2, 5, 1},
+        {"Sharpshooter", "A cleaner scope and a surer trigger finger.", 3, 5, 2},
         {"Longshot Scout", "Drops targets at the far edge of the field.", 4, 5, 2},
-        {"Ghost Marksman", "Unseen, unhurried and never missing twice.", 5, 5, 2},
+        {"Ghost Marksman", "Unseen, unhurried and never missing twice.", 5, 5, 3},
         {"Eagle Eye", "One shot, one fallen giant, from any distance.", 5, 5, 3},
     }},
     {{
-        {"Rocketeer", "A shoulder tube that punches holes in the horde.", 3, 3, 1},
-        {"Tube Gunner", "Faster reloads for a steadier rain of rockets.", 4, 3, 1},
-        {"Tank Breaker", "Rockets built for the biggest of the dead.", 4, 3, 2},
+        {"Rocketeer", "A shoulder tube that punches holes in the horde.", 3, 4, 1},
+        {"Tube Gunner", "Faster reloads for a steadier rain of rockets.", 3, 4, 1},
+        {"Tank Breaker", "Rockets built for the biggest of the dead.", 4, 4, 1},
         {"Heavy Rocketeer", "Twin tubes and a blast that reaches further.", 5, 4, 2},
-        {"Havoc Battery", "A walking rocket battery; nothing big survives it.", 5, 4, 3},
+        {"Havoc Battery", "A walking rocket battery; nothing big survives it.", 5, 5, 2},
     }},
     {{
-        {"Field Tinker", "Sets up a little turret that never stops clicking.", 1, 2, 4},
-        {"Turret Mechanic", "Tuned gears for a quicker, harder-hitting turret.", 2, 3, 4},
-        {"Twin-Gun Engineer", "Bolts a second barrel onto the turret.", 3, 3, 5},
-        {"Arc Engineer", "Charged rounds and a longer sensor mast.", 3, 4, 5},
-        {"Chief Artificer", "The outpost's finest machine, humming non-stop.", 4, 4, 5},
+        {"Field Tinker", "Sets up a little turret that never stops clicking.", 1, 2, 3},
+        {"Turret Mechanic", "Tuned gears for a quicker, harder-hitting turret.", 1, 3, 4},
+        {"Twin-Gun Engineer", "Bolts a second barrel onto the turret.", 2, 3, 4},
+        {"Arc Engineer", "Charged rounds and a longer sensor mast.", 2, 3, 4},
+        {"Chief Artificer", "The outpost's finest machine, humming non-stop.", 3, 3, 5},
     }},
     {{
-        {"Torchbearer", "Short reach, but nothing walks through the flames.", 2, 1, 4},
-        {"Scorcher", "Hotter fuel that burns through the first rank.", 2, 1, 4},
-        {"Inferno Trooper", "Twin tanks feed a longer, fiercer jet.", 3, 2, 5},
-        {"Blaze Warden", "Holds the line behind a curtain of fire.", 4, 2, 5},
-        {"Ember Titan", "A furnace on two legs; the horde melts before it.", 5, 2, 5},
+        {"Torchbearer", "Short reach, but nothing walks through the flames.", 1, 1, 4},
+        {"Scorcher", "Hotter fuel that burns through the first rank.", 1, 1, 5},
+        {"Inferno Trooper", "Three tanks feed a longer, fiercer jet.", 2, 1, 5},
+        {"Blaze Warden", "Holds the line behind a curtain of fire.", 2, 2, 5},
+        {"Ember Titan", "A furnace on two legs; the horde melts before it.", 3, 2, 5},
     }},
 }};
 

@@ -5,16 +5,15 @@
 #include <string>
 
 #include "content/Primitives.h"
-#include "content/units/TroopBalance.h"
+#include "content/combat/WeaponValues.h"
 #include "content/units/TroopLook.h"
-#include "content/units/WeaponSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/Character.h"
 #include "game/board/TroopType.h"
-#include "game/presentation/SFX.h"
+#include "game/combat/GunWeapon.h"
 
 namespace content {
 namespace {
@@ -37,55 +36,20 @@ bool HasTracer(int type) {
 }
 
 template <class W>
-game::TroopWeapon& AddWeapon(GameObject& root, int tier) {
-    auto weapon = root.AddComponent<W>();
-    weapon->miniType = tier;
-    return *weapon;
+game::TroopWeapon& AddWeapon(GameObject& root) {
+    return *root.AddComponent<W>();
 }
 
-game::TroopWeapon& AddWeaponOf(GameObject& root, int type, int tier) {
+game::TroopWeapon& AddWeaponOf(GameObject& root, int type) {
     switch (static_cast<game::TROOP_TYPE>(type)) {
-        case game::TROOP_TYPE::GUNNER: return AddWeapon<game::Gunner>(root, tier);
-        case game::TROOP_TYPE::BOMBER: return AddWeapon<game::Bomber>(root, tier);
-        case game::TROOP_TYPE::SNIPER: return AddWeapon<game::Sniper>(root, tier);
-        case game::TROOP_TYPE::BAZOOKA: return AddWeapon<game::Bazooka>(root, tier);
-        case game::TROOP_TYPE::TECHNICIAN: return AddWeapon<game::Technician>(root, tier);
+        case game::TROOP_TYPE::GUNNER: return AddWeapon<game::Gunner>(root);
+        case game::TROOP_TYPE::BOMBER: return AddWeapon<game::Bomber>(root);
+        case game::TROOP_TYPE::SNIPER: return AddWeapon<game::Sniper>(root);
+        case game::TROOP_TYPE::BAZOOKA: return AddWeapon<game::Bazooka>(root);
+        case game::TROOP_TYPE::TECHNICIAN: return AddWeapon<game::Technician>(root);
         case game::TROOP_TYPE::FLAMETHROWER: break;
     }
-    return AddWeapon<game::Flamethrower>(root, tier);
-}
-
-bool ThrowsBombs(int type) {
-    return type == static_cast<int>(game::TROOP_TYPE::BOMBER) || type == static_cast<int>(game::TROOP_TYPE::BAZOOKA);
-}
-
-game::SFX ShotSound(int type) {
-    if (type == static_cast<int>(game::TROOP_TYPE::SNIPER)) return game::SFX::SNIPER;
-    if (type == static_cast<int>(game::TROOP_TYPE::TECHNICIAN)) return game::SFX::MINIGUN;
-    return game::SFX::GUN;
-}
-
-void AddMuzzles(WeaponSettings& settings, int type, const TroopLookParts& parts) {
-    if (type != static_cast<int>(game::TROOP_TYPE::TECHNICIAN)) {
-        if (parts.muzzle) settings.Reference("muzzle", *parts.muzzle);
-        return;
-    }
-    if (parts.muzzle) settings.Reference("muzzle1", *parts.muzzle);
-    if (parts.muzzle2) settings.Reference("muzzle2", *parts.muzzle2);
-}
-
-// The balance values and muzzles of the weapon, by the field names of the weapon family.
-WeaponSettings Settings(int type, int tier, const TroopLookParts& parts) {
-    const TroopStats stats = TroopBalance::Of(type, tier);
-    WeaponSettings settings;
-    settings.Number("fireRate", stats.fireRate).Number("viewDistance", stats.viewDistance);
-    if (ThrowsBombs(type))
-        settings.Number("bombDamage", stats.damage).Number("airTime", stats.airTime).Number("radiusBomb", stats.radiusBomb);
-    else
-        settings.Number("gunDamage", stats.damage);
-    if (HasTracer(type)) settings.Choice("gunSFX", static_cast<int>(ShotSound(type)));
-    AddMuzzles(settings, type, parts);
-    return settings;
+    return AddWeapon<game::Flamethrower>(root);
 }
 
 // Three icons in a row above the head; star 0 shows the first only.
@@ -130,8 +94,9 @@ void AddAnimator(GameObject& root, int type) {
     animator->defaultState = "Idle";
 }
 
-void AddTracer(GameObject& root, int type) {
+void AddTracer(GameObject& root, int type, game::TroopWeapon& weapon) {
     auto line = root.AddComponent<engine::LineRenderer>();
+    if (auto* gun = dynamic_cast<game::GunWeapon*>(&weapon)) gun->lineRenderer = line;
     const bool sniper = type == static_cast<int>(game::TROOP_TYPE::SNIPER);
     line->width = sniper ? 0.035f : 0.05f;
     line->color = sniper ? engine::Color{0.85f, 0.95f, 1, 1} : engine::Color{1, 0.85f, 0.4f, 1};
@@ -139,7 +104,7 @@ void AddTracer(GameObject& root, int type) {
 
 }  // namespace
 
-std::shared_ptr<GameObject> TroopTemplates::Build(int type, int tier) {
+std::shared_ptr<GameObject> TroopTemplates::Build(engine::World& world, int type, int tier) {
     if (!game::IsTroopType(type) || !game::IsTroopTier(tier)) {
         engine::Log::Error("TroopTemplates: no troop of type " + std::to_string(type) + " and tier " +
                            std::to_string(tier));
@@ -151,11 +116,12 @@ std::shared_ptr<GameObject> TroopTemplates::Build(int type, int tier) {
     root->GetTransform().SetLocalEulerAngles({0, 180, 0});  // at rest it faces the field, toward -Z
     auto character = root->AddComponent<game::Character>();
     character->SetIdentity(type, tier);
-    game::TroopWeapon& weapon = AddWeaponOf(*root, type, tier);
-    if (HasTracer(type)) AddTracer(*root, type);
+    game::TroopWeapon& weapon = AddWeaponOf(*root, type);
+    WeaponValues::Apply(weapon, type, tier);
+    if (HasTracer(type)) AddTracer(*root, type, weapon);
     AddAnimator(*root, type);
     const TroopLookParts parts = TroopLook::Build(*root, type, tier);
-    Settings(type, tier, parts).ApplyTo(weapon);
+    WeaponValues::Equip(weapon, world, parts.muzzle, parts.muzzle2);
     AddStars(*root, *character, tier);
     return root;
 }
@@ -164,7 +130,7 @@ void TroopTemplates::Register(engine::World& world) {
     for (int type = 0; type < game::TROOP_TYPE_COUNT; type++)
         for (int tier = game::TROOP_TIER_MIN; tier <= game::TROOP_TIER_MAX; tier++)
             world.Resources().RegisterPrefab(game::Character::TemplatePath(type, tier),
-                                             [type, tier] { return Build(type, tier); });
+                                             [&world, type, tier] { return Build(world, type, tier); });
 }
 
 }  // namespace content

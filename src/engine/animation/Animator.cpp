@@ -53,11 +53,13 @@ void Animator::Advance(float gameDelta) {
         if (!o) return;
         if (s.pose) s.pose(*o, to / length);
         std::string playing = current;
-        for (const auto& e : s.events)
-            if (e.time > from - 1e-6f && e.time <= to && !(from > 0 && e.time == from)) {
-                o->SendMessage(e.message, {}, false);
-                if (current != playing || !OwnerShared()) return;  // an event changed the state
-            }
+        for (const auto& e : s.events) {
+            // An event at the exact end of one step belongs to that step, never the next.
+            bool due = (from <= 0 ? e.time >= 0 : e.time > from) && e.time <= to;
+            if (!due) continue;
+            o->SendMessage(e.message, {}, false);
+            if (current != playing || !OwnerShared()) return;  // an event changed the state
+        }
         if (stateTime < length) return;
         if (s.loop) stateTime = 0;
         else if (!s.next.empty()) PlayFromStart(s.next);

@@ -1,10 +1,10 @@
 #pragma once
-#include "game/combat/TroopWeapon.h"
+#include "game/combat/BombWeapon.h"
 
 namespace game {
 
-// The Bomber troop's weapon.
-class Bomber : public WeaponBehaviour<Bomber> {
+// The Bomber troop's weapon: grenades lobbed into the horde.
+class Bomber : public WeaponBehaviour<Bomber, BombWeapon> {
 public:
     static constexpr const char* TYPE_NAME = "Bomber";
 };

@@ -11,18 +11,29 @@
 
 namespace game {
 
+class Enemy;
+
 // The root of a stage: what the stage offers (zombie and boss templates, the
-// board's pad, the tower, the sell area, the spawners) and its set-up.
+// board's pad, the tower, the sell area, the spawners), its set-up for the
+// current level, and the cloning of its zombies.
 class LevelController : public engine::Behaviour<LevelController> {
 public:
     static constexpr const char* TYPE_NAME = "LevelController";
     void Reflect(engine::Reflector& r) override;
 
     // Called once right after the stage is cloned: wires the board, re-creates
-    // the saved troops and places the commander.
+    // the saved troops, places the commander and sets the round up for the level.
     void Init();
     // Replaces the commander with a clone of GameManager::skins[value].
     void ChangeCharacter(int value);
+
+    // Clones `source` under the stage at world position `at`, lists it in
+    // zombieList and counts it alive; its Enemy, or nullptr without one.
+    Enemy* CloneZombie(const engine::Ref<engine::GameObject>& source, engine::Vec3 at);
+    // Zombies[index], or nothing (logged) when the stage has no such template.
+    engine::Ref<engine::GameObject> ZombieTemplate(int index) const;
+    // The boss template of `level`, clamped to the last one.
+    engine::Ref<engine::GameObject> BossTemplate(int level) const;
 
     engine::Ref<Player> player;                              // found at Init
     engine::Ref<engine::GameObject> playerTower;             // parent of the commander
@@ -44,9 +55,12 @@ public:
     int maxSpawnBoss = 0;
     std::vector<engine::Ref<Spawnner>> spawnner;
     std::vector<engine::Ref<engine::GameObject>> zombieList;  // every clone, in cloning order
+    bool roundOver = false;  // the round on this stage has been won or lost
 
 private:
     void SetUpBoard();
+    void SetUpRound();
+    void OpenExtraSpawners(int level);
 };
 
 }  // namespace game

@@ -4,31 +4,45 @@
 
 namespace game {
 
+class GameManager;
 class LevelController;
 
-// A point at the edge of the stage that clones zombies at intervals.
+// A point at the edge of the stage that clones zombies at intervals, by itself
+// every frame. Counted mode (a normal round on a stage with usingMaxSpawn)
+// shares the stage's quota of zombies between its spawners; free-running mode
+// (every horde round, and normal rounds otherwise) clones until play stops.
+// On a boss level the first spawner to run clones the boss and nothing else comes.
 class Spawnner : public engine::Behaviour<Spawnner> {
 public:
     static constexpr const char* TYPE_NAME = "Spawnner";
-    void Reflect(engine::Reflector& r) override {
-        r.Field("levelController", levelController);
-        r.Field("isSound", isSound);
-        r.Field("canSpawnBoss", canSpawnBoss);
-        r.Field("limitDecreaseRate", limitDecreaseRate);
-        r.Field("spawnRate", spawnRate);
-        r.Field("lastSpawn", lastSpawn);
-        r.Field("bossSpawn", bossSpawn);
-        r.Field("canSpawn", canSpawn);
-    }
+    static constexpr float DECAY_PERIOD = 10;     // seconds between two spawn-rate decreases
+    static constexpr float MIN_SPAWN_RATE = 1.0f;
+
+    void Awake() override;
+    void Update() override;
+    // The spawning step of a round in play.
+    void Spawn();
+    void Reflect(engine::Reflector& r) override;
 
     engine::Ref<LevelController> levelController;
-    bool isSound = false;
-    bool canSpawnBoss = false;
+    bool isSound = false;          // groans on each ordinary spawn
+    bool canSpawnBoss = false;     // may clone mini-bosses
     float limitDecreaseRate = 10;  // seconds until the next spawn-rate decrease
     float spawnRate = 2;           // seconds between two ordinary spawns
     float lastSpawn = spawnRate;   // countdown to the next ordinary spawn
     float bossSpawn = 20;          // countdown to the next mini-boss roll
     bool canSpawn = false;         // ordinary spawning in free-running mode
+
+private:
+    void SpawnBoss(GameManager& gm, LevelController& stage);
+    void SpawnFree(GameManager& gm, LevelController& stage);
+    void SpawnCounted(GameManager& gm, LevelController& stage);
+    // The mini-boss roll; true when it comes up and the cap (if any) allows one.
+    bool RollMiniBoss(LevelController& stage, bool capped);
+    void SpawnMiniBoss(LevelController& stage, int level, int templateBound, float health);
+    void DecaySpawnRate();
+    void Groan() const;
+    float FrameTime() const;
 };
 
 }  // namespace game

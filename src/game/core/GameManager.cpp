@@ -13,6 +13,7 @@
 #include "game/board/Tile.h"
 #include "game/board/TileManager.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/RoundRules.h"
 #include "game/core/Const.h"
 #include "game/core/DateStamp.h"
 #include "game/core/MDL.h"
@@ -107,6 +108,8 @@ engine::Task GameManager::Preload() {
     CreditOfflineTime();
     StampOfflineTime();
     doneLoad = true;
+    co_await LoadLevel(false);
+    StartTask(CheckNuke());
     co_await engine::NextPhysicsStep{};
 }
 
@@ -277,6 +280,15 @@ engine::Task GameManager::FinishSequence() {
 
 void GameManager::AddLatestLevel() { SetLevel(Level() + 1); }
 
+void GameManager::StartRound() { RoundRules::StartRound(*this); }
+void GameManager::StartHordeRound() { RoundRules::StartHordeRound(*this); }
+void GameManager::CheckWin() { RoundRules::CheckWin(*this); }
+void GameManager::Lose() { RoundRules::Lose(*this); }
+bool GameManager::CanNuke() const { return RoundRules::CanNuke(*this); }
+engine::Task GameManager::CheckNuke() { return RoundRules::CheckNuke(*this); }
+void GameManager::Nuke() { RoundRules::Nuke(*this); }
+float GameManager::TimerLeft() const { return RoundRules::TimerLeft(*this); }
+
 void GameManager::CheckTile() { BoardRules::ApplyOpenTiles(*this); }
 
 bool GameManager::SummonCharacter(int unitType) { return Roster(*this).Summon(unitType); }
@@ -336,6 +348,13 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Method("SaveCharacters", [this] { SaveCharacters(); });
     r.Method("FinishGame", [this] { FinishGame(); });
     r.Method("AddLatestLevel", [this] { AddLatestLevel(); });
+    r.Method("StartRound", [this] { StartRound(); });
+    r.Method("StartHordeRound", [this] { StartHordeRound(); });
+    r.Method("CheckWin", [this] { CheckWin(); });
+    r.Method("Lose", [this] { Lose(); });
+    r.Method("Nuke", [this] { Nuke(); });
+    r.Property<bool>("CanNuke", [this] { return CanNuke(); });
+    r.Property<float>("TimerLeft", [this] { return TimerLeft(); });
     r.Field("interval", interval);
     r.Field("nextPayoutTime", nextPayoutTime);
     r.Property<bool>("doneLoad", [this] { return doneLoad; });

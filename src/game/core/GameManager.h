@@ -113,6 +113,22 @@ public:
     // Stage number 1 to 4 of `level`.
     static int StageForLevel(int level);
 
+    // The round rules; their logic lives in game/combat/RoundRules.
+    void StartRound();
+    void StartHordeRound();
+    // Wins a normal round whose quota is met with no zombie left.
+    void CheckWin();
+    // A zombie reached the base.
+    void Lose();
+    // Whether the nuke button may be offered now.
+    bool CanNuke() const;
+    // The endless watcher that shows the nuke button; started by Preload.
+    engine::Task CheckNuke();
+    // The nuke button: a rewarded video, then every zombie on the field dies.
+    void Nuke();
+    // Share of the round's kill target still to go.
+    float TimerLeft() const;
+
     // The board's roster (see game/board/Roster.h).
     // Places one troop (code -1: random) on the first free tile; false when the board is full.
     bool SummonCharacter(int unitType);

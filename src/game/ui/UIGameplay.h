@@ -1,18 +1,31 @@
 #pragma once
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 
 namespace game {
 
-// The screen's root component; its content arrives with the screen itself.
+// The HUD of a normal level: the wave caption, a bar of the zombies still to
+// kill, the first-level tutorial overlay and the pause button. The nuke button
+// is the top panel's, which stays over the HUD.
 class UIGameplay : public engine::Behaviour<UIGameplay> {
 public:
     static constexpr const char* TYPE_NAME = "UIGameplay";
-    void EnableUI() { refreshes++; }
-    void Reflect(engine::Reflector& r) override { r.Field("refreshes", refreshes); }
 
-private:
-    int refreshes = 0;  // how often it was refreshed, for the console
+    // Refreshes the HUD; the INGAME state calls it before showing it.
+    void EnableUI();
+    // The pause button: stops the game's time and opens the pause dialog.
+    void Pause();
+
+    void Start() override;
+    void Update() override;
+    void Reflect(engine::Reflector& r) override;
+
+    engine::Ref<engine::Label> level;
+    engine::Ref<engine::Image> fill;  // fill amount 1 at the start of the level, 0 at its kill target
+    engine::Ref<engine::GameObject> tutorial;
+    engine::Ref<engine::Button> pause;
 };
 
 }  // namespace game

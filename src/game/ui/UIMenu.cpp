@@ -32,12 +32,6 @@ constexpr StageSpan STAGES[STAGE_COUNT] = {{15, 0, 15}, {20, 15, 35}, {30, 35, 6
 constexpr int UPGRADE_BASE_PRICE = 1500;
 constexpr int UPGRADE_PRICE_STEP = 500;
 
-// The round rules add GameManager::StartRound; until then Play only changes the screen.
-template <class G>
-void StartRound(G& gm) {
-    if constexpr (requires { gm.StartRound(); }) gm.StartRound();
-}
-
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto p = o.Lock()) p->SetActive(on);
 }
@@ -312,7 +306,7 @@ void UIMenu::Play() {
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(true);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::INGAME);
-    if (gm) StartRound(*gm);
+    if (gm) gm->StartRound();  // the level starts at once; the HUD follows with the deferred state
 }
 
 }  // namespace game

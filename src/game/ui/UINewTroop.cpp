@@ -25,12 +25,8 @@ int StarsOf(const std::vector<UINewTroop::Statistic>& table, int type, int tier)
     return tier < static_cast<int>(stars.size()) ? stars[tier] : 0;
 }
 
-// The horde menu gains its own buy-troop badge with its screen; until then only
-// the main menu's badge lights.
-template <class H>
-void ShowHordeBadge(H& horde) {
-    if constexpr (requires { horde.notifSelectTroop.Lock(); })
-        if (auto badge = horde.notifSelectTroop.Lock()) badge->SetActive(true);
+void ShowBadge(const engine::Ref<engine::GameObject>& badge) {
+    if (auto b = badge.Lock()) b->SetActive(true);
 }
 }  // namespace
 
@@ -81,9 +77,8 @@ bool UINewTroop::Fill(int type, int tier) {
 void UINewTroop::ShowBadges() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    if (auto menu = ui->uiMenu.Lock())
-        if (auto badge = menu->notifSelectTroop.Lock()) badge->SetActive(true);
-    if (auto horde = ui->uiMenuHorde.Lock()) ShowHordeBadge(*horde);
+    if (auto menu = ui->uiMenu.Lock()) ShowBadge(menu->notifSelectTroop);
+    if (auto horde = ui->uiMenuHorde.Lock()) ShowBadge(horde->notifSelectTroop);
 }
 
 void UINewTroop::Recruit() {

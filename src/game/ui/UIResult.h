@@ -1,18 +1,28 @@
 #pragma once
-#include "engine/reflect/Reflector.h"
-#include "engine/scene/Component.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/UIWin.h"
 
 namespace game {
 
-// The screen's root component; its content arrives with the screen itself.
-class UIResult : public engine::Behaviour<UIResult> {
+// The horde result screen: the won screen's twin with the kill count, the
+// horde play count and the way back to the horde menu.
+class UIResult : public RewardScreen {
 public:
     static constexpr const char* TYPE_NAME = "UIResult";
-    void EnableUI() { refreshes++; }
-    void Reflect(engine::Reflector& r) override { r.Field("refreshes", refreshes); }
+    std::shared_ptr<engine::Component> CloneComponent() const override { return std::make_shared<UIResult>(*this); }
+    std::string TypeName() const override { return TYPE_NAME; }
+    void Reflect(engine::Reflector& r) override;
 
-private:
-    int refreshes = 0;  // how often it was refreshed, for the console
+    // Plays the win sound, shows reward and kills, reports "horde_end", counts
+    // the horde game in LevelHorde and swings the needle.
+    void EnableUI();
+
+    engine::Ref<engine::Label> kills;
+    engine::Ref<engine::Label> best;  // the best horde game so far, this one included
+
+protected:
+    const char* ContinueName() const override { return "continue_horde"; }
+    UISTATE Destination() const override { return UISTATE::MENU_HORDE; }
 };
 
 }  // namespace game

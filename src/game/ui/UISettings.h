@@ -1,18 +1,55 @@
 #pragma once
-#include "engine/reflect/Reflector.h"
-#include "engine/scene/Component.h"
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 
 namespace game {
 
-// The screen's root component; its content arrives with the screen itself.
+// The settings card over any screen: sound, vibration and music switches and
+// an accept button. It never becomes the UI manager's current state.
 class UISettings : public engine::Behaviour<UISettings> {
 public:
     static constexpr const char* TYPE_NAME = "UISettings";
-    void Init() { refreshes++; }
-    void Reflect(engine::Reflector& r) override { r.Field("refreshes", refreshes); }
+    // Switch indices.
+    static constexpr int SOUND_SWITCH = 0;
+    static constexpr int VIBRATION_SWITCH = 1;
+    static constexpr int MUSIC_SWITCH = 2;
+    static constexpr float FADE_SECONDS = 0.3f;
+
+    // One switch: its on-position background and knob fade in and out with it.
+    struct ToggleData {
+        engine::Ref<engine::Image> backgroundOn;
+        engine::Ref<engine::Image> handleOn;
+        engine::Ref<engine::Switch> toggle;
+    };
+
+    void Reflect(engine::Reflector& r) override;
+
+    // Once, at start-up: wires the widgets and applies the saved settings through
+    // the switches' change events (the template's switches start on).
+    void Init();
+    void Accept();
+    // Hides the card without animation or sound.
+    void DisableUI();
+    // Switch handlers; each stores its setting.
+    void Sound(bool active);
+    void Vibrate(bool active);
+    void Music(bool active);
+    // The switch at `index`, or nothing.
+    engine::Switch* Toggle(int index) const;
+
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Button> accept;
+    std::vector<ToggleData> toggleData;  // sound, vibration, music
 
 private:
-    int refreshes = 0;  // how often it was refreshed, for the console
+    void Bind(int index, void (UISettings::*handler)(bool));
+    void Show(int index, bool on);
+    // A change made on the open card clicks; one applied at start-up does not.
+    void Feedback() const;
+    bool initDone = false;
 };
 
 }  // namespace game

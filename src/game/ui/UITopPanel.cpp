@@ -7,15 +7,6 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
-namespace {
-// The nuke belongs to the round rules; while GameManager has no Nuke() yet the
-// button gives its feedback and nothing else.
-template <class G>
-void FireNuke(G& gm) {
-    if constexpr (requires { gm.Nuke(); }) gm.Nuke();
-}
-}  // namespace
-
 void UITopPanel::Reflect(engine::Reflector& r) {
     r.Field("settings", settings);
     r.Field("nuke", nuke);
@@ -44,7 +35,7 @@ void UITopPanel::Setting() {
 
 void UITopPanel::Nuke() {
     TapFeedback::Tap(SFX::ACCEPT);
-    if (GameManager* gm = GameManager::Instance()) FireNuke(*gm);
+    if (GameManager* gm = GameManager::Instance()) gm->Nuke();
 }
 
 }  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+#include <iosfwd>
+#include <string_view>
+
+#include "app/CommandLine.h"
+#include "app/Console.h"
+#include "app/GameSession.h"
+
+namespace frontend {
+class DesktopRunner;
+}
+
+namespace app {
+
+// Lets the console drive a session in the window: each frame also handles the
+// window's events (closing, resizing) and draws and swaps, so a script can be
+// watched as it plays. The script is the finger: the mouse does not reach the game.
+class WindowHost final : public ConsoleHost {
+public:
+    WindowHost(GameSession& session, frontend::DesktopRunner& runner) : session(session), runner(runner) {}
+    engine::World& GetWorld() override { return session.GetWorld(); }
+    void Frame() override;
+    void Restart() override { session.Restart(); }
+    void Crash() override { session.Crash(); }
+    void Quit() override { session.Quit(); }
+    bool Quitting() const override { return session.Quitting(); }
+    void ShiftClock(std::chrono::milliseconds by) override { session.ShiftClock(by); }
+    void SetClock(engine::Instant at) override { session.SetClock(at); }
+
+private:
+    GameSession& session;
+    frontend::DesktopRunner& runner;
+};
+
+// The desktop game: the window, the console in it and the `screenshot FILE` command.
+class WindowCommands {
+public:
+    // Adds `screenshot FILE`, which exists only where there is a window.
+    static void Register(Console& console, frontend::DesktopRunner& runner);
+    static void ScreenshotCommand(Console& console, frontend::DesktopRunner& runner, std::string_view args);
+
+    // Opens the window and plays, or runs the launch's script in it. When no
+    // window can be opened, prints one line pointing to --headless and returns 1.
+    static int RunDesktop(const LaunchOptions& launch);
+    // Runs a console script in the window; the exit code as ScriptRunner::Run gives it.
+    static int RunScript(GameSession& session, frontend::DesktopRunner& runner, std::istream& script, std::ostream& out);
+};
+
+}  // namespace app

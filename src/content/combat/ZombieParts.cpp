@@ -1,0 +1,132 @@
+#include "content/combat/ZombieParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/Primitives.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Graphic.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/HealthBarView.h"
+#include "game/presentation/LookAtCamera.h"
+
+namespace content {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::PRIMITIVE;
+using engine::Vec3;
+using P = Primitives;
+
+constexpr float DEFAULT_HEIGHT = 2.6f;
+constexpr float BAR_GAP = 0.5f;  // between the crown and the bar
+constexpr float WALK_SECONDS = 1.1f;
+constexpr float PI = 3.14159265f;
+constexpr Color BAR_BACK{0.08f, 0.08f, 0.08f, 1};
+constexpr Color BAR_FILL{0.85f, 0.16f, 0.12f, 1};
+constexpr Color BOSS_BAR_FILL{0.75f, 0.2f, 0.85f, 1};
+constexpr Color COIN_GOLD{1, 0.82f, 0.2f, 1};
+constexpr Color COIN_RIM{0.8f, 0.55f, 0.1f, 1};
+constexpr Color ASH{0.34f, 0.33f, 0.31f, 1};
+constexpr Color BOSS_ASH{0.22f, 0.2f, 0.22f, 1};
+
+int Clamped(int index) { return std::clamp(index, 0, 99); }
+
+float BodyHeight(const GameObject& zombie) {
+    auto* capsule = zombie.GetComponent<engine::CapsuleCollider>();
+    return capsule && capsule->height > 0 ? capsule->height : DEFAULT_HEIGHT;
+}
+
+engine::Ref<engine::Image> HealthBar(GameObject& zombie, float height, bool boss) {
+    const float width = boss ? 3.2f : 1.4f;
+    GameObject& bar = P::Node(zombie, "HealthBar", {0, height + BAR_GAP, 0});
+    bar.AddComponent<game::LookAtCamera>();
+    P::Box(bar, "Back", {0, 0, 0}, {width + 0.1f, 0.26f, 0.03f}, BAR_BACK);
+    GameObject& fillNode = P::Node(bar, "Fill");
+    auto fill = fillNode.AddComponent<engine::Image>();
+    fill->filled = true;
+    fill->fillAmount = 1;
+    fill->raycastTarget = false;
+    // In front of the back plate: the bar turns its +Z to the camera.
+    GameObject& mesh = P::Glow(fillNode, "Bar", PRIMITIVE::CUBE, {0, 0, 0.03f}, {width, 0.16f, 0.03f},
+                               boss ? BOSS_BAR_FILL : BAR_FILL);
+    auto view = fillNode.AddComponent<game::HealthBarView>();
+    view->fill = fill;
+    view->bar = &mesh;
+    view->width = width;
+    return fill;
+}
+
+engine::Ref<GameObject> Coin(GameObject& zombie, float height) {
+    GameObject& coin = P::Node(zombie, "Coin", {0, height * 0.6f, 0});
+    P::Glow(coin, "Disc", PRIMITIVE::CYLINDER, {0, 0, 0}, {0.8f, 0.08f, 0.8f}, COIN_GOLD, {90, 0, 0});
+    P::Box(coin, "Mark", {0, 0, 0.05f}, {0.16f, 0.4f, 0.02f}, COIN_RIM);
+    coin.SetActive(false);
+    return &coin;
+}
+
+// A shamble: the body sways and bobs.
+engine::AnimationState Walk() {
+    engine::AnimationState walk{"Walk", WALK_SECONDS, true, "", {}, {}};
+    walk.pose = [](GameObject& o, float t) {
+        GameObject* body = o.GetTransform().Find("Body");
+        if (!body) return;
+        const float phase = 2 * PI * t;
+        body->GetTransform().SetLocalEulerAngles({4, 0, 7 * std::sin(phase)});
+        body->GetTransform().SetLocalPosition({0, 0.06f * std::fabs(std::sin(phase)), 0});
+    };
+    return walk;
+}
+
+// Falls back and sinks while the coin rises and spins; the end removes the zombie.
+engine::AnimationState Die(float height) {
+    engine::AnimationState die{game::Enemy::DIE_STATE, ZombieParts::DIE_SECONDS, false, "", {}, {}};
+    die.events.push_back({ZombieParts::DIE_SECONDS, "Die"});
+    const float coinBase = height * 0.6f;
+    die.pose = [height, coinBase](GameObject& o, float t) {
+        const float fall = 1 - (1 - t) * (1 - t);
+        if (GameObject* body = o.GetTransform().Find("Body")) {
+            body->GetTransform().SetLocalEulerAngles({-82 * fall, 0, 0});
+            body->GetTransform().SetLocalPosition({0, -0.12f * height * t, 0});
+        }
+        if (GameObject* coin = o.GetTransform().Find("Coin")) {
+            coin->GetTransform().SetLocalPosition({0, coinBase + 1.6f * fall, 0});
+            coin->GetTransform().SetLocalEulerAngles({0, 540 * t, 0});
+        }
+    };
+    return die;
+}
+
+engine::Ref<engine::Animator> Animations(GameObject& zombie, float height) {
+    auto animator = zombie.AddComponent<engine::Animator>();
+    animator->AddState(Walk());
+    animator->AddState(Die(height));
+    animator->defaultState = "Walk";
+    return animator;
+}
+}  // namespace
+
+float ZombieParts::Health(int index, bool boss) {
+    const float i = static_cast<float>(Clamped(index));
+    return boss ? 2500 * (i + 1) : 50 + 10 * i;
+}
+
+float ZombieParts::Speed(int index, bool boss) {
+    const float i = static_cast<float>(Clamped(index));
+    return boss ? 1.2f + 0.2f * i : 2.0f + 0.1f * i;
+}
+
+void ZombieParts::Arm(GameObject& zombie, int index, bool boss) {
+    const float height = BodyHeight(zombie);
+    auto enemy = zombie.AddComponent<game::Enemy>();
+    enemy->SetHealth(Health(index, boss));
+    enemy->maxHealth = Health(index, boss);
+    enemy->speed = Speed(index, boss);
+    enemy->dieMaterial = boss ? BOSS_ASH : ASH;
+    enemy->fillHealth = HealthBar(zombie, height, boss);
+    enemy->coinGO = Coin(zombie, height);
+    enemy->anim = Animations(zombie, height);
+}
+
+}  // namespace content

@@ -1,0 +1,63 @@
+#include "content/ui/SettingsTemplate.h"
+
+#include "content/ui/MenuKit.h"
+#include "engine/animation/Animator.h"
+#include "game/ui/UISettings.h"
+
+namespace content {
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Vec2 TOP{0.5f, 1};
+constexpr Vec2 CENTRE{0.5f, 0.5f};
+constexpr Vec2 CARD_SIZE{860, 1000};
+constexpr Vec2 SWITCH_SIZE{200, 100};
+constexpr float KNOB_X = 50;
+constexpr float ROW_Y[] = {-280, -440, -600};  // sound, vibration, music
+constexpr const char* ROW_NAMES[] = {"SOUND", "VIBRATION", "MUSIC"};
+
+// Off: grey track, knob on the left. On: the green track and the right knob fade in over it.
+game::UISettings::ToggleData BuildSwitch(GameObject& card, const std::string& name, float y) {
+    auto node = UiKit::Box(card, name, TOP, {220, y}, SWITCH_SIZE);
+    UiKit::AddImage(*node, Palette::NIGHT, SWITCH_SIZE.y / 2);  // the switch's tap target
+    auto knobOff = UiKit::Box(*node, "HandleOff", CENTRE, {-KNOB_X, 0}, {84, 84});
+    MenuKit::Decor(*knobOff, Palette::TEXT_MUTED, 42);
+    auto on = UiKit::Fill(*node, "BackgroundOn");
+    auto& backgroundOn = MenuKit::Decor(*on, Palette::GREEN, SWITCH_SIZE.y / 2);
+    auto knobOn = UiKit::Box(*node, "HandleOn", CENTRE, {KNOB_X, 0}, {84, 84});
+    auto& handleOn = MenuKit::Decor(*knobOn, Palette::TEXT, 42);
+    auto toggle = node->AddComponent<engine::Switch>();
+    return {MenuKit::RefTo(backgroundOn), MenuKit::RefTo(handleOn), engine::Ref<engine::Switch>(toggle)};
+}
+
+void BuildRows(GameObject& card, game::UISettings& settings) {
+    for (int i = 0; i < 3; i++) {
+        auto row = UiKit::Box(card, std::string(ROW_NAMES[i]) + "Row", TOP, {0, ROW_Y[i]}, {740, 130});
+        MenuKit::Decor(*row, Palette::PANEL_LIGHT, 30);
+        UiKit::MakeText(*row, "Label", ROW_NAMES[i], {0, 0.5f}, {230, 0}, {400, 80}, 52, Palette::TEXT, true)
+            .alignment = engine::TEXT_ALIGN::LEFT;
+        settings.toggleData.push_back(BuildSwitch(card, ROW_NAMES[i], ROW_Y[i]));
+    }
+}
+}  // namespace
+
+std::shared_ptr<GameObject> SettingsTemplate::Build() {
+    auto root = UiKit::ScreenRoot("Settings");
+    UiKit::AddImage(*root, Palette::DIM);
+    auto settings = root->AddComponent<game::UISettings>();
+    auto animator = root->AddComponent<engine::Animator>();
+    animator->AddState({"Close", 0.3f, false, "", {}, {}});
+    auto column = MenuKit::SafeColumn(*root);
+    auto card = UiKit::Box(*column, "Card", CENTRE, {0, 0}, CARD_SIZE);
+    UiKit::AddImage(*card, Palette::PANEL, 48);
+    auto gear = UiKit::Box(*card, "Gear", TOP, {-250, -110}, {90, 90});
+    MenuKit::Decor(*gear, Palette::GOLD).sprite = "Icons/Gear";
+    UiKit::MakeText(*card, "Title", "SETTINGS", TOP, {40, -110}, {560, 110}, 80, Palette::GOLD, true);
+    BuildRows(*card, *settings);
+    settings->accept = MenuKit::RefTo(
+        MenuKit::Button(*card, "Accept", "OK", {0.5f, 0}, {0, 140}, {460, 150}, Palette::GREEN, 68));
+    return root;
+}
+
+}  // namespace content

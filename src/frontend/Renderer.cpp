@@ -1,0 +1,77 @@
+#include "frontend/Renderer.h"
+
+#include <cmath>
+
+#include "engine/scene/World.h"
+#include "frontend/Gl.h"
+#include "frontend/SceneCollector.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/TextCache.h"
+#include "frontend/UiDrawList.h"
+#include "frontend/UiPainter.h"
+
+namespace frontend {
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    scene.reset();
+    painter.reset();
+    text.reset();
+}
+
+bool Renderer::Init(std::string& error) {
+    text = std::make_unique<TextCache>();
+    painter = std::make_unique<UiPainter>(*text);
+    scene = std::make_unique<SceneRenderer>();
+    return painter->Init(error) && scene->Init(error);
+}
+
+void Renderer::Draw(engine::World& world, int width, int height) {
+    if (!scene || width <= 0 || height <= 0) return;
+    engine::World::Scope scope(world);
+    const engine::SceneLighting& lighting = world.Services().lighting;
+    engine::Color sky = lighting.fogEnabled ? lighting.fogColor : SKY;
+    gl::Viewport(0, 0, width, height);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(sky.r, sky.g, sky.b, 1);
+    gl::ClearDepth(1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    scene->Draw(SceneCollector::Collect(world, width, height), lighting, width, height, *painter);
+
+    painter->Begin(width, height, false);
+    for (const UiCommand& command : UiDrawList::Build(world)) {
+        std::string_view tag = command.kind == UiCommand::KIND::IMAGE ? UiDrawList::CameraViewTag(command.sprite) : "";
+        if (tag.empty()) {
+            painter->Command(command);
+            continue;
+        }
+        painter->RoundRect(command.pixels, command.color, command.cornerRadius);
+        painter->End();
+        DrawCameraView(world, tag, command.pixels, width, height);
+        painter->Begin(width, height, false);
+    }
+    painter->End();
+    text->EndFrame();
+}
+
+void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const engine::Rect& pixels, int width,
+                              int height) {
+    const engine::Camera* camera = SceneCollector::FindTaggedCamera(world, tag);
+    int x = static_cast<int>(std::lround(pixels.x)), y = static_cast<int>(std::lround(pixels.y));
+    int w = static_cast<int>(std::lround(pixels.width)), h = static_cast<int>(std::lround(pixels.height));
+    if (!camera || w <= 0 || h <= 0) return;
+    // The picture is a small screen of its own: its viewport, its aspect, a fresh depth buffer.
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(x, y, w, h);
+    gl::Viewport(x, y, w, h);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h), world.Services().lighting, w, h,
+                *painter);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, 0, width, height);
+}
+
+}  // namespace frontend

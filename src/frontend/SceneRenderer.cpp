@@ -1,0 +1,225 @@
+#include "frontend/SceneRenderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "frontend/MeshLibrary.h"
+#include "frontend/Shaders.h"
+#include "frontend/UiPainter.h"
+
+namespace frontend {
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+constexpr engine::PRIMITIVE PRIMITIVES[6] = {engine::PRIMITIVE::CUBE,    engine::PRIMITIVE::SPHERE,
+                                             engine::PRIMITIVE::CYLINDER, engine::PRIMITIVE::CAPSULE,
+                                             engine::PRIMITIVE::QUAD,    engine::PRIMITIVE::PLANE};
+
+size_t MeshSlot(engine::PRIMITIVE p) {
+    size_t slot = static_cast<size_t>(p);
+    return slot < 6 ? slot : 0;
+}
+
+void SetVec3(GLint location, Vec3 v) { gl::Uniform3f(location, v.x, v.y, v.z); }
+void SetColor3(GLint location, Color c) { gl::Uniform3f(location, c.r, c.g, c.b); }
+
+}  // namespace
+
+bool SceneRenderer::Init(std::string& error) {
+    meshProgram = MakeProgram(Shaders::MESH_VERTEX, Shaders::MESH_FRAGMENT, error);
+    if (!meshProgram) return false;
+    quadProgram = MakeProgram(Shaders::QUAD_VERTEX, Shaders::QUAD_FRAGMENT, error);
+    if (!quadProgram) return false;
+    const GLuint p = meshProgram.Id();
+    auto at = [p](const char* name) { return gl::GetUniformLocation(p, name); };
+    mu = {at("uViewProjection"), at("uModel"),         at("uNormalMatrix"),   at("uColor"),   at("uEmissive"),
+          at("uLightDirection"), at("uLightColor"),    at("uFogOn"),          at("uFogColor"), at("uCameraPosition"),
+          at("uFogStart"),       at("uFogEnd"),        at("uFogFalloff")};
+    quadViewProjection = gl::GetUniformLocation(quadProgram.Id(), "uViewProjection");
+
+    for (engine::PRIMITIVE primitive : PRIMITIVES) {
+        MeshData data = MeshLibrary::Build(primitive);
+        GpuMesh& mesh = meshes[MeshSlot(primitive)];
+        mesh.vao = MakeVertexArray();
+        mesh.vertices = MakeBuffer();
+        mesh.indices = MakeBuffer();
+        mesh.count = static_cast<GLsizei>(data.indices.size());
+        mesh.closed = data.closed;
+        gl::BindVertexArray(mesh.vao.Id());
+        gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices.Id());
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                       data.vertices.data(), GL_STATIC_DRAW);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.Id());
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                       data.indices.data(), GL_STATIC_DRAW);
+        gl::EnableVertexAttribArray(0);
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        gl::EnableVertexAttribArray(1);
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    }
+
+    quadVao = MakeVertexArray();
+    quadVbo = MakeBuffer();
+    gl::BindVertexArray(quadVao.Id());
+    gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo.Id());
+    const std::pair<GLint, size_t> layout[] = {{3, offsetof(QuadVertex, position)}, {4, offsetof(QuadVertex, color)},
+                                               {2, offsetof(QuadVertex, corner)}, {1, offsetof(QuadVertex, round)}};
+    for (GLuint i = 0; i < 4; i++) {
+        gl::EnableVertexAttribArray(i);
+        gl::VertexAttribPointer(i, layout[i].first, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                                reinterpret_cast<const void*>(layout[i].second));
+    }
+    gl::BindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::BeginMeshes(const CameraView& view, const engine::SceneLighting& lighting) {
+    gl::UseProgram(meshProgram.Id());
+    gl::UniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, view.ViewProjection().Data());
+    Vec3 light = lighting.lightDirection.SqrLength() > 1e-8f ? lighting.lightDirection : Vec3{0.3f, -1, 0.4f};
+    SetVec3(mu.lightDirection, light);
+    SetColor3(mu.lightColor, lighting.lightColor);
+    gl::Uniform1f(mu.fogOn, lighting.fogEnabled ? 1.0f : 0.0f);
+    SetColor3(mu.fogColor, lighting.fogColor);
+    SetVec3(mu.cameraPosition, view.Position());
+    gl::Uniform1f(mu.fogStart, FOG_START);
+    gl::Uniform1f(mu.fogEnd, FOG_END);
+    gl::Uniform1f(mu.fogFalloff, FOG_FALLOFF);
+}
+
+void SceneRenderer::DrawMesh(const MeshItem& item) {
+    const GpuMesh& mesh = meshes[MeshSlot(item.mesh)];
+    float det = item.model.Determinant3();
+    if (!(std::fabs(det) > 1e-12f)) return;  // scaled flat to nothing
+    // Our triangles wind clockwise on screen when they face the camera; a mirroring scale flips that.
+    gl::FrontFace(det > 0 ? GL_CW : GL_CCW);
+    if (mesh.closed) gl::Enable(GL_CULL_FACE);
+    else gl::Disable(GL_CULL_FACE);
+    gl::UniformMatrix4fv(mu.model, 1, GL_FALSE, item.model.Data());
+    gl::UniformMatrix4fv(mu.normalMatrix, 1, GL_FALSE, item.model.NormalMatrix().Data());
+    gl::Uniform4f(mu.color, item.color.r, item.color.g, item.color.b, engine::Clamp01(item.color.a));
+    gl::Uniform1f(mu.emissive, item.emissive ? 1.0f : 0.0f);
+    gl::BindVertexArray(mesh.vao.Id());
+    gl::DrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::BeginQuads(const CameraView& view) {
+    gl::UseProgram(quadProgram.Id());
+    gl::UniformMatrix4fv(quadViewProjection, 1, GL_FALSE, view.ViewProjection().Data());
+    gl::Disable(GL_CULL_FACE);
+}
+
+void SceneRenderer::AddLine(const LineItem& line, const CameraView& view) {
+    const float round = 0;
+    for (size_t i = 0; i + 1 < line.points.size(); i++) {
+        Vec3 a = line.points[i], b = line.points[i + 1];
+        // Widen across the segment as the camera sees it, so the strip never shows its edge.
+        Vec3 side = Vec3::Cross(b - a, view.Position() - (a + b) * 0.5f).Normalized() * (line.width * 0.5f);
+        if (side.SqrLength() == 0) continue;
+        const Color c = line.color;
+        auto v = [&](Vec3 p, float u, float w) { return QuadVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, {u, w}, round}; };
+        QuadVertex q0 = v(a - side, -1, -1), q1 = v(a + side, 1, -1), q2 = v(b + side, 1, 1), q3 = v(b - side, -1, 1);
+        quadVertices.insert(quadVertices.end(), {q0, q1, q2, q0, q2, q3});
+    }
+}
+
+void SceneRenderer::AddParticle(const ParticleItem& p, const CameraView& view) {
+    Vec3 right = view.Right() * (p.size * 0.5f), up = view.Up() * (p.size * 0.5f);
+    const Color c = p.color;
+    auto v = [&](Vec3 at, float u, float w) { return QuadVertex{{at.x, at.y, at.z}, {c.r, c.g, c.b, c.a}, {u, w}, 1}; };
+    QuadVertex q0 = v(p.position - right - up, -1, -1), q1 = v(p.position + right - up, 1, -1);
+    QuadVertex q2 = v(p.position + right + up, 1, 1), q3 = v(p.position - right + up, -1, 1);
+    quadVertices.insert(quadVertices.end(), {q0, q1, q2, q0, q2, q3});
+}
+
+void SceneRenderer::FlushQuads() {
+    if (quadVertices.empty()) return;
+    gl::BindVertexArray(quadVao.Id());
+    gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo.Id());
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
+                   quadVertices.data(), GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quadVertices.size()));
+    quadVertices.clear();
+}
+
+void SceneRenderer::DrawBillboard(const BillboardItem& item, const CameraView& view, UiPainter& painter) {
+    auto seen = view.Project(item.position);
+    if (!seen) return;
+    const float ppu = view.PixelsPerUnit(seen->viewDepth);
+    painter.SetDepth(seen->windowDepth);
+    if (!item.sprite.empty()) {
+        auto icon = IconLibrary::ForSprite(item.sprite);
+        const float w = item.size.x * ppu, h = item.size.y * ppu;
+        if (icon && w >= 1 && h >= 1) painter.Icon(*icon, {seen->pixel.x - w * 0.5f, seen->pixel.y - h * 0.5f, w, h}, item.color);
+        return;
+    }
+    const float pixels = item.size.y * ppu;
+    if (pixels < MIN_LABEL_PIXELS) return;
+    // A box of no width: the alignment places the text against the object's point.
+    painter.Text(item.text, {seen->pixel.x, seen->pixel.y - pixels * 0.5f, 0, pixels}, pixels, item.color,
+                 item.alignment, item.bold);
+}
+
+void SceneRenderer::Switch(PROGRAM to, const CameraView& view, const engine::SceneLighting& lighting, int width,
+                           int height, UiPainter& painter) {
+    if (to == current) return;
+    if (current == PROGRAM::QUAD) FlushQuads();
+    if (current == PROGRAM::PAINTER) painter.End();
+    current = to;
+    if (to == PROGRAM::MESH) BeginMeshes(view, lighting);
+    if (to == PROGRAM::QUAD) BeginQuads(view);
+    if (to == PROGRAM::PAINTER) painter.Begin(width, height, true);
+    // Everything after the opaque pass blends over it without hiding what lies behind.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+}
+
+void SceneRenderer::Draw(const SceneFrame& frame, const engine::SceneLighting& lighting, int width, int height,
+                         UiPainter& painter) {
+    if (!frame.camera) return;
+    CameraView view(*frame.camera, width, height);
+    current = PROGRAM::NONE;
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    BeginMeshes(view, lighting);
+    current = PROGRAM::MESH;
+    for (size_t index : frame.opaque) DrawMesh(frame.meshes[index]);
+    current = PROGRAM::NONE;  // the blended pass sets its own state
+
+    for (const BlendedItem& item : frame.blended) {
+        switch (item.kind) {
+            case BlendedItem::KIND::MESH:
+                Switch(PROGRAM::MESH, view, lighting, width, height, painter);
+                DrawMesh(frame.meshes[item.index]);
+                break;
+            case BlendedItem::KIND::LINE:
+                Switch(PROGRAM::QUAD, view, lighting, width, height, painter);
+                AddLine(frame.lines[item.index], view);
+                break;
+            case BlendedItem::KIND::PARTICLE:
+                Switch(PROGRAM::QUAD, view, lighting, width, height, painter);
+                AddParticle(frame.particles[item.index], view);
+                break;
+            case BlendedItem::KIND::BILLBOARD:
+                Switch(PROGRAM::PAINTER, view, lighting, width, height, painter);
+                DrawBillboard(frame.billboards[item.index], view, painter);
+                break;
+        }
+    }
+    Switch(PROGRAM::NONE, view, lighting, width, height, painter);
+    gl::BindVertexArray(0);
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_TRUE);
+}
+
+}  // namespace frontend

@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/services/Services.h"
+#include "frontend/CameraView.h"
+#include "frontend/GlObjects.h"
+#include "frontend/SceneCollector.h"
+
+namespace frontend {
+
+class UiPainter;
+
+// Draws a collected 3D frame: opaque meshes, then everything that blends from
+// back to front (transparent meshes, line strips, particles and the labels and
+// icons standing in the scene), all against the opaque depth.
+class SceneRenderer {
+public:
+    // Fog: clear up to FOG_START from the camera, full by FOG_END, thinning with height.
+    static constexpr float FOG_START = 40;
+    static constexpr float FOG_END = 150;
+    static constexpr float FOG_FALLOFF = 0.04f;  // per world unit of height
+    static constexpr float MIN_LABEL_PIXELS = 4;  // smaller text is not drawn at all
+
+    bool Init(std::string& error);
+    void Draw(const SceneFrame& frame, const engine::SceneLighting& lighting, int width, int height, UiPainter& painter);
+
+private:
+    struct GpuMesh {
+        VertexArray vao;
+        Buffer vertices;
+        Buffer indices;
+        GLsizei count = 0;
+        bool closed = true;
+    };
+    struct QuadVertex {
+        float position[3];
+        float color[4];
+        float corner[2];
+        float round;
+    };
+
+    void DrawMesh(const MeshItem& item);
+    void BeginMeshes(const CameraView& view, const engine::SceneLighting& lighting);
+    void BeginQuads(const CameraView& view);
+    void AddLine(const LineItem& line, const CameraView& view);
+    void AddParticle(const ParticleItem& particle, const CameraView& view);
+    void FlushQuads();
+    void DrawBillboard(const BillboardItem& item, const CameraView& view, UiPainter& painter);
+
+    enum class PROGRAM { NONE, MESH, QUAD, PAINTER };
+    void Switch(PROGRAM to, const CameraView& view, const engine::SceneLighting& lighting, int width, int height,
+                UiPainter& painter);
+
+    std::array<GpuMesh, 6> meshes;
+    Program meshProgram, quadProgram;
+    VertexArray quadVao;
+    Buffer quadVbo;
+    std::vector<QuadVertex> quadVertices;
+    PROGRAM current = PROGRAM::NONE;
+    struct MeshUniforms {
+        GLint viewProjection, model, normalMatrix, color, emissive, lightDirection, lightColor, fogOn, fogColor,
+            cameraPosition, fogStart, fogEnd, fogFalloff;
+    } mu{};
+    GLint quadViewProjection = -1;
+};
+
+}  // namespace frontend

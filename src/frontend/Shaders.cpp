@@ -1,0 +1,174 @@
+#include "frontend/Shaders.h"
+
+namespace frontend {
+
+const char* const Shaders::MESH_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Hemisphere ambient plus one directional light; fog thickens with distance and
+// thins with height, so the far field fades while the board stays clear.
+const char* const Shaders::MESH_FRAGMENT = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform float uEmissive;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform float uFogOn;
+uniform vec3 uFogColor;
+uniform vec3 uCameraPosition;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform float uFogFalloff;
+out vec4 outColor;
+void main() {
+    vec3 base = uColor.rgb;
+    vec3 color = base;
+    if (uEmissive < 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
+        float ambient = mix(0.42, 0.62, n.y * 0.5 + 0.5);
+        color = base * (ambient + 0.55 * diffuse * uLightColor);
+    }
+    if (uFogOn > 0.5) {
+        float distance = length(vWorld - uCameraPosition);
+        float amount = clamp((distance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+        amount *= exp(-max(vWorld.y, 0.0) * uFogFalloff);
+        color = mix(color, uFogColor, amount * 0.9);
+    }
+    outColor = vec4(min(color, vec3(1.0)), uColor.a);
+}
+)";
+
+const char* const Shaders::QUAD_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
+layout(location = 3) in float aRound;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vCorner;
+out float vRound;
+void main() {
+    vColor = aColor;
+    vCorner = aCorner;
+    vRound = aRound;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const Shaders::QUAD_FRAGMENT = R"(#version 330 core
+in vec4 vColor;
+in vec2 vCorner;
+in float vRound;
+out vec4 outColor;
+void main() {
+    float alpha = vColor.a;
+    if (vRound > 0.5) {
+        float d = length(vCorner);
+        if (d > 1.0) discard;
+        alpha *= 1.0 - smoothstep(0.55, 1.0, d);
+    }
+    outColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+const char* const Shaders::UI_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in float aRadius;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aKind;
+layout(location = 6) in vec2 aUv;
+layout(location = 7) in vec2 aFill;
+layout(location = 8) in vec2 aFillMode;
+uniform mat4 uProjection;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out float vRadius;
+out vec4 vColor;
+flat out float vKind;
+out vec2 vUv;
+out vec2 vFill;
+flat out vec2 vFillMode;
+void main() {
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vRadius = aRadius;
+    vColor = aColor;
+    vKind = aKind;
+    vUv = aUv;
+    vFill = aFill;
+    vFillMode = aFillMode;
+    vec4 p = uProjection * vec4(aPosition.xy, 0.0, 1.0);
+    gl_Position = vec4(p.xy, aPosition.z, 1.0);
+}
+)";
+
+// Shapes are signed distances in pixels, so every edge gets one pixel of smoothing.
+const char* const Shaders::UI_FRAGMENT = R"(#version 330 core
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in float vRadius;
+in vec4 vColor;
+flat in float vKind;
+in vec2 vUv;
+in vec2 vFill;
+flat in vec2 vFillMode;
+uniform sampler2D uTexture;
+out vec4 outColor;
+const float TWO_PI = 6.28318530718;
+float RoundRect(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - (halfSize - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Ellipse(vec2 p, vec2 r) {
+    float k0 = length(p / r);
+    float k1 = length(p / (r * r));
+    return k1 > 0.0 ? k0 * (k0 - 1.0) / k1 : -min(r.x, r.y);
+}
+bool OutsideFill() {
+    int mode = int(vFillMode.x + 0.5);
+    float amount = vFillMode.y;
+    if (mode == 1) return vFill.x > amount;
+    if (mode == 2) return vFill.y > amount;
+    if (mode == 3) {
+        // Clockwise from twelve o'clock.
+        vec2 d = vFill - vec2(0.5);
+        float a = atan(d.x, d.y);
+        if (a < 0.0) a += TWO_PI;
+        return a / TWO_PI > amount;
+    }
+    return false;
+}
+void main() {
+    if (OutsideFill()) discard;
+    int kind = int(vKind + 0.5);
+    vec4 color = vColor;
+    float d = -1.0;
+    if (kind == 0) d = RoundRect(vLocal, vHalf, vRadius);
+    else if (kind == 1) d = Ellipse(vLocal, vHalf);
+    else if (kind == 2) d = max(length(vLocal) - vHalf.x, vRadius - length(vLocal));
+    else if (kind == 3) color *= texture(uTexture, vUv);
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    if (coverage <= 0.0 || color.a <= 0.0) discard;
+    outColor = vec4(color.rgb, color.a * coverage);
+}
+)";
+
+}  // namespace frontend

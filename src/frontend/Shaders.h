@@ -1,0 +1,19 @@
+#pragma once
+
+namespace frontend {
+
+// GLSL 3.30 sources of the renderer's three programs.
+struct Shaders {
+    // Lit flat-coloured meshes with height fog. Attributes: 0 position, 1 normal.
+    static const char* const MESH_VERTEX;
+    static const char* const MESH_FRAGMENT;
+    // Camera-facing quads in the world: particles (round) and line strips (flat).
+    // Attributes: 0 position, 1 colour, 2 corner (-1..1), 3 round flag.
+    static const char* const QUAD_VERTEX;
+    static const char* const QUAD_FRAGMENT;
+    // Canvas shapes in pixels: rounded rects, ellipses, rings, text, polygons, with fills.
+    static const char* const UI_VERTEX;
+    static const char* const UI_FRAGMENT;
+};
+
+}  // namespace frontend

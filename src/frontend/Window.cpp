@@ -1,0 +1,81 @@
+#include "frontend/Window.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "frontend/Gl.h"
+
+namespace frontend {
+namespace {
+
+void AskForContext(int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // Without a display SDL would fall back to drawing off screen, a window nobody sees.
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "no display is set (neither DISPLAY nor WAYLAND_DISPLAY)";
+        return nullptr;
+    }
+    // X alone when there is no Wayland, so a dead X display fails in one line, not after other probes.
+    if (!driverChosen && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    std::unique_ptr<Window> w(new Window());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display could be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    w->sdlStarted = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display could be opened (only SDL's " + driver + " driver started)";
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Smoothed 3D edges where the display offers them; a plain buffer where it does not.
+    for (int samples : {4, 0}) {
+        AskForContext(samples);
+        w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+        if (!w->window) continue;
+        w->context = SDL_GL_CreateContext(w->window);
+        if (w->context) break;
+        SDL_DestroyWindow(w->window);
+        w->window = nullptr;
+    }
+    if (!w->window || !w->context) {
+        error = std::string("no OpenGL 3.3 window could be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (!gl::Load(error)) return nullptr;
+    w->vsync = SDL_GL_SetSwapInterval(1) == 0;
+    return w;
+}
+
+Window::~Window() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }
+
+void Window::PointSize(int& width, int& height) const { SDL_GetWindowSize(window, &width, &height); }
+
+void Window::Swap() { SDL_GL_SwapWindow(window); }
+
+}  // namespace frontend

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace frontend {
+
+struct WindowOptions {
+    int width = 540;  // window size in screen points
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "Outpost 16";
+};
+
+// The SDL window with its OpenGL 3.3 core context and the GL functions loaded.
+class Window {
+public:
+    // Nothing (and why in `error`) when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Pixels of the back buffer (more than the window size on a high-density display).
+    void DrawableSize(int& width, int& height) const;
+    // The window size in the points mouse events use.
+    void PointSize(int& width, int& height) const;
+    void Swap();
+    bool Vsync() const { return vsync; }
+
+private:
+    Window() = default;
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool vsync = false;
+    bool sdlStarted = false;
+};
+
+}  // namespace frontend

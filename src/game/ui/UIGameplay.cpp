@@ -1,0 +1,45 @@
+#include "game/ui/UIGameplay.h"
+
+#include <string>
+
+#include "game/core/GameManager.h"
+#include "game/ui/PauseHook.h"
+#include "game/ui/TapFeedback.h"
+
+namespace game {
+
+void UIGameplay::Reflect(engine::Reflector& r) {
+    r.Field("level", level);
+    r.Field("fill", fill);
+    r.Field("tutorial", tutorial);
+    r.Field("pause", pause);
+    r.Method("EnableUI", [this] { EnableUI(); });
+    r.Method("Pause", [this] { Pause(); });
+}
+
+void UIGameplay::Start() {
+    if (auto b = pause.Lock()) b->AddListener([this] { Pause(); });
+}
+
+void UIGameplay::Update() {
+    GameManager* gm = GameManager::Instance();
+    auto bar = fill.Lock();
+    // Mini-bosses may push the kills past the target; the bar stops at empty.
+    if (gm && bar) bar->fillAmount = engine::Clamp01(gm->TimerLeft());
+}
+
+void UIGameplay::EnableUI() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (auto overlay = tutorial.Lock()) overlay->SetActive(gm->Tutorial());
+    if (gm->Tutorial()) gm->SetTutorial(false);  // the overlay belongs to one level only
+    if (auto caption = level.Lock()) caption->text = "wave " + std::to_string(gm->Level());
+    if (auto bar = fill.Lock()) bar->fillAmount = engine::Clamp01(gm->TimerLeft());
+}
+
+void UIGameplay::Pause() {
+    TapFeedback::Tap(SFX::ACCEPT);
+    PauseHook::TogglePause();
+}
+
+}  // namespace game

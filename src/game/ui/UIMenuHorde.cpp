@@ -1,0 +1,188 @@
+#include "game/ui/UIMenuHorde.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflector.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/SuffixFormat.h"
+#include "game/presentation/AudioManager.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/TapFeedback.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UITopPanel.h"
+
+namespace game {
+namespace {
+// The horde's dusk: a dark red light over the field.
+constexpr engine::Color HORDE_LIGHT{87 / 255.0f, 45 / 255.0f, 47 / 255.0f, 1};
+
+// A commander upgrade costs 500 a level on top of 1500.
+constexpr int64_t UPGRADE_BASE_PRICE = 1500;
+constexpr int64_t UPGRADE_PRICE_STEP = 500;
+
+// The round rules add GameManager::StartHordeRound; until then Play only changes the screen.
+template <class G>
+void StartHordeRound(G& gm) {
+    if constexpr (requires { gm.StartHordeRound(); }) gm.StartHordeRound();
+}
+
+void Show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (auto p = o.Lock()) p->SetActive(on);
+}
+void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (auto l = label.Lock()) l->text = text;
+}
+void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
+    if (auto b = button.Lock()) b->interactable = on;
+}
+bool Interactable(const engine::Ref<engine::Button>& button) {
+    auto b = button.Lock();
+    return b && b->interactable;
+}
+void SendClick(const char* buttonName) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
+}
+}  // namespace
+
+void UIMenuHorde::Reflect(engine::Reflector& r) {
+    r.Field("anim", anim);
+    r.Field("kill", kill);
+    r.Field("price", price);
+    r.Field("play", play);
+    r.Field("normal", normal);
+    r.Field("upgrade", upgrade);
+    r.Field("randomUnlock", randomUnlock);
+    r.Field("armyBase", armyBase);
+    r.Field("buyTroop", buyTroop);
+    r.Field("shop", shop);
+    r.Field("notif", notif);
+    r.Field("notifUpgrade", notifUpgrade);
+    r.Field("notifDaily", notifDaily);
+    r.Field("rosterFull", rosterFull);
+    r.Field("notifSelectTroop", notifSelectTroop);
+    r.Property<int>("RandomUnlockPrice", [this] { return RandomUnlockPrice(); });
+    r.Method("EnableUI", [this] { EnableUI(); });
+    r.Method("Play", [this] { Play(); });
+    r.Method("Normal", [this] { Normal(); });
+    r.Method("Upgrade", [this] { Upgrade(); });
+    r.Method("ArmyBase", [this] { ArmyBase(); });
+    r.Method("BuyTroop", [this] { BuyTroop(); });
+    r.Method("Shop", [this] { Shop(); });
+    r.Method("RandomUnlock", [this] { RandomUnlock(); });
+}
+
+void UIMenuHorde::Start() {
+    anim = engine::Ref<engine::Animator>(Owner().GetComponentShared<engine::Animator>());
+    auto bind = [](const engine::Ref<engine::Button>& button, std::function<void()> handler) {
+        if (auto b = button.Lock()) b->AddListener(std::move(handler));
+    };
+    bind(play, [this] { Play(); });
+    bind(normal, [this] { Normal(); });
+    bind(upgrade, [this] { Upgrade(); });
+    bind(armyBase, [this] { ArmyBase(); });
+    bind(randomUnlock, [this] { RandomUnlock(); });
+    bind(buyTroop, [this] { BuyTroop(); });
+    bind(shop, [this] { Shop(); });
+}
+
+bool UIMenuHorde::OnMessage(std::string_view name, const std::any&) {
+    if (name != "AnimationDone") return false;
+    AnimationDone();
+    return true;
+}
+
+void UIMenuHorde::AnimationDone() {
+    if (auto a = anim.Lock()) a->SetEnabled(false);
+}
+
+int UIMenuHorde::RandomUnlockPrice() const {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return PRICE_STEP;
+    // A hostile save must not wrap the price into something cheap.
+    int64_t value = static_cast<int64_t>(gm->TotalBuy()) * PRICE_STEP + PRICE_STEP;
+    return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
+}
+
+void UIMenuHorde::EnableUI() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    SetText(kill, std::to_string(gm->HighestKills()) + " kills");
+    SetText(price, "$" + SuffixFormat::FormatWithSuffix(RandomUnlockPrice()));
+    const bool room = gm->CanSummonCharacter();
+    SetInteractable(randomUnlock, room);
+    ShowHordeLighting();
+    Show(rosterFull, !room);
+    if (Interactable(randomUnlock)) SetInteractable(randomUnlock, gm->Money() >= RandomUnlockPrice());
+    Show(notifUpgrade, UpgradeAffordable());
+    SetInteractable(normal, true);
+    SetInteractable(armyBase, gm->Level() > BASE_LEVEL);
+}
+
+void UIMenuHorde::ShowHordeLighting() {
+    GameManager& gm = *GameManager::Instance();
+    engine::SceneLighting& lighting = GetWorld().Services().lighting;
+    lighting.fogEnabled = true;
+    if (FOG_INDEX < static_cast<int>(gm.fogColor.size())) lighting.fogColor = gm.fogColor[FOG_INDEX];
+    else engine::Log::Warning("UIMenuHorde: no horde fog colour (fogColor[4])");
+    lighting.lightColor = HORDE_LIGHT;
+}
+
+bool UIMenuHorde::UpgradeAffordable() const {
+    const GameManager& gm = *GameManager::Instance();
+    auto affordable = [&gm](int levelOf, int maximum) {
+        return gm.Money() >= UPGRADE_PRICE_STEP * levelOf + UPGRADE_BASE_PRICE && levelOf < maximum;
+    };
+    return affordable(gm.TempDmgUpgrade(), gm.TempDmgMaxUpgrade()) ||
+           affordable(gm.TempRldUpgrade(), gm.TempRldMaxUpgrade()) ||
+           affordable(gm.TempBltUpgrade(), gm.TempBltMaxUpgrade());
+}
+
+void UIMenuHorde::Navigate(const char* buttonName, UISTATE state) {
+    TapFeedback::Tap(SFX::ACCEPT);
+    SendClick(buttonName);
+    if (UIManager* ui = UIManager::Instance()) ui->UIState(state);
+}
+
+void UIMenuHorde::ArmyBase() { Navigate("army_base", UISTATE::BASE); }
+void UIMenuHorde::Shop() { Navigate("shop", UISTATE::SHOP); }
+void UIMenuHorde::Normal() { Navigate("normal", UISTATE::MENU); }
+void UIMenuHorde::Upgrade() { Navigate("upgrade", UISTATE::UPGRADE); }
+
+void UIMenuHorde::BuyTroop() {
+    TapFeedback::Tap(SFX::ACCEPT);
+    SendClick("buy_troop");
+    Show(notifSelectTroop, false);
+    if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::BUY_TROOP);
+}
+
+void UIMenuHorde::Play() {
+    TapFeedback::Tap(SFX::ACCEPT);
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->SendAnalyticsEvent("horde_start");
+        ads->SendAnalyticsEvent("button_click", "button_name", "play_horde");
+    }
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(true);
+    if (GameManager* gm = GameManager::Instance()) StartHordeRound(*gm);
+    if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::INGAME_HORDE);
+}
+
+void UIMenuHorde::RandomUnlock() {
+    TapFeedback::Tap(SFX::ACCEPT);
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->Money() < RandomUnlockPrice()) return;
+    if (!gm->SummonCharacter(-1)) return;
+    SendClick("random_unit");
+    gm->SetMoney(gm->Money() - RandomUnlockPrice());
+    gm->SetTotalBuy(gm->TotalBuy() + 1);
+    EnableUI();
+    if (UIManager* ui = UIManager::Instance())
+        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
+    gm->SaveCharacters();
+    gm->CheckTile();
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "game/ui/UISettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflector.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenFactory.h"
+#include "game/core/GameManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/ui/TapFeedback.h"
+
+namespace game {
+namespace {
+void FadeImage(const engine::Ref<engine::Image>& image, float alpha, float seconds) {
+    engine::Image* img = image.Get();
+    if (!img) return;
+    engine::tween::Float(
+        image, [img] { return img->Alpha(); }, [img](float a) { img->SetAlpha(a); }, alpha, seconds);
+}
+}  // namespace
+
+void UISettings::Reflect(engine::Reflector& r) {
+    r.Field("anim", anim);
+    r.Field("accept", accept);
+    // The switches themselves are what the console reads and sets; the images ride along for cloning.
+    r.ReferenceList("toggleData", toggleData.size(),
+                    [this](size_t i) -> engine::RefBase* { return i < toggleData.size() ? &toggleData[i].toggle : nullptr; });
+    r.ReferenceList("backgroundOn", toggleData.size(), [this](size_t i) -> engine::RefBase* {
+        return i < toggleData.size() ? &toggleData[i].backgroundOn : nullptr;
+    });
+    r.ReferenceList("handleOn", toggleData.size(), [this](size_t i) -> engine::RefBase* {
+        return i < toggleData.size() ? &toggleData[i].handleOn : nullptr;
+    });
+    r.Method("Init", [this] { Init(); });
+    r.Method("Accept", [this] { Accept(); });
+    r.Method("DisableUI", [this] { DisableUI(); });
+}
+
+engine::Switch* UISettings::Toggle(int index) const {
+    if (index < 0 || index >= static_cast<int>(toggleData.size())) return nullptr;
+    return toggleData[index].toggle.Get();
+}
+
+void UISettings::Bind(int index, void (UISettings::*handler)(bool)) {
+    if (engine::Switch* s = Toggle(index)) s->AddListener([this, handler](bool on) { (this->*handler)(on); });
+    else engine::Log::Warning("UISettings: no switch " + std::to_string(index));
+}
+
+void UISettings::Init() {
+    if (initDone) return;  // the listeners must not pile up
+    initDone = true;
+    if (!anim.Alive()) anim = engine::Ref<engine::Animator>(Owner().GetComponentShared<engine::Animator>());
+    if (auto b = accept.Lock()) b->AddListener([this] { Accept(); });
+    Bind(SOUND_SWITCH, &UISettings::Sound);
+    Bind(VIBRATION_SWITCH, &UISettings::Vibrate);
+    Bind(MUSIC_SWITCH, &UISettings::Music);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (engine::Switch* s = Toggle(SOUND_SWITCH)) s->SetIsOn(gm->Sound());
+    if (engine::Switch* s = Toggle(VIBRATION_SWITCH)) s->SetIsOn(gm->Vibrate());
+    if (engine::Switch* s = Toggle(MUSIC_SWITCH)) s->SetIsOn(gm->BGM());
+}
+
+void UISettings::Feedback() const {
+    if (Owner().ActiveInHierarchy()) TapFeedback::Tap(SFX::ACCEPT);
+}
+
+void UISettings::Show(int index, bool on) {
+    if (index >= static_cast<int>(toggleData.size())) return;
+    const float alpha = on ? 1.0f : 0.0f;
+    FadeImage(toggleData[index].handleOn, alpha, FADE_SECONDS);
+    FadeImage(toggleData[index].backgroundOn, alpha, FADE_SECONDS);
+}
+
+void UISettings::Sound(bool active) {
+    Feedback();
+    Show(SOUND_SWITCH, active);
+    if (AudioManager* audio = AudioManager::Instance()) audio->MuteSound(!active);
+}
+
+void UISettings::Vibrate(bool active) {
+    Feedback();  // before the switch: turning vibration off still gives one last tap
+    Show(VIBRATION_SWITCH, active);
+    if (GameManager* gm = GameManager::Instance()) gm->SetVibrate(active);
+    if (auto& haptics = GetWorld().Services().haptics) haptics->enabled = active;
+}
+
+void UISettings::Music(bool active) {
+    Feedback();
+    Show(MUSIC_SWITCH, active);
+    if (GameManager* gm = GameManager::Instance()) gm->SetBGM(active);
+    if (AudioManager* audio = AudioManager::Instance()) audio->MuteBGM(!active);
+}
+
+void UISettings::Accept() {
+    TapFeedback::Haptic();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
+    if (auto a = anim.Lock()) a->Play("Close");
+    DisableUI();
+}
+
+void UISettings::DisableUI() { Owner().SetActive(false); }
+
+}  // namespace game

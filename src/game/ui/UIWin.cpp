@@ -1,0 +1,310 @@
+#include "game/ui/UIWin.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflector.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenFactory.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/Chronos.h"
+#include "game/core/GameManager.h"
+#include "game/core/SuffixFormat.h"
+#include "game/presentation/AudioManager.h"
+#include "game/ui/TapFeedback.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UITopPanel.h"
+
+namespace game {
+namespace {
+// The coins scatter first, then fly in one after the other.
+constexpr float SCATTER_SECONDS = 0.2f;
+constexpr float FLIGHT_DELAY = 0.3f;
+constexpr float FLIGHT_SECONDS = 0.3f;
+constexpr float FLIGHT_STAGGER = 0.1f;
+constexpr int SCATTER_X = 80;   // dx in -80..79
+constexpr int SCATTER_Y = 120;  // dy in -120..119
+
+int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+
+void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (auto l = label.Lock()) l->text = text;
+}
+
+// The needle's angle as a signed value, so the swing runs from +90 through 0 to -90.
+float SignedZ(const engine::GameObject& needle) {
+    float z = needle.GetTransform().LocalEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+}
+
+// The round rules give the share of the level's zombies still standing; until
+// they do, it is worked out from the kill count.
+template <class G>
+float ShareLeft(const G& gm) {
+    if constexpr (requires { gm.TimerLeft(); }) {
+        return gm.TimerLeft();
+    } else {
+        if (gm.totalZombie <= 0) return 0;
+        return std::clamp(1.0f - static_cast<float>(gm.TempKill()) / static_cast<float>(gm.totalZombie), 0.0f, 1.0f);
+    }
+}
+}  // namespace
+
+// ---- RewardScreen ----
+
+int RewardScreen::FactorForAngle(float z) {
+    if (!std::isfinite(z)) return 4;
+    z = std::fmod(z, 360.0f);
+    if (z < 0) z += 360.0f;
+    if ((z > 65 && z < 90) || (z > 270 && z < 297)) return 3;
+    if ((z > 18 && z < 65) || (z > 297 && z < 344)) return 2;
+    return 4;  // the middle band and the exact boundaries
+}
+
+std::string RewardScreen::ClaimText(int amount) {
+    return "Claim " + SuffixFormat::FormatWithSuffix(amount) + COIN_ICON;
+}
+
+int RewardScreen::Multiplied(int amount, int factor) { return ClampToInt(static_cast<int64_t>(amount) * factor); }
+
+void RewardScreen::ReflectReward(engine::Reflector& r) {
+    r.Field("anim", anim);
+    r.Field("reward", reward);
+    r.Field("rewardMultiplier", rewardMultiplier);
+    r.Field("watchAds", watchAds);
+    r.Field("cont", cont);
+    r.Field("needle", needle);
+    r.Field("temp", temp);
+    r.Field("tempTotalCoin", tempTotalCoin);
+    r.Refs("getCoin", getCoin);
+    r.Field("coinObj", coinObj);
+    r.Property<int>("factor", [this] { return CurrentFactor(); });
+    r.Property<bool>("paying", [this] { return paying; });
+    r.Method("WatchAds", [this] { WatchAds(); });
+    r.Method("Continue", [this] { Continue(); });
+}
+
+void RewardScreen::Start() {
+    anim = engine::Ref<engine::Animator>(Owner().GetComponentShared<engine::Animator>());
+    if (auto b = watchAds.Lock()) b->AddListener([this] { WatchAds(); });
+    if (auto b = cont.Lock()) b->AddListener([this] { Continue(); });
+}
+
+void RewardScreen::Update() {
+    GameManager* gm = GameManager::Instance();
+    if (gm) SetText(rewardMultiplier, ClaimText(Multiplied(gm->TempMoney(), CurrentFactor())));
+    // Multiply is a rewarded video: offered only while one can be shown.
+    if (auto b = watchAds.Lock(); b && !paying) b->interactable = VideoReady();
+}
+
+bool RewardScreen::VideoReady() const {
+    AdsManager* ads = AdsManager::Instance();
+    return ads && ads->IsRewardedVideoReady();
+}
+
+int RewardScreen::CurrentFactor() const {
+    auto n = needle.Lock();
+    return n ? FactorForAngle(n->GetTransform().LocalEulerAngles().z) : 4;
+}
+
+void RewardScreen::StartSwing() {
+    auto n = needle.Lock();
+    if (!n) return;
+    StopSwing();
+    engine::GameObject* object = n.get();
+    object->GetTransform().SetLocalEulerAngles({0, 0, NEEDLE_START});
+    // A plain angle rather than a rotation: half a turn has no short way, this one always passes 0.
+    engine::tween::Float(
+        needle, [object] { return SignedZ(*object); },
+        [object](float z) { object->GetTransform().SetLocalEulerAngles({0, 0, z}); }, NEEDLE_END, SWING_SECONDS)
+        .SetEase(engine::EASE::LINEAR)
+        .SetLoops(-1, engine::LOOP_TYPE::YOYO);
+}
+
+void RewardScreen::StopSwing() {
+    if (auto n = needle.Lock()) GetWorld().Tweens().Kill(n.get());
+}
+
+void RewardScreen::OfferReward() {
+    paying = false;
+    videoPending = false;
+    StartSwing();
+    if (auto b = watchAds.Lock()) b->interactable = true;
+    if (auto label = rewardMultiplier.Lock()) label->Owner().SetActive(true);
+}
+
+void RewardScreen::SendClick(const char* buttonName) const {
+    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
+}
+
+void RewardScreen::WatchAds() {
+    if (paying) return;
+    TapFeedback::Tap(SFX::ACCEPT);
+    SendClick("multiply");
+    StopSwing();
+    const int factor = CurrentFactor();
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads || !ads->IsRewardedVideoReady()) {
+        StartSwing();  // nothing to watch: the dial is offered again
+        return;
+    }
+    videoPending = true;
+    std::weak_ptr<engine::Object> self = weak_from_this();
+    auto alive = [self]() -> RewardScreen* {
+        auto live = self.lock();
+        return live && !live->Destroyed() ? static_cast<RewardScreen*>(live.get()) : nullptr;
+    };
+    ads->ShowRewardedVideo(
+        [alive, factor] {
+            // A continue taken meanwhile has already paid.
+            if (RewardScreen* screen = alive(); screen && screen->videoPending && !screen->paying) screen->Pay(factor);
+        },
+        [alive] {
+            RewardScreen* screen = alive();
+            if (!screen || screen->paying) return;
+            screen->videoPending = false;
+            screen->StartSwing();
+        });
+}
+
+void RewardScreen::Pay(int factor) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    paying = true;
+    videoPending = false;
+    const int won = Multiplied(gm->TempMoney(), factor);
+    temp = won / COIN_COUNT;
+    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + won);
+    GetMoneyAnimation();
+    std::weak_ptr<engine::Object> self = weak_from_this();
+    Chronos::WaitOnSecond(
+        [self] {
+            if (auto live = self.lock(); live && !live->Destroyed()) static_cast<RewardScreen*>(live.get())->Return();
+        },
+        RETURN_SECONDS);
+}
+
+void RewardScreen::Continue() {
+    GameManager* gm = GameManager::Instance();
+    if (paying || !gm) return;
+    TapFeedback::Tap(SFX::ACCEPT);
+    SendClick(ContinueName());
+    paying = true;
+    videoPending = false;
+    temp = gm->TempMoney() / COIN_COUNT;
+    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + gm->TempMoney());
+    GetMoneyAnimation();
+    std::weak_ptr<engine::Object> self = weak_from_this();
+    Chronos::WaitOnRealtimeSecond(
+        [self] {
+            if (auto live = self.lock(); live && !live->Destroyed()) static_cast<RewardScreen*>(live.get())->Return();
+        },
+        RETURN_SECONDS);
+}
+
+void RewardScreen::GetMoneyAnimation() {
+    if (UIManager* ui = UIManager::Instance()) ui->RaycastTarget(true);  // until the menu shows
+    landed = 0;
+    if (getCoin.size() != COIN_COUNT)
+        engine::Log::Warning(Owner().name + ": " + std::to_string(getCoin.size()) + " coins instead of 6");
+    for (int i = 0; i < COIN_COUNT; i++) {
+        auto coin = i < static_cast<int>(getCoin.size()) ? getCoin[i].Lock() : nullptr;
+        if (coin) FlyCoin(i, *coin);
+        else CoinLanded();  // a missing coin pays at once, so the total is still reached
+    }
+}
+
+void RewardScreen::FlyCoin(int index, engine::RectTransform& coin) {
+    coin.Owner().SetActive(true);
+    coin.anchoredPosition = {0, 0};
+    engine::Random& random = GetWorld().GetRandom();
+    const float dx = static_cast<float>(random.Range(-SCATTER_X, SCATTER_X));
+    const float dy = static_cast<float>(random.Range(-SCATTER_Y, SCATTER_Y));
+    engine::RectTransform* rect = &coin;
+    engine::Ref<engine::RectTransform> ref(&coin);
+    auto get = [rect] { return rect->anchoredPosition; };
+    auto set = [rect](engine::Vec2 p) { rect->anchoredPosition = p; };
+    engine::tween::Vector2(ref, get, set, {dx, dy}, SCATTER_SECONDS).SetRelative();
+    std::weak_ptr<engine::Object> self = weak_from_this();
+    engine::tween::Vector2(ref, get, set, CoinTarget(coin), FLIGHT_SECONDS + FLIGHT_STAGGER * index)
+        .SetDelay(FLIGHT_DELAY)
+        .OnComplete([self] {
+            if (auto live = self.lock(); live && !live->Destroyed()) static_cast<RewardScreen*>(live.get())->CoinLanded();
+        });
+}
+
+engine::Vec2 RewardScreen::CoinTarget(const engine::RectTransform& coin) const {
+    auto target = coinObj.Lock();
+    const engine::RectTransform* targetRect = target ? engine::RectTransform::Of(*target) : nullptr;
+    if (!targetRect) return {0, 0};
+    // The coin sits at anchored (0, 0) now; the offset between the centres is where it must go.
+    return targetRect->CanvasRect().Center() - coin.CanvasRect().Center();
+}
+
+void RewardScreen::CoinLanded() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::COIN);
+    if (landed < static_cast<int>(getCoin.size()))
+        if (auto coin = getCoin[landed].Lock()) coin->Owner().SetActive(false);
+    if (GameManager* gm = GameManager::Instance()) {
+        // Five rounded-down sixths, then the exact total.
+        if (landed == COIN_COUNT - 1) gm->SetMoney(tempTotalCoin);
+        else gm->SetMoney(ClampToInt(static_cast<int64_t>(gm->Money()) + temp));
+    }
+    landed++;
+    TapFeedback::Haptic();
+    if (UIManager* ui = UIManager::Instance())
+        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
+}
+
+void RewardScreen::Return() {
+    if (UIManager* ui = UIManager::Instance()) ui->StartTransition(0, true, Destination());
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(false);
+}
+
+// ---- UIWin ----
+
+void UIWin::Reflect(engine::Reflector& r) {
+    ReflectReward(r);
+    r.Field("isWin", isWin);
+    r.Method("EnableUI", [this] { EnableUI(); });
+}
+
+std::string UIWin::DecimalText(float value) {
+    std::array<char, 32> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+}
+
+AdsManager::Parameters UIWin::LevelFinishReport() const {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return {};
+    AdsManager::Parameters report{{"level", std::to_string(gm->Level())}, {"timer", DecimalText(gm->Timer())}};
+    if (isWin) {
+        report.emplace_back("result", "win");
+        report.emplace_back("progress", "100%");
+    } else {
+        report.emplace_back("result", "lose");
+        report.emplace_back("progress", DecimalText(ShareLeft(*gm)) + "%");
+    }
+    return report;
+}
+
+void UIWin::EnableUI() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    dictionary = LevelFinishReport();
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->SendSecondAnalyticsEvent("level_finish", dictionary);  // flushed at once
+        ads->SendAnalyticsEvent(isWin ? "level_end" : "level_fail", "level", std::to_string(gm->Level()));
+    }
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(isWin ? SFX::WIN : SFX::LOSE);
+    SetText(reward, ClaimText(gm->TempMoney()));
+    OfferReward();
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/PrefsTestFolder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "frontend/SceneCollector.h"
+
+using namespace engine;
+using frontend::BlendedItem;
+using frontend::SceneCollector;
+using frontend::SceneFrame;
+
+namespace {
+
+class SceneCollectorTest : public ::testing::Test {
+protected:
+    SceneCollectorTest() {
+        auto cam = world.CreateObject("Main Camera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>();
+    }
+    MeshRenderer& AddMesh(const std::string& name, Vec3 at, Color color, GameObject* parent = nullptr) {
+        auto o = world.CreateObject(name, parent);
+        o->GetTransform().SetLocalPosition(at);
+        return *o->AddComponent<MeshRenderer>(PRIMITIVE::CUBE, color);
+    }
+    SceneFrame Collect() { return SceneCollector::Collect(world, 540, 960); }
+
+    PrefsTestFolder folder;
+    World world{WorldOptions{folder.Path()}};
+};
+
+TEST_F(SceneCollectorTest, DrawsOnlyWhatIsActiveAndEnabled) {
+    AddMesh("shown", {}, {1, 0, 0, 1});
+    AddMesh("hidden", {}, {0, 1, 0, 1}).Owner().SetActive(false);
+    AddMesh("disabled", {}, {0, 0, 1, 1}).SetEnabled(false);
+    auto parent = world.CreateObject("parent");
+    AddMesh("child of hidden", {}, {1, 1, 0, 1}, parent.get());
+    parent->SetActive(false);
+    AddMesh("invisible", {}, {1, 1, 1, 0});
+
+    SceneFrame frame = Collect();
+    ASSERT_TRUE(frame.camera.has_value());
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.meshes[frame.opaque[0]].color, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(frame.blended.empty());
+}
+
+TEST_F(SceneCollectorTest, WithoutACameraThereIsNoScene) {
+    world.FindObjectByName("Main Camera")->GetComponent<Camera>()->SetEnabled(false);
+    AddMesh("box", {}, {1, 0, 0, 1});
+    SceneFrame frame = Collect();
+    EXPECT_FALSE(frame.camera.has_value());
+    EXPECT_TRUE(frame.meshes.empty());
+}
+
+TEST_F(SceneCollectorTest, PlacesChildrenThroughTheirParents) {
+    auto parent = world.CreateObject("parent");
+    parent->GetTransform().SetPosition({2, 0, 0});
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    parent->GetTransform().SetLocalScale({2, 3, 4});
+    MeshRenderer& child = AddMesh("child", {1, 1, 1}, {1, 1, 1, 1}, parent.get());
+    child.Owner().GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+
+    SceneFrame frame = Collect();
+    ASSERT_EQ(frame.meshes.size(), 1u);
+    const Transform& t = child.Owner().GetTransform();
+    for (Vec3 corner : {Vec3{0.5f, 0.5f, 0.5f}, Vec3{-0.5f, 0.5f, -0.5f}}) {
+        Vec3 expected = t.TransformPoint(corner);
+        Vec3 got = frame.meshes[0].model.TransformPoint(corner);
+        EXPECT_NEAR(got.x, expected.x, 1e-4f);
+        EXPECT_NEAR(got.y, expected.y, 1e-4f);
+        EXPECT_NEAR(got.z, expected.z, 1e-4f);
+    }
+}
+
+TEST_F(SceneCollectorTest, WhatBlendsIsSortedFarthestFirst) {
+    AddMesh("near glass", {0, 0, 0}, {1, 1, 1, 0.5f});
+    AddMesh("far glass", {0, 0, 20}, {1, 1, 1, 0.5f});
+    auto tracer = world.CreateObject("tracer")->AddComponent<LineRenderer>();
+    tracer->SetPositions({{0, 0, 8}, {0, 0, 12}});
+    AddMesh("solid", {0, 0, 5}, {1, 1, 1, 1});
+
+    SceneFrame frame = Collect();
+    ASSERT_EQ(frame.blended.size(), 3u);
+    EXPECT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.blended[0].kind, BlendedItem::KIND::MESH);
+    EXPECT_EQ(frame.meshes[frame.blended[0].index].model.TransformPoint({}).z, 20);
+    EXPECT_EQ(frame.blended[1].kind, BlendedItem::KIND::LINE);
+    EXPECT_EQ(frame.meshes[frame.blended[2].index].model.TransformPoint({}).z, 0);
+}
+
+// Sprites and text outside the canvas stand in the scene; the canvas itself is not part of it.
+TEST_F(SceneCollectorTest, LabelsAndIconsOutsideTheCanvasBecomeBillboards) {
+    auto troop = world.CreateObject("troop");
+    troop->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto star = world.CreateObject("star", troop.get());
+    star->AddComponent<Image>()->sprite = "star_gold";
+    auto sign = world.CreateObject("sign");
+    sign->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto label = sign->AddComponent<Label>();
+    label->text = "+5";
+    label->fontSize = 50;
+
+    auto canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>()->Stretch();
+    auto button = world.CreateObject("button", canvas.get());
+    button->AddComponent<RectTransform>();
+    button->AddComponent<Image>()->sprite = "coin";
+    button->AddComponent<MeshRenderer>();
+
+    SceneFrame frame = Collect();
+    ASSERT_EQ(frame.billboards.size(), 2u);
+    EXPECT_EQ(frame.billboards[0].sprite, "star_gold");
+    EXPECT_NEAR(frame.billboards[0].size.x, SceneCollector::WORLD_ICON_SIZE * 0.5f, 1e-5f);
+    EXPECT_EQ(frame.billboards[1].text, "+5");
+    EXPECT_NEAR(frame.billboards[1].size.y, 0.5f, 1e-5f) << "font size in canvas units times the object's scale";
+    EXPECT_TRUE(frame.meshes.empty()) << "nothing under the canvas is drawn in 3D";
+}
+
+}  // namespace
