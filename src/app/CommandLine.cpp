@@ -96,8 +96,23 @@ std::optional<std::string> ApplyResolution(ParseState& s, std::string_view value
     return std::nullopt;
 }
 
-const std::array<OptionInfo, 10>& Options() {
-    static const std::array<OptionInfo, 10> OPTIONS = {{
+std::optional<std::string> ApplyAutoplay(ParseState& s, std::string_view value) {
+    auto levels = ParseWhole<int>(value);
+    if (!levels || *levels < 1 || *levels > CommandLine::MAX_AUTOPLAY_LEVELS)
+        return "must be a whole number of levels from 1 to " + std::to_string(CommandLine::MAX_AUTOPLAY_LEVELS);
+    s.options.autoplay = true;
+    s.options.autoplayLevels = *levels;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyBalanceReport(ParseState& s, std::string_view value) {
+    if (value.empty()) return "the file name is empty";
+    s.options.balanceReport = std::filesystem::path(std::string(value));
+    return std::nullopt;
+}
+
+const std::array<OptionInfo, 12>& Options() {
+    static const std::array<OptionInfo, 12> OPTIONS = {{
         {"--headless", nullptr, "run without a window or audio device",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.headless = true;
@@ -112,6 +127,10 @@ const std::array<OptionInfo, 10>& Options() {
         {"--dt", "S", "real seconds per headless frame, more than 0 and at most 1 (default: 1/60)", ApplyDt},
         {"--resolution", "WxH", "screen size in pixels (default: 1080x1920 headless, 540x960 window)",
          ApplyResolution},
+        {"--autoplay", "LEVELS", "the bot plays LEVELS normal rounds (horde now and then) and reports each",
+         ApplyAutoplay},
+        {"--balance-report", "FILE", "the bot plays levels 1-100 over several seeds; writes FILE (CSV) and a plot",
+         ApplyBalanceReport},
         {"--fullscreen", nullptr, "open the window full screen",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.fullscreen = true;

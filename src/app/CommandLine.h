@@ -21,7 +21,9 @@ struct LaunchOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    bool autoplay = false;  // reserved for the autoplay bot; no option sets it yet
+    bool autoplay = false;  // --autoplay: the bot plays instead of a script
+    int autoplayLevels = 0;  // normal rounds the bot plays
+    std::optional<std::filesystem::path> balanceReport;  // --balance-report: CSV file to write
 };
 
 // A run that ends before it starts: --help, --version or a bad command line.
@@ -40,6 +42,7 @@ public:
     static constexpr int EXIT_USAGE = 2;
     static constexpr int MAX_RESOLUTION = 16384;
     static constexpr double MAX_DT = 1.0;
+    static constexpr int MAX_AUTOPLAY_LEVELS = 100000;
 
     // argv[0] is the program and is skipped.
     static CommandLineResult Parse(int argc, const char* const* argv);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/BoardCommands.h"
 #include "app/PointerCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ServiceCommands.h"
@@ -35,8 +36,9 @@ int WindowCommands::RunScript(GameSession& session, frontend::DesktopRunner& run
                               std::ostream& out) {
     WindowHost host(session, runner);
     Console console(host, out);
-    // The same commands as a headless script run, plus the window's own.
+    // The same commands as ScriptRunner::Run gives a headless run, plus the window's own.
     PointerCommands::Register(console);
+    BoardCommands::Register(console);
     RegisterServiceCommands(console);
     Register(console, runner);
     return console.Run(script);

@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
 #ifdef OUTPOST_HAS_WINDOW
 #include "app/WindowCommands.h"
+#include "frontend/Png.h"
 #endif
 
 namespace {
@@ -23,6 +25,17 @@ int RunHeadless(const app::LaunchOptions& launch) {
     return app::ScriptRunner::Run(session, *script, std::cout);
 }
 
+// The bot always plays headless; the balance report's plot uses the front end's PNG writer when it is built.
+int RunBot(const app::LaunchOptions& launch) {
+    app::PictureWriter writer;
+#ifdef OUTPOST_HAS_WINDOW
+    writer = [](const std::filesystem::path& path, const app::Picture& picture, std::string& error) {
+        return frontend::Png::Write(path, frontend::RgbImage{picture.width, picture.height, picture.pixels}, error);
+    };
+#endif
+    return app::Autoplay::RunCommandLine(launch, writer, std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +45,7 @@ int main(int argc, char** argv) {
         std::fputs(parsed.exit->text.c_str(), stream);
         return parsed.exit->code;
     }
+    if (parsed.options.autoplay || parsed.options.balanceReport) return RunBot(parsed.options);
 #ifdef OUTPOST_HAS_WINDOW
     if (!parsed.options.headless) return app::WindowCommands::RunDesktop(parsed.options);
 #else

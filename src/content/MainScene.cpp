@@ -1,6 +1,9 @@
 #include "content/MainScene.h"
 
 #include "content/audio/SoundCatalogue.h"
+#include "content/combat/CommanderTemplates.h"
+#include "content/combat/NukeBomb.h"
+#include "content/combat/ProjectileTemplates.h"
 #include "content/effects/Effects.h"
 #include "content/stages/StageTemplates.h"
 #include "content/units/PreviewModels.h"
@@ -39,6 +42,9 @@ void MainScene::Build(engine::World& world) {
     ScreenTemplates::Register(world);
     SoundCatalogue::Register(world);
     Effects::Register(world);
+    NukeBomb::Register(world);
+    ProjectileTemplates::Register(world);  // before the troops: their weapons look up bombs and rockets
+    CommanderTemplates::Register(world);
     StageTemplates::Register(world);
     TroopTemplates::Register(world);
 
@@ -54,6 +60,11 @@ void MainScene::Build(engine::World& world) {
     auto gm = managers->AddComponent<game::GameManager>();
     gm->cam = cam;
     gm->objectParent = environmentParent;
+    gm->nuke = world.Resources().Load(NukeBomb::PATH).prefab;
+    CommanderTemplates::Assign(*gm, world);  // skins and bullets, read by the first level load
+    // Fog per stage 1-4, then the horde's.
+    gm->fogColor = {{0.62f, 0.78f, 0.72f, 1}, {0.86f, 0.74f, 0.55f, 1}, {0.78f, 0.86f, 0.95f, 1},
+                    {0.45f, 0.42f, 0.50f, 1}, {0.48f, 0.20f, 0.20f, 1}};
     auto preview = PreviewModels::Build(world);
     gm->troopPreview = engine::Ref<game::TroopPreview>(preview->GetComponentShared<game::TroopPreview>());
 

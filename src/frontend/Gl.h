@@ -61,7 +61,18 @@
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                           \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                             \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                       \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                           \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                   \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                             \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                   \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                     \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                   \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                 \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                           \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                 \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)     \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
 namespace gl {
 

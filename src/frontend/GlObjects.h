@@ -44,6 +44,12 @@ struct VertexArrayDeleter {
 struct TextureDeleter {
     void operator()(GLuint id) const { gl::DeleteTextures(1, &id); }
 };
+struct FramebufferDeleter {
+    void operator()(GLuint id) const { gl::DeleteFramebuffers(1, &id); }
+};
+struct RenderbufferDeleter {
+    void operator()(GLuint id) const { gl::DeleteRenderbuffers(1, &id); }
+};
 struct ProgramDeleter {
     void operator()(GLuint id) const { gl::DeleteProgram(id); }
 };
@@ -52,6 +58,8 @@ using Buffer = GlHandle<BufferDeleter>;
 using VertexArray = GlHandle<VertexArrayDeleter>;
 using Texture = GlHandle<TextureDeleter>;
 using Program = GlHandle<ProgramDeleter>;
+using Framebuffer = GlHandle<FramebufferDeleter>;
+using Renderbuffer = GlHandle<RenderbufferDeleter>;
 
 Buffer MakeBuffer();
 VertexArray MakeVertexArray();

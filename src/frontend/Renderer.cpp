@@ -4,6 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
+#include "frontend/MultisampleTarget.h"
 #include "frontend/SceneCollector.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/TextCache.h"
@@ -15,6 +16,7 @@ namespace frontend {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    target.reset();
     scene.reset();
     painter.reset();
     text.reset();
@@ -24,6 +26,7 @@ bool Renderer::Init(std::string& error) {
     text = std::make_unique<TextCache>();
     painter = std::make_unique<UiPainter>(*text);
     scene = std::make_unique<SceneRenderer>();
+    target = std::make_unique<MultisampleTarget>();
     return painter->Init(error) && scene->Init(error);
 }
 
@@ -32,6 +35,7 @@ void Renderer::Draw(engine::World& world, int width, int height) {
     engine::World::Scope scope(world);
     const engine::SceneLighting& lighting = world.Services().lighting;
     engine::Color sky = lighting.fogEnabled ? lighting.fogColor : SKY;
+    const bool multisampled = target->Begin(width, height);
     gl::Viewport(0, 0, width, height);
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(sky.r, sky.g, sky.b, 1);
@@ -53,6 +57,7 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         painter->Begin(width, height, false);
     }
     painter->End();
+    if (multisampled) target->Resolve();
     text->EndFrame();
 }
 

@@ -15,6 +15,7 @@ namespace frontend {
 class TextCache;
 class UiPainter;
 class SceneRenderer;
+class MultisampleTarget;
 
 // Draws one frame of a world into the current back buffer: the sky, the 3D
 // scene through the game's camera, then the UI canvas on top (with the views
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<TextCache> text;
     std::unique_ptr<UiPainter> painter;
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<MultisampleTarget> target;
 };
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 #include "frontend/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace frontend {
@@ -120,6 +121,40 @@ float TextLayout::AlignOffset(engine::TEXT_ALIGN alignment, float boxWidth, floa
         case engine::TEXT_ALIGN::RIGHT: return boxWidth - lineWidth;
     }
     return 0;
+}
+
+FittedText TextLayout::Fit(const std::vector<engine::Label::Run>& runs, const TextStyle& style, float boxHeight,
+                           const MeasureSized& measure) {
+    auto at = [&](int size) {
+        TextStyle sized = style;
+        sized.pixelSize = static_cast<float>(size);
+        return FittedText{Layout(runs, sized, [&](const std::string& text) { return measure(text, size); }), size};
+    };
+    auto fits = [&](const FittedText& f) {
+        bool width = style.boxWidth <= 0 || std::all_of(f.block.lines.begin(), f.block.lines.end(),
+                                                        [&](const TextLine& l) { return l.width <= style.boxWidth; });
+        // One line may stand taller than a tight box; more lines must fit in it.
+        bool height = boxHeight <= 0 || f.block.lines.size() <= 1 || f.block.Height() <= boxHeight;
+        return width && height;
+    };
+    const int full = std::isfinite(style.pixelSize) ? static_cast<int>(std::lround(style.pixelSize)) : 0;
+    FittedText best = at(full);
+    if (full <= 1 || fits(best)) return best;
+    // Smaller text never needs more room, so the largest size that fits is found by halving.
+    int lo = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full) * MIN_FIT_SHARE)));
+    int hi = full - 1;
+    best = at(lo);
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        FittedText tried = at(mid);
+        if (fits(tried)) {
+            lo = mid;
+            best = std::move(tried);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;  // the largest that fits, else the smallest allowed
 }
 
 TextBlock TextLayout::Layout(const std::vector<engine::Label::Run>& runs, const TextStyle& style,

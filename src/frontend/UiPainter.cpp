@@ -20,7 +20,7 @@ constexpr size_t MAX_BATCH_VERTICES = 6 * 4096;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-float FillModeOf(const FillSpec& fill) {
+float FillModeOf(const ImageFill& fill) {
     if (!fill.active) return 0;
     switch (fill.method) {
         case engine::FILL_METHOD::HORIZONTAL: return 1;
@@ -116,7 +116,7 @@ void UiPainter::Flush() {
 }
 
 UiPainter::Vertex UiPainter::MakeVertex(KIND kind, Vec2 at, Vec2 centre, Vec2 half, float radius, Color color,
-                                        const FillSpec& fill, Vec2 uv) const {
+                                        const ImageFill& fill, Vec2 uv) const {
     Vertex v{};
     v.position[0] = at.x;
     v.position[1] = at.y;
@@ -142,7 +142,7 @@ UiPainter::Vertex UiPainter::MakeVertex(KIND kind, Vec2 at, Vec2 centre, Vec2 ha
     return v;
 }
 
-void UiPainter::Quad(KIND kind, const Rect& r, Color color, float radius, const FillSpec& fill, Vec2 uvMin, Vec2 uvMax) {
+void UiPainter::Quad(KIND kind, const Rect& r, Color color, float radius, const ImageFill& fill, Vec2 uvMin, Vec2 uvMax) {
     if (!ready || !(r.width > 0) || !(r.height > 0) || !(color.a > 0)) return;
     if (vertices.size() + 6 > MAX_BATCH_VERTICES) Flush();
     // One pixel of margin so the smoothed edge is not cut off by the quad.
@@ -156,23 +156,23 @@ void UiPainter::Quad(KIND kind, const Rect& r, Color color, float radius, const 
     vertices.insert(vertices.end(), {a, b, c, a, c, d});
 }
 
-void UiPainter::RoundRect(const Rect& r, Color color, float radius, const FillSpec& fill) {
+void UiPainter::RoundRect(const Rect& r, Color color, float radius, const ImageFill& fill) {
     UseTexture(white.Id());
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     Quad(KIND::ROUND_RECT, r, color, radius, fill);
 }
 
-void UiPainter::Ellipse(const Rect& r, Color color, const FillSpec& fill) {
+void UiPainter::Ellipse(const Rect& r, Color color, const ImageFill& fill) {
     UseTexture(white.Id());
     Quad(KIND::ELLIPSE, r, color, 0, fill);
 }
 
-void UiPainter::Ring(Vec2 centre, float outer, float inner, Color color, const FillSpec& fill) {
+void UiPainter::Ring(Vec2 centre, float outer, float inner, Color color, const ImageFill& fill) {
     UseTexture(white.Id());
     Quad(KIND::RING, {centre.x - outer, centre.y - outer, outer * 2, outer * 2}, color, inner, fill);
 }
 
-void UiPainter::Polygon(const std::vector<Vec2>& points, Color color, const FillSpec& fill) {
+void UiPainter::Polygon(const std::vector<Vec2>& points, Color color, const ImageFill& fill) {
     if (!ready || points.size() < 3 || !(color.a > 0)) return;
     UseTexture(white.Id());
     if (vertices.size() + 3 * points.size() > MAX_BATCH_VERTICES) Flush();
@@ -181,7 +181,7 @@ void UiPainter::Polygon(const std::vector<Vec2>& points, Color color, const Fill
         vertices.insert(vertices.end(), {vertex(points[0]), vertex(points[i]), vertex(points[i + 1])});
 }
 
-void UiPainter::Icon(const frontend::Icon& icon, const Rect& r, Color tint, const FillSpec& fill) {
+void UiPainter::Icon(const frontend::Icon& icon, const Rect& r, Color tint, const ImageFill& fill) {
     Rect box = IconSquare(r);
     auto at = [&](Vec2 unit) { return Vec2{box.x + unit.x * box.width, box.y + unit.y * box.height}; };
     for (const IconShape& s : icon.shapes) {
@@ -210,7 +210,7 @@ void UiPainter::Command(const UiCommand& cmd) {
         Text(cmd.text, cmd.pixels, cmd.pixelSize, cmd.color, cmd.alignment, cmd.bold);
         return;
     }
-    FillSpec fill{cmd.fillMethod, cmd.fillAmount, cmd.filled, cmd.pixels};
+    ImageFill fill{cmd.fillMethod, cmd.fillAmount, cmd.filled, cmd.pixels};
     if (!cmd.sprite.empty())
         if (auto icon = IconLibrary::ForSprite(cmd.sprite)) return Icon(*icon, cmd.pixels, cmd.color, fill);
     RoundRect(cmd.pixels, cmd.color, cmd.cornerRadius, fill);
@@ -218,12 +218,13 @@ void UiPainter::Command(const UiCommand& cmd) {
 
 void UiPainter::Text(const std::string& content, const Rect& box, float pixelSize, Color color,
                      engine::TEXT_ALIGN alignment, bool bold) {
-    const int size = static_cast<int>(std::lround(pixelSize));
-    if (size < 1) return;
+    if (!(pixelSize >= 1)) return;
+    TextStyle style{pixelSize, alignment, box.width};
+    FittedText fitted = TextLayout::Fit(engine::Label::ParseRuns(content), style, box.height,
+                                        [&](const std::string& s, int size) { return text.Measure(s, size, bold); });
+    const TextBlock& block = fitted.block;
+    const int size = fitted.pixelSize;
     const float em = static_cast<float>(size);
-    TextStyle style{em, alignment, box.width};
-    TextBlock block = TextLayout::Layout(engine::Label::ParseRuns(content), style,
-                                         [&](const std::string& s) { return text.Measure(s, size, bold); });
     float top = box.y + box.height * 0.5f + block.Height() * 0.5f;
     for (const TextLine& line : block.lines) {
         const float middle = top - block.lineHeight * 0.5f;

@@ -14,7 +14,7 @@ class TextCache;
 struct UiCommand;
 
 // How much of an image shows: the part of its rect inside the fill.
-struct FillSpec {
+struct ImageFill {
     engine::FILL_METHOD method = engine::FILL_METHOD::HORIZONTAL;
     float amount = 1;
     bool active = false;
@@ -37,12 +37,12 @@ public:
     void End();
 
     void Command(const UiCommand& command);
-    void RoundRect(const engine::Rect& r, engine::Color color, float radius, const FillSpec& fill = {});
-    void Ellipse(const engine::Rect& r, engine::Color color, const FillSpec& fill = {});
-    void Ring(engine::Vec2 centre, float outer, float inner, engine::Color color, const FillSpec& fill = {});
+    void RoundRect(const engine::Rect& r, engine::Color color, float radius, const ImageFill& fill = {});
+    void Ellipse(const engine::Rect& r, engine::Color color, const ImageFill& fill = {});
+    void Ring(engine::Vec2 centre, float outer, float inner, engine::Color color, const ImageFill& fill = {});
     // A polygon fanned from its first point.
-    void Polygon(const std::vector<engine::Vec2>& points, engine::Color color, const FillSpec& fill = {});
-    void Icon(const frontend::Icon& icon, const engine::Rect& r, engine::Color tint, const FillSpec& fill = {});
+    void Polygon(const std::vector<engine::Vec2>& points, engine::Color color, const ImageFill& fill = {});
+    void Icon(const frontend::Icon& icon, const engine::Rect& r, engine::Color tint, const ImageFill& fill = {});
     // Label text in a box: wrapped, aligned, centred vertically, icons inline.
     void Text(const std::string& text, const engine::Rect& box, float pixelSize, engine::Color color,
               engine::TEXT_ALIGN alignment, bool bold);
@@ -61,10 +61,10 @@ private:
     };
     enum class KIND { ROUND_RECT = 0, ELLIPSE = 1, RING = 2, TEXTURE = 3, FLAT = 4 };
 
-    void Quad(KIND kind, const engine::Rect& r, engine::Color color, float radius, const FillSpec& fill,
+    void Quad(KIND kind, const engine::Rect& r, engine::Color color, float radius, const ImageFill& fill,
               engine::Vec2 uvMin = {}, engine::Vec2 uvMax = {});
     Vertex MakeVertex(KIND kind, engine::Vec2 at, engine::Vec2 centre, engine::Vec2 half, float radius,
-                      engine::Color color, const FillSpec& fill, engine::Vec2 uv) const;
+                      engine::Color color, const ImageFill& fill, engine::Vec2 uv) const;
     void UseTexture(GLuint texture);
     void Flush();
 

@@ -9,7 +9,7 @@
 namespace frontend {
 namespace {
 
-void AskForContext(int samples) {
+void AskForContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -18,8 +18,8 @@ void AskForContext(int samples) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    // The renderer smooths edges in a buffer of its own; the window needs no samples.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
 }  // namespace
@@ -46,17 +46,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Smoothed 3D edges where the display offers them; a plain buffer where it does not.
-    for (int samples : {4, 0}) {
-        AskForContext(samples);
-        w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
-        if (!w->window) continue;
-        w->context = SDL_GL_CreateContext(w->window);
-        if (w->context) break;
-        SDL_DestroyWindow(w->window);
-        w->window = nullptr;
-    }
+    AskForContext();
+    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                 options.height, flags);
+    if (w->window) w->context = SDL_GL_CreateContext(w->window);
     if (!w->window || !w->context) {
         error = std::string("no OpenGL 3.3 window could be opened (") + SDL_GetError() + ")";
         return nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,27 @@ TEST(TextLayout, LongLinesWrapAtSpacesAndBreaksAreKept) {
 TEST(TextLayout, NothingToLayOutGivesNoLines) {
     EXPECT_TRUE(Lay("", TEXT_ALIGN::CENTER, 100).lines.empty());
     EXPECT_TRUE(TextLayout::Layout(Label::ParseRuns("x"), TextStyle{0, TEXT_ALIGN::LEFT, 10}, Measure).lines.empty());
+}
+
+// Scales with the size: each character is half an em wide.
+float MeasureSized(const std::string& text, int size) { return 0.5f * static_cast<float>(size * static_cast<int>(text.size())); }
+
+TEST(TextLayout, TextShrinksALittleToStayInsideItsBox) {
+    const auto runs = Label::ParseRuns("OUTPOST 16");  // 10 characters: 5 ems
+    // Fits as it is: nothing changes.
+    auto roomy = TextLayout::Fit(runs, TextStyle{100, TEXT_ALIGN::CENTER, 600}, 150, MeasureSized);
+    EXPECT_EQ(roomy.pixelSize, 100);
+    // 540 wide at 120 would wrap into two lines the box cannot hold: one line at a smaller size instead.
+    auto tight = TextLayout::Fit(runs, TextStyle{120, TEXT_ALIGN::CENTER, 500}, 150, MeasureSized);
+    ASSERT_EQ(tight.block.lines.size(), 1u);
+    EXPECT_LE(tight.block.lines[0].width, 500);
+    EXPECT_LT(tight.pixelSize, 120);
+    EXPECT_GE(tight.pixelSize, 100);
+    // Never below the floor, even when that still overflows.
+    auto hopeless = TextLayout::Fit(runs, TextStyle{100, TEXT_ALIGN::CENTER, 100}, 50, MeasureSized);
+    EXPECT_EQ(hopeless.pixelSize, static_cast<int>(std::ceil(100 * TextLayout::MIN_FIT_SHARE)));
+    // A box that sets no limits keeps the size: the 3D labels.
+    EXPECT_EQ(TextLayout::Fit(runs, TextStyle{40, TEXT_ALIGN::CENTER, 0}, 0, MeasureSized).pixelSize, 40);
 }
 
 // Inline tag 19 is the coin; a sprite name the library does not know draws as its plain rectangle.

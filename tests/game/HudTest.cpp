@@ -1,31 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <any>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "content/MainScene.h"
 #include "game/RoundWorld.h"
-#include "game/ui/PauseHook.h"
+#include "game/ui/UIPause.h"
 #include "game/ui/UIMenu.h"
 
 namespace game::test {
 namespace {
-
-// Stands in for the pause dialog: counts the messages the HUD sends it.
-class PauseProbe : public engine::Behaviour<PauseProbe> {
-public:
-    static constexpr const char* TYPE_NAME = "PauseProbe";
-    bool OnMessage(std::string_view name, const std::any&) override {
-        if (name == "Init") inits++;
-        else if (name == "EnableUI") opens++;
-        else return false;
-        return true;
-    }
-    int inits = 0;
-    int opens = 0;
-};
 
 class HudTest : public RoundWorld {
 protected:
@@ -40,7 +24,6 @@ protected:
         for (int i = 0; i < n; ++i) Clone(0).Owner().SendMessage("AddDamage", 1.0e6f);
     }
     float Bar() { return hud->fill->fillAmount; }
-    engine::GameObject* PauseDialog() { return ui->canvas->GetTransform().Find(PauseHook::SCREEN_NAME); }
 };
 
 TEST_F(HudTest, CaptionNamesTheWaveAndTheTutorialShowsInOneLevelOnly) {
@@ -103,48 +86,6 @@ TEST_F(HudTest, HomeLeavesTheHordeWithoutAResult) {
     Settle();
     EXPECT_NE(ui->currState, UISTATE::RESULT);
     EXPECT_EQ(gm->HighestKills(), 0) << "an abandoned horde keeps no record";
-}
-
-TEST_F(HudTest, PauseWithoutADialogStopsTimeAndTheSameButtonResumes) {
-    StartLevel(1);
-    hud->pause->Click();
-    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0);
-    EXPECT_EQ(PauseDialog(), nullptr);
-    const double before = world.GetTime().time;
-    Seconds(1);
-    EXPECT_DOUBLE_EQ(world.GetTime().time, before) << "game time stands still";
-    hud->pause->Click();
-    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 1);
-}
-
-TEST_F(HudTest, PauseOpensTheDialogInitialisingItOnce) {
-    world.Resources().RegisterPrefab("Prefabs/UI/Pause", [] {
-        auto root = std::make_shared<engine::GameObject>(PauseHook::SCREEN_NAME);
-        root->AddComponent<PauseProbe>();
-        return root;
-    });
-    Load(1);
-    QuietSpawners();
-    gm->StartHordeRound();
-    ui->gameplayHorde->SetActive(true);
-    Frames(1);
-    hordeHud->pause->Click();
-    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0);
-    engine::GameObject* dialog = PauseDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->ActiveInHierarchy());
-    auto* probe = dialog->GetComponent<PauseProbe>();
-    EXPECT_EQ(probe->inits, 1);
-    EXPECT_EQ(probe->opens, 1);
-
-    // The dialog resumes by itself, then the player pauses again.
-    world.GetTime().timeScale = 1;
-    dialog->SetActive(false);
-    hordeHud->pause->Click();
-    EXPECT_EQ(PauseDialog(), dialog) << "cloned once";
-    EXPECT_TRUE(dialog->ActiveInHierarchy());
-    EXPECT_EQ(probe->inits, 1);
-    EXPECT_EQ(probe->opens, 2);
 }
 
 // ---- The real game ----
@@ -213,6 +154,22 @@ TEST_F(RealHudTest, LevelOnePlaysToTheWinScreen) {
     EXPECT_FLOAT_EQ(hud->fill->fillAmount, 0);
     for (int i = 0; i < 10; i++) world->Step(STEP);
     EXPECT_EQ(gm->Level(), 2);
+}
+
+TEST_F(RealHudTest, HordePauseStopsTheGameAndOpensTheDialog) {
+    gm->StartHordeRound();
+    ui->UIState(UISTATE::INGAME_HORDE);
+    for (int i = 0; i < 5; i++) world->Step(STEP);
+    auto hud = ui->uiGameplayHorde.Lock();
+    ASSERT_TRUE(hud->Owner().ActiveInHierarchy());
+    hud->pause->Click();
+    EXPECT_FLOAT_EQ(world->GetTime().timeScale, 0);
+    auto* dialog = ui->canvas->GetComponentInChildren<UIPause>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->Owner().ActiveInHierarchy());
+    const float survived = gm->HordeTimer();
+    for (int i = 0; i < 10; i++) world->Step(STEP);
+    EXPECT_FLOAT_EQ(gm->HordeTimer(), survived) << "the horde clock stands still";
 }
 
 }  // namespace

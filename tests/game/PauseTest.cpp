@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScreenTestWorld.h"
+#include "game/ui/UIGameplay.h"
 #include "game/ui/UISettings.h"
 
 namespace game {
@@ -43,6 +44,20 @@ TEST_F(PauseTest, OpeningStopsGameTimeAndClonesTheDialogOnce) {
 
     pause->resume->Click();
     ASSERT_TRUE(StepUntil([&] { return !Shown(pause->Owner()); }));
+    EXPECT_EQ(UIPause::Open(), pause);
+    EXPECT_EQ(Dialogs(), 1);
+}
+
+TEST_F(PauseTest, TheHudPauseButtonOpensThisDialog) {
+    ui->uiGameplay->pause->Click();
+    UIPause* pause = ui->canvas->GetComponentInChildren<UIPause>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(TimeScale(), 0);
+    EXPECT_TRUE(Shown(pause->panel));
+    EXPECT_EQ(pause->countdown->text, "");
+    pause->resume->Click();
+    ASSERT_TRUE(StepUntil([this] { return TimeScale() == 1; }, 5));
+    EXPECT_EQ(ui->currState, UISTATE::INGAME);
     EXPECT_EQ(UIPause::Open(), pause);
     EXPECT_EQ(Dialogs(), 1);
 }

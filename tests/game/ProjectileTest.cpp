@@ -224,7 +224,7 @@ TEST_F(ProjectileTest, TrailFollowsTheFlightAndTheRocketFliesNoseFirst) {
     auto* line = rocket->GetComponent<engine::LineRenderer>();
     ASSERT_GE(line->PositionCount(), 2u);
     ExpectNear(line->Positions()[0], rocket->GetTransform().Position(), 1);  // at most a frame behind
-    EXPECT_GT(Vec3::Distance(line->Positions()[0], line->Positions().back()), 1) << "the trail reaches back";
+    ExpectNear(line->Positions().back(), MUZZLE, 0.01f);  // reaches back to the launch, never to the origin
     // Still climbing toward -Z: the nose points forward and up.
     const Vec3 nose = rocket->GetTransform().Forward();
     EXPECT_LT(nose.z, -0.3f);

@@ -41,12 +41,12 @@ class WeaponStarTest : public WeaponWorld, public ::testing::WithParamInterface<
 
 TEST_P(WeaponStarTest, StarBonusIsThreePerStarAroundTheBase) {
     const StarCase& c = GetParam();
-    TroopSpec spec;
-    spec.star = c.star;
+    TroopSetup setup;
+    setup.star = c.star;
     switch (c.shot) {
-        case SHOT::GUN: Troop<Gunner>(POST, spec); break;
-        case SHOT::BOMB: Troop<Bazooka>(POST, spec); break;
-        case SHOT::FLAME: Troop<Flamethrower>(POST, spec); break;
+        case SHOT::GUN: Troop<Gunner>(POST, setup); break;
+        case SHOT::BOMB: Troop<Bazooka>(POST, setup); break;
+        case SHOT::FLAME: Troop<Flamethrower>(POST, setup); break;
     }
     DamageProbe& zombie = Zombie(Ahead(10));
     RunFor(1.5);  // cooldown, shot and, for a bomb, its flight
@@ -55,7 +55,8 @@ TEST_P(WeaponStarTest, StarBonusIsThreePerStarAroundTheBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, WeaponStarTest,
-                         ::testing::Values(StarCase{"GunStar0", SHOT::GUN, 0, 7}, StarCase{"GunStar1", SHOT::GUN, 1, 10},
+                         ::testing::Values(StarCase{"GunStar0", SHOT::GUN, 0, 7},
+                                           StarCase{"GunStar1", SHOT::GUN, 1, 10},
                                            StarCase{"GunStar2", SHOT::GUN, 2, 13},
                                            StarCase{"BombStar0", SHOT::BOMB, 0, 7},
                                            StarCase{"BombStar2", SHOT::BOMB, 2, 13},
@@ -114,9 +115,9 @@ class WeaponSightTest : public WeaponWorld, public ::testing::WithParamInterface
 
 TEST_P(WeaponSightTest, TargetsAreStrictlyInsideRangeAndViewAngle) {
     const SightCase& c = GetParam();
-    TroopSpec spec;
-    spec.angle = c.viewAngle;
-    Troop<Sniper>(POST, spec);
+    TroopSetup setup;
+    setup.angle = c.viewAngle;
+    Troop<Sniper>(POST, setup);
     DamageProbe& zombie = Zombie(Ahead(c.distance, c.degrees));
     RunFor(1);
     EXPECT_EQ(!zombie.hits.empty(), c.fires);
@@ -130,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponTest, AngleFailureLeavesTheTracerAloneEmptySearchSwitchesItOff) {
-    TroopSpec spec;
-    spec.angle = 60;
-    Gunner& gunner = Troop<Gunner>(POST, spec);
+    TroopSetup setup;
+    setup.angle = 60;
+    Gunner& gunner = Troop<Gunner>(POST, setup);
     DamageProbe& zombie = Zombie(Ahead(10, 90));
     gunner.lineRenderer->SetEnabled(true);  // as a shot's animation leaves it
     RunFor(1);
@@ -189,12 +190,12 @@ class GunShotTest : public WeaponWorld, public ::testing::WithParamInterface<Gun
 
 TEST_P(GunShotTest, OneBulletAndFlashPerBarrelOneSoundOneHit) {
     const GunCase& c = GetParam();
-    TroopSpec spec;
-    spec.secondBarrel = c.secondBarrel;
+    TroopSetup setup;
+    setup.secondBarrel = c.secondBarrel;
     GunWeapon* gun = nullptr;
-    if (c.type == static_cast<int>(TROOP_TYPE::GUNNER)) gun = &Troop<Gunner>(POST, spec);
-    else if (c.type == static_cast<int>(TROOP_TYPE::SNIPER)) gun = &Troop<Sniper>(POST, spec);
-    else gun = &Troop<Technician>(POST, spec);
+    if (c.type == static_cast<int>(TROOP_TYPE::GUNNER)) gun = &Troop<Gunner>(POST, setup);
+    else if (c.type == static_cast<int>(TROOP_TYPE::SNIPER)) gun = &Troop<Sniper>(POST, setup);
+    else gun = &Troop<Technician>(POST, setup);
     gun->gunSFX = c.sound;
     DamageProbe& zombie = Zombie(Ahead(10));
     Sync();
@@ -205,7 +206,8 @@ TEST_P(GunShotTest, OneBulletAndFlashPerBarrelOneSoundOneHit) {
     auto bullets = Named("Bullet");
     ASSERT_EQ(bullets.size(), c.bullets);
     ExpectNear(bullets[0]->GetTransform().Position(), gun->Muzzle()->GetTransform().Position());
-    if (c.secondBarrel) ExpectNear(bullets[1]->GetTransform().Position(), gun->SecondMuzzle()->GetTransform().Position());
+    if (c.secondBarrel)
+        ExpectNear(bullets[1]->GetTransform().Position(), gun->SecondMuzzle()->GetTransform().Position());
     for (auto* b : bullets) EXPECT_TRUE(b->GetComponent<Bullet>()->tempPos.Is(&zombie.Owner()));
     EXPECT_EQ(zombie.hits.size(), 1u);
     EXPECT_EQ(Sounds(), std::vector<std::string>{Name(c.sound)});
@@ -221,9 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunShotTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponTest, BombThrowerLobsABombCarryingTheStarDamageSilently) {
-    TroopSpec spec;
-    spec.star = 2;
-    Bomber& bomber = Troop<Bomber>(POST, spec);
+    TroopSetup setup;
+    setup.star = 2;
+    Bomber& bomber = Troop<Bomber>(POST, setup);
     DamageProbe& zombie = Zombie(Ahead(10));
     bomber.cooldownFire = 1;
     Sync();
@@ -291,9 +293,9 @@ class FlameTargetTest : public FlamethrowerTest, public ::testing::WithParamInte
 
 TEST_P(FlameTargetTest, LosingTheTargetStopsTheJetUnlessOnlyOutOfRange) {
     const FlameCase& c = GetParam();
-    TroopSpec spec;
-    spec.angle = 60;
-    Flamethrower& flame = Troop<Flamethrower>(POST, spec);
+    TroopSetup setup;
+    setup.angle = 60;
+    Flamethrower& flame = Troop<Flamethrower>(POST, setup);
     DamageProbe& zombie = Zombie(Ahead(10));
     RunFor(0.6);
     ASSERT_TRUE(Jet(flame).IsPlaying());
@@ -384,9 +386,10 @@ TEST(WeaponValuesTest, DamageAndCadenceRiseWithTierToTenToFifteenTimes) {
     for (int type = 0; type < TROOP_TYPE_COUNT; type++) {
         SCOPED_TRACE(TroopName(type));
         for (int tier = TROOP_TIER_MIN + 1; tier <= TROOP_TIER_MAX; tier++) {
-            EXPECT_GT(content::WeaponValues::Stats(type, tier).damage, content::WeaponValues::Stats(type, tier - 1).damage);
-            EXPECT_LT(content::WeaponValues::Stats(type, tier).fireRate,
-                      content::WeaponValues::Stats(type, tier - 1).fireRate);
+            const content::WeaponStats& now = content::WeaponValues::Stats(type, tier);
+            const content::WeaponStats& below = content::WeaponValues::Stats(type, tier - 1);
+            EXPECT_GT(now.damage, below.damage);
+            EXPECT_LT(now.fireRate, below.fireRate);
         }
         const float ratio = content::WeaponValues::DamagePerSecond(type, TROOP_TIER_MAX) /
                             content::WeaponValues::DamagePerSecond(type, TROOP_TIER_MIN);

@@ -70,7 +70,7 @@ public:
 };
 
 // What a troop template sets beyond the weapon class.
-struct TroopSpec {
+struct TroopSetup {
     float range = 20;
     float fireRate = 0.5f;
     float angle = 360;
@@ -123,33 +123,33 @@ protected:
     // fires the shot, except for the flamethrower), tracer for the gun classes,
     // muzzles, flame jet, and the grenade template for the bomb throwers.
     template <class W>
-    W& Troop(engine::Vec3 at, TroopSpec spec = {}) {
+    W& Troop(engine::Vec3 at, TroopSetup setup = {}) {
         std::shared_ptr<engine::GameObject> tpl = std::make_shared<engine::GameObject>(std::string(W::TYPE_NAME));
         tpl->GetTransform().SetLocalEulerAngles({0, 180, 0});
         AddAnimator(*tpl, !std::is_same_v<W, Flamethrower>);
         if constexpr (std::is_base_of_v<GunWeapon, W>) tpl->AddComponent<engine::LineRenderer>();
         auto weapon = tpl->AddComponent<W>();
-        weapon->fireRate = spec.fireRate;
-        weapon->viewDistance = spec.range;
-        weapon->viewAngle = spec.angle;
-        weapon->star = spec.star;
+        weapon->fireRate = setup.fireRate;
+        weapon->viewDistance = setup.range;
+        weapon->viewAngle = setup.angle;
+        weapon->star = setup.star;
         auto muzzle = AddChild(*tpl, "Muzzle", MUZZLE_OFFSET);
-        if constexpr (std::is_base_of_v<GunWeapon, W>) weapon->gunDamage = spec.damage;
+        if constexpr (std::is_base_of_v<GunWeapon, W>) weapon->gunDamage = setup.damage;
         if constexpr (std::is_same_v<W, Gunner> || std::is_same_v<W, Sniper>) weapon->muzzle = muzzle;
         if constexpr (std::is_same_v<W, Technician>) {
             weapon->muzzle1 = muzzle;
-            if (spec.secondBarrel) weapon->muzzle2 = AddChild(*tpl, "Muzzle2", MUZZLE2_OFFSET);
+            if (setup.secondBarrel) weapon->muzzle2 = AddChild(*tpl, "Muzzle2", MUZZLE2_OFFSET);
         }
         if constexpr (std::is_base_of_v<BombWeapon, W>) {
             weapon->muzzle = muzzle;
-            weapon->bombDamage = spec.damage;
+            weapon->bombDamage = setup.damage;
             weapon->airTime = 0.5f;
             weapon->radiusBomb = 3;
             weapon->bombGO = world.Resources().Load(content::ProjectileTemplates::GRENADE_PATH).prefab;
         }
         if constexpr (std::is_same_v<W, Flamethrower>) {
             weapon->muzzle = muzzle;
-            weapon->gunDamage = spec.damage;
+            weapon->gunDamage = setup.damage;
             auto jet = AddChild(*muzzle, "Flame", {});
             engine::ParticleSystem settings;
             settings.playOnAwake = false;

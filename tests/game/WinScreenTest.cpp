@@ -8,6 +8,7 @@
 
 #include "ScreenTestWorld.h"
 #include "engine/tween/TweenManager.h"
+#include "game/combat/LevelController.h"
 #include "game/core/SuffixFormat.h"
 #include "game/ui/UITopPanel.h"
 #include "game/ui/UIResult.h"
@@ -233,7 +234,8 @@ class OpeningReportTest : public WinScreenTest, public ::testing::WithParamInter
 TEST_P(OpeningReportTest, ReportsTheLevelPlaysItsSoundAndOffersTheReward) {
     gm->SetLevel(7);
     gm->SetTimer(12.5f);
-    gm->totalZombie = 4;
+    ASSERT_TRUE(gm->levelController.Alive());
+    gm->levelController->maxSpawn = 4;
     gm->SetTempKill(3);  // a quarter still standing
     gm->SetTempMoney(226);
     TakeRecords();
@@ -276,6 +278,8 @@ TEST_P(RewardLayoutTest, BothButtonsOfEveryRewardScreenAreOnScreenAndReachable) 
     const std::pair<UISTATE, RewardScreen*> screens[] = {
         {UISTATE::WIN, ui->uiWin.Get()}, {UISTATE::LOSE, ui->uiLose.Get()}, {UISTATE::RESULT, ui->uiResult.Get()}};
     for (auto& [state, screen] : screens) {
+        // Each follows its round, whose HUD has taken the menu away.
+        Enter(state == UISTATE::RESULT ? UISTATE::INGAME_HORDE : UISTATE::INGAME);
         Enter(state);
         SCOPED_TRACE(screen->Owner().name);
         ExpectPressable({&screen->watchAds->Owner(), &screen->cont->Owner()});

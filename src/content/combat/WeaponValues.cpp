@@ -140,7 +140,8 @@ void WeaponValues::Equip(game::TroopWeapon& weapon, engine::World& world, engine
         flame->muzzle = muzzle;
         flame->flameVFX.clear();
         if (muzzle)
-            for (auto* jet : muzzle->GetComponentsInChildren<engine::ParticleSystem>(true)) flame->flameVFX.emplace_back(jet);
+            for (auto* jet : muzzle->GetComponentsInChildren<engine::ParticleSystem>(true))
+                flame->flameVFX.emplace_back(jet);
         return;
     }
     if (auto* gunner = dynamic_cast<game::Gunner*>(&weapon)) gunner->muzzle = muzzle;

@@ -6,6 +6,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/combat/ZombieBlood.h"
 #include "game/core/Const.h"
 #include "game/presentation/LookAtCamera.h"
 
@@ -59,6 +60,7 @@ GameObject& AddLayer(GameObject& parent, const std::string& name, ParticleSystem
 
 std::shared_ptr<GameObject> BuildBlood() {
     auto root = std::make_shared<GameObject>("Zombie_Blood");
+    root->AddComponent<game::ZombieBlood>();  // tints the splash with the zombie's colour
     ParticleSystem splash = Burst(14, 0.55f, 3.5f, 0.22f, BLOOD);
     splash.direction = {0, 1, 0};
     splash.spread = 0.9f;

@@ -6,7 +6,6 @@
 
 #include "content/Primitives.h"
 #include "content/combat/ZombieParts.h"
-#include "content/combat/ZombieParts.h"
 #include "engine/physics/Collider.h"
 
 namespace content {

@@ -40,7 +40,8 @@ void BuildDim(GameObject& safeArea, engine::Color color) {
 }
 
 void BuildBands(GameObject& hub) {
-    for (float z = -90; z <= 90.01f; z += RewardTemplate::BAND_STEP) {
+    // Dots between the exact boundary angles, so each shows the colour of its band.
+    for (float z = -90 + RewardTemplate::BAND_STEP / 2; z < 90; z += RewardTemplate::BAND_STEP) {
         auto dot = UiKit::Box(hub, "Band", CENTRE, DialNeedleView::PointAt(z, RewardTemplate::DIAL_RADIUS), {46, 46});
         MenuKit::Decor(*dot, RewardTemplate::FactorColor(game::RewardScreen::FactorForAngle(z)), 23);
     }
@@ -111,7 +112,7 @@ void BuildBanner(GameObject& column, const RewardLook& look) {
     auto lip = UiKit::Box(*banner, "Lip", BOTTOM, {0, 14}, {1000, 28});
     MenuKit::Decor(*lip, MenuKit::Darker(look.banner, 0.7f), 14);
     auto text = UiKit::Fill(*banner, "Title");
-    UiKit::AddLabel(*text, look.title, 110, Palette::TEXT, true);
+    UiKit::AddLabel(*text, look.title, 92, Palette::TEXT, true);
 }
 
 void BuildCoins(GameObject& column, game::RewardScreen& screen) {

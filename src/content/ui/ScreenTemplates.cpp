@@ -1,5 +1,7 @@
 #include "content/ui/ScreenTemplates.h"
 
+#include "content/ui/BuyTroopTemplate.h"
+#include "content/ui/BaseTemplate.h"
 #include "content/ui/GameplayTemplate.h"
 #include "content/ui/HordeMenuTemplate.h"
 #include "content/ui/MainMenuTemplate.h"
@@ -7,7 +9,9 @@
 #include "content/ui/PauseTemplate.h"
 #include "content/ui/ResultTemplate.h"
 #include "content/ui/SettingsTemplate.h"
+#include "content/ui/ShopTemplate.h"
 #include "content/ui/TopPanelTemplate.h"
+#include "content/ui/UpgradeTemplate.h"
 #include "content/ui/WinTemplate.h"
 #include "content/ui/UiKit.h"
 #include "engine/animation/Animator.h"
@@ -109,14 +113,14 @@ void ScreenTemplates::Register(engine::World& world) {
         {"TopPanel", TopPanelTemplate::Build},
         {"MainMenu", MainMenuTemplate::Build},
         {"MainMenuHorde", HordeMenuTemplate::Build},
-        {"Upgrade", Bare<game::UIUpgrade>("Upgrade")},
-        {"Base", Bare<game::UIBase>("Base")},
+        {"Upgrade", UpgradeTemplate::Build},
+        {"Base", BaseTemplate::Build},
         {"Gameplay", GameplayTemplate::Build},
         {"GameplayHorde", GameplayTemplate::BuildHorde},
         {"Tutorial", [] { return UiKit::ScreenRoot("Tutorial"); }},
         {"NewTroop", NewTroopTemplate::Build},
-        {"BuyTroop", Bare<game::UIBuyTroop>("BuyTroop")},
-        {"Shop", Bare<game::UIShop>("Shop")},
+        {"BuyTroop", BuyTroopTemplate::Build},
+        {"Shop", ShopTemplate::Build},
         {"Win", WinTemplate::BuildWin},
         {"Lose", WinTemplate::BuildLose},
         {"Result", ResultTemplate::Build},

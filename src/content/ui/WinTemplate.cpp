@@ -26,7 +26,7 @@ std::shared_ptr<engine::GameObject> WinTemplate::BuildWin() {
 
 std::shared_ptr<engine::GameObject> WinTemplate::BuildLose() {
     return Build("Lose", false,
-                 {"BASE OVERRUN", "SALVAGE", "The line broke. Take what is left, or multiply it", LOSE_BANNER,
+                 {"BASE OVERRUN", "SALVAGE", "Take what is left, or multiply it by the dial", LOSE_BANNER,
                   LOSE_CARD, LOSE_DIM});
 }
 

@@ -9,8 +9,10 @@ namespace {
 constexpr float MIN_STEP = 1e-4f;  // below this the heading is noise
 }
 
-void ProjectileTrail::Awake() {
-    line = Owner().GetComponentShared<engine::LineRenderer>();
+void ProjectileTrail::Awake() { line = Owner().GetComponentShared<engine::LineRenderer>(); }
+
+// Not at creation: a projectile is placed at its muzzle only after it is cloned.
+void ProjectileTrail::Start() {
     history.assign(2, Owner().GetTransform().Position());
     if (auto l = line.Lock()) l->SetPositions(history);
 }

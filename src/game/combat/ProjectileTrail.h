@@ -16,6 +16,7 @@ public:
     static constexpr int MAX_POINTS = 32;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void Reflect(engine::Reflector& r) override;
 

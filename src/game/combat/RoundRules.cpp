@@ -10,6 +10,7 @@
 #include "engine/tween/TweenFactory.h"
 #include "game/board/Tile.h"
 #include "game/board/TileManager.h"
+#include "game/board/TroopType.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
@@ -22,7 +23,7 @@
 
 namespace game {
 namespace {
-constexpr int BOSS_LEVEL_PERIOD = 15;
+constexpr int BONUS_LEVEL_PERIOD = 15;  // every fifteenth level pays a bonus, won or lost
 
 int ClampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -145,16 +146,16 @@ void RoundRules::Lose(GameManager& gm) {
 void RoundRules::HideBoard() {
     TileManager* board = TileManager::Instance();
     if (!board) return;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < BOARD_TILE_COUNT; ++i)
         if (Tile* tile = board->TileAt(i)) tile->Owner().SetActive(false);
 }
 
 int RoundRules::ConsolationPay(int level, int totalBuy, float u, int tempMoney) {
-    if (level % BOSS_LEVEL_PERIOD != 0) {
+    if (level % BONUS_LEVEL_PERIOD != 0) {
         const int64_t share = (200 * static_cast<int64_t>(totalBuy) + 200) / 4;
         return ClampToInt(static_cast<int64_t>(std::floor(u * static_cast<float>(share))));
     }
-    const int64_t bonus = (5000 * static_cast<int64_t>(level / BOSS_LEVEL_PERIOD) + 5000) / 4;
+    const int64_t bonus = (5000 * static_cast<int64_t>(level / BONUS_LEVEL_PERIOD) + 5000) / 4;
     return ClampToInt(static_cast<int64_t>(tempMoney) + bonus);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/core/GameManager.h"
-#include "game/ui/PauseHook.h"
+#include "game/ui/UIPause.h"
 #include "game/ui/TapFeedback.h"
 
 namespace game {
@@ -39,7 +39,7 @@ void UIGameplay::EnableUI() {
 
 void UIGameplay::Pause() {
     TapFeedback::Tap(SFX::ACCEPT);
-    PauseHook::TogglePause();
+    UIPause::Open();
 }
 
 }  // namespace game

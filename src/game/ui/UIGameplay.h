@@ -15,7 +15,7 @@ public:
 
     // Refreshes the HUD; the INGAME state calls it before showing it.
     void EnableUI();
-    // The pause button: stops the game's time and opens the pause dialog.
+    // The pause button: stops the game's time and opens the pause dialog (UIPause::Open).
     void Pause();
 
     void Start() override;

@@ -7,7 +7,7 @@
 #include "game/combat/RoundRules.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
-#include "game/ui/PauseHook.h"
+#include "game/ui/UIPause.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 
@@ -48,7 +48,7 @@ void UIGameplayHorde::Home() {
 
 void UIGameplayHorde::Pause() {
     TapFeedback::Tap(SFX::ACCEPT);
-    PauseHook::TogglePause();
+    UIPause::Open();
 }
 
 std::string UIGameplayHorde::ClockText(float seconds) {

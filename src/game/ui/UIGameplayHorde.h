@@ -19,7 +19,7 @@ public:
     void UpdateUI();
     // Leaves the horde game for the horde menu, without the result screen.
     void Home();
-    // The pause button: stops the game's time and opens the pause dialog.
+    // The pause button: stops the game's time and opens the pause dialog (UIPause::Open).
     void Pause();
     // Whole seconds as "m:ss".
     static std::string ClockText(float seconds);

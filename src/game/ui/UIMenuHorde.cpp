@@ -24,12 +24,6 @@ constexpr engine::Color HORDE_LIGHT{87 / 255.0f, 45 / 255.0f, 47 / 255.0f, 1};
 constexpr int64_t UPGRADE_BASE_PRICE = 1500;
 constexpr int64_t UPGRADE_PRICE_STEP = 500;
 
-// The round rules add GameManager::StartHordeRound; until then Play only changes the screen.
-template <class G>
-void StartHordeRound(G& gm) {
-    if constexpr (requires { gm.StartHordeRound(); }) gm.StartHordeRound();
-}
-
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto p = o.Lock()) p->SetActive(on);
 }
@@ -166,7 +160,7 @@ void UIMenuHorde::Play() {
         ads->SendAnalyticsEvent("button_click", "button_name", "play_horde");
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(true);
-    if (GameManager* gm = GameManager::Instance()) StartHordeRound(*gm);
+    if (GameManager* gm = GameManager::Instance()) gm->StartHordeRound();
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::INGAME_HORDE);
 }
 

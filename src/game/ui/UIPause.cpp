@@ -45,9 +45,8 @@ UIPause* UIPause::Open() {
     engine::GameObject& dialog = pause->Owner();
     if (dialog.ActiveSelf()) return pause;  // already open, or counting down
     pause->GetWorld().GetTime().timeScale = 0;
-    pause->resumeState = ui->currState;
     pause->Init();
-    pause->CopySettings();  // the card may have changed them since the last pause
+    pause->Prepare();
     pause->EnableUI();
     dialog.GetTransform().SetAsLastSibling();
     dialog.SetActive(true);
@@ -97,8 +96,16 @@ void UIPause::Reflect(engine::Reflector& r) {
 }
 
 bool UIPause::OnMessage(std::string_view name, const std::any&) {
-    if (name != "AnimationDone") return false;
-    AnimationDone();
+    if (name == "Init") {
+        Init();
+    } else if (name == "EnableUI") {
+        Prepare();
+        EnableUI();
+    } else if (name == "AnimationDone") {
+        AnimationDone();
+    } else {
+        return false;
+    }
     return true;
 }
 
@@ -124,17 +131,26 @@ void UIPause::Init() {
     CopySettings();
 }
 
+void UIPause::Prepare() {
+    UIManager* ui = UIManager::Instance();
+    if (ui && (ui->currState == UISTATE::INGAME || ui->currState == UISTATE::INGAME_HORDE)) resumeState = ui->currState;
+    CopySettings();  // the card may have changed them since the last pause
+}
+
 void UIPause::CopySettings() {
     UIManager* ui = UIManager::Instance();
     auto settings = ui ? ui->uiSettings.Lock() : nullptr;
     if (!settings) return;
+    copying = true;
     for (int i = 0; i < static_cast<int>(toggleData.size()); i++) {
         engine::Switch* mine = toggleData[i].toggle.Get();
         engine::Switch* theirs = settings->Toggle(SettingsSwitchFor(i));
-        // Raises this switch's event only: the dialog is hidden, so nothing is echoed back.
-        if (mine && theirs) mine->SetIsOn(theirs->IsOn());
+        if (mine && theirs) mine->SetIsOn(theirs->IsOn());  // moves the knob through the switch's event
     }
+    copying = false;
 }
+
+bool UIPause::Echoes() const { return !copying && Owner().ActiveInHierarchy(); }
 
 void UIPause::EnableUI() {
     if (auto label = countdown.Lock()) label->text.clear();
@@ -227,17 +243,17 @@ void UIPause::ShowSwitch(int index, bool on) {
 }
 
 void UIPause::Sound(bool active) {
-    if (Owner().ActiveInHierarchy()) SetSettingsSwitch(SOUND_SWITCH, active);
+    if (Echoes()) SetSettingsSwitch(SOUND_SWITCH, active);
     ShowSwitch(SOUND_SWITCH, active);
 }
 
 void UIPause::Music(bool active) {
-    if (Owner().ActiveInHierarchy()) SetSettingsSwitch(MUSIC_SWITCH, active);
+    if (Echoes()) SetSettingsSwitch(MUSIC_SWITCH, active);
     ShowSwitch(MUSIC_SWITCH, active);
 }
 
 void UIPause::Vibrate(bool active) {
-    if (Owner().ActiveInHierarchy()) {
+    if (Echoes()) {
         SetSettingsSwitch(VIBRATION_SWITCH, active);
         PlaySound(SFX::ACCEPT);
     }

@@ -39,6 +39,8 @@ public:
     // The one way to pause (the HUDs' pause buttons, the window's P key): during a
     // round with no screen change pending, stops game time (time scale 0) and shows
     // the dialog, cloning it on first use. Nothing otherwise; returns the open dialog.
+    // A caller that clones and shows the dialog itself sends it the named messages
+    // "Init" (once) and "EnableUI" (each opening) instead.
     static UIPause* Open();
     // The settings card's switch that pause switch `index` drives (sound 0, music 2, vibration 1).
     static int SettingsSwitchFor(int index);
@@ -74,11 +76,16 @@ private:
     engine::Task HideWhenCovered();
     void Count(const char* text);
     void StopCountdownTweens();
+    // Remembers the HUD to return to and copies the settings card's switches.
+    void Prepare();
     void CopySettings();
+    // A switch the player moved on the open dialog drives the card's.
+    bool Echoes() const;
     void SetSettingsSwitch(int index, bool active);
     void ShowSwitch(int index, bool on);
     void Bind(int index, void (UIPause::*handler)(bool));
     bool initDone = false;
+    bool copying = false;  // switches set from the card: nothing to echo back, no click
     UISTATE resumeState = UISTATE::INGAME;  // the HUD the round was paused on
 };
 

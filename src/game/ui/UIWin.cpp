@@ -42,17 +42,6 @@ float SignedZ(const engine::GameObject& needle) {
     return z > 180 ? z - 360 : z;
 }
 
-// The round rules give the share of the level's zombies still standing; until
-// they do, it is worked out from the kill count.
-template <class G>
-float ShareLeft(const G& gm) {
-    if constexpr (requires { gm.TimerLeft(); }) {
-        return gm.TimerLeft();
-    } else {
-        if (gm.totalZombie <= 0) return 0;
-        return std::clamp(1.0f - static_cast<float>(gm.TempKill()) / static_cast<float>(gm.totalZombie), 0.0f, 1.0f);
-    }
-}
 }  // namespace
 
 // ---- RewardScreen ----
@@ -289,7 +278,7 @@ AdsManager::Parameters UIWin::LevelFinishReport() const {
         report.emplace_back("progress", "100%");
     } else {
         report.emplace_back("result", "lose");
-        report.emplace_back("progress", DecimalText(ShareLeft(*gm)) + "%");
+        report.emplace_back("progress", DecimalText(gm->TimerLeft()) + "%");
     }
     return report;
 }

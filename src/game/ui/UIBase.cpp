@@ -1,0 +1,210 @@
+#include "game/ui/UIBase.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/reflect/Reflector.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SuffixFormat.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/TapFeedback.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIMenu.h"
+#include "game/ui/UIMenuHorde.h"
+#include "game/ui/UITopPanel.h"
+
+namespace game {
+namespace {
+constexpr const char* COIN_TAG = "<sprite=19> ";
+constexpr int BASE_HINT_LEVEL = 16;  // the normal menu offers the base from level 17 on
+
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+void Show(const engine::Ref<engine::GameObject>& o, bool on) { Show(o.Get(), on); }
+void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
+    if (auto p = b.Lock()) p->Owner().SetActive(on);
+}
+void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (auto l = label.Lock()) l->text = text;
+}
+int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+void SendClick(const char* buttonName) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
+}
+void RefreshTopPanel() {
+    if (UIManager* ui = UIManager::Instance())
+        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
+}
+}  // namespace
+
+float UIBase::FillOf(int total, int max) {
+    if (max <= 0) return 0;  // no building, no cap: 0 of 0 reads as empty
+    return std::clamp(static_cast<float>(total) / static_cast<float>(max), 0.0f, 1.0f);
+}
+
+void UIBase::Reflect(engine::Reflector& r) {
+    r.Field("claim", claim);
+    r.Field("claimAds", claimAds);
+    r.Field("close", close);
+    r.Refs("nextTutor", nextTutor);
+    r.Refs("tutorials", tutorials);
+    r.Field("fill", fill);
+    r.Field("earning", earning);
+    r.Field("earningText", earningText);
+    r.Field("tutorialCount", tutorialCount);
+    r.Method("EnableUI", [this] { EnableUI(); });
+    r.Method("UpdateUI", [this] { UpdateUI(); });
+    r.Method("NextTutorial", [this] { NextTutorial(); });
+    r.Method("Claim", [this] { Claim(); });
+    r.Method("ClaimAds", [this] { ClaimAds(); });
+    r.Method("Close", [this] { Close(); });
+}
+
+void UIBase::Awake() {
+    auto bind = [](const engine::Ref<engine::Button>& button, std::function<void()> handler) {
+        if (auto b = button.Lock()) b->AddListener(std::move(handler));
+    };
+    bind(claim, [this] { Claim(); });
+    bind(claimAds, [this] { ClaimAds(); });
+    bind(close, [this] { Close(); });
+    for (auto& next : nextTutor) bind(next, [this] { NextTutorial(); });
+}
+
+UIBase::Shown UIBase::Current() {
+    const GameManager* gm = GameManager::Instance();
+    const AdsManager* ads = AdsManager::Instance();
+    if (!gm) return {};
+    return {gm->TotalEarning(), gm->MaxEarning(), gm->IsIdleEarning(), ads && ads->IsRewardedVideoReady()};
+}
+
+void UIBase::Update() {
+    // The payout tick refreshes too; this also catches a claim elsewhere, a new
+    // building or a video that became available.
+    if (!shown || *shown != Current()) UpdateUI();
+}
+
+engine::GameObject* UIBase::ClaimGroup() const {
+    auto button = claim.Lock();
+    return button ? button->Owner().GetTransform().Parent() : nullptr;
+}
+
+engine::GameObject* UIBase::TutorialGroup() const {
+    auto first = tutorials.empty() ? nullptr : tutorials[0].Lock();
+    return first ? first->GetTransform().Parent() : nullptr;
+}
+
+void UIBase::PlaceCamera(engine::Vec3 position, engine::Vec3 euler) const {
+    GameManager* gm = GameManager::Instance();
+    auto camera = gm ? gm->cam.Lock() : nullptr;
+    if (!camera) return;
+    engine::GameObject& object = camera->Owner();
+    GetWorld().Tweens().Kill(&object);  // a running camera move would pull it away again
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetEulerAngles(euler);
+}
+
+void UIBase::ShowExits(bool on) const {
+    ShowButton(close, on);
+    if (UIManager* ui = UIManager::Instance()) Show(ui->topPanel, on);
+}
+
+void UIBase::EnableUI() {
+    PlaceCamera(ISLAND_CAMERA_POSITION, ISLAND_CAMERA_EULER);
+    const GameManager* gm = GameManager::Instance();
+    const int panels = static_cast<int>(tutorials.size());
+    // A finished panel list cannot hold the player in, whatever the flag says.
+    const bool tutorial = gm && gm->TutorialBase() && tutorialCount < panels;
+    Show(TutorialGroup(), tutorial);
+    for (int i = 0; i < panels; i++) Show(tutorials[i], tutorial && i == tutorialCount);
+    ShowExits(!tutorial);
+    // The claim group and the doubled claim follow the earnings and the ad state.
+    UpdateUI();
+}
+
+void UIBase::UpdateUI() {
+    shown = Current();
+    const GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    const int total = shown->total;
+    const int max = shown->max;
+    Show(ClaimGroup(), shown->earning);
+    SetText(earning, SuffixFormat::FormatWithSuffix(total) + "/" + SuffixFormat::FormatWithSuffix(max));
+    SetText(earningText, COIN_TAG + SuffixFormat::FormatWithSuffix(total));
+    if (auto image = fill.Lock()) image->fillAmount = FillOf(total, max);
+    // Worth a visit once it pays for the next recruit.
+    const bool worthIt = total >= static_cast<int64_t>(UIMenu::PRICE_STEP) * gm->TotalBuy() + UIMenu::PRICE_STEP;
+    if (UIManager* ui = UIManager::Instance()) {
+        if (auto menu = ui->uiMenu.Lock()) Show(menu->notif, worthIt && gm->Level() > BASE_HINT_LEVEL);
+        if (auto horde = ui->uiMenuHorde.Lock()) Show(horde->notif, worthIt);
+    }
+    if (auto button = claimAds.Lock()) button->interactable = shown->videoReady;
+}
+
+void UIBase::NextTutorial() {
+    const int panels = static_cast<int>(tutorials.size());
+    if (tutorialCount >= panels) {
+        // The free armory can come after the panels were clicked through.
+        ShowExits(true);
+        return;
+    }
+    Show(tutorials[tutorialCount], false);
+    tutorialCount++;
+    if (tutorialCount >= panels) {
+        ShowExits(true);
+        return;
+    }
+    Show(tutorials[tutorialCount], true);
+    if (tutorialCount == TUTORIAL_DONE_PANEL)
+        if (GameManager* gm = GameManager::Instance()) gm->SetTutorialBase(false);
+}
+
+void UIBase::Pay(int amount, const char* event) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent(event, "coin", std::to_string(amount));
+    gm->SetMoney(ClampToInt(static_cast<int64_t>(gm->Money()) + amount));
+    gm->SetIdleTime(0);
+    UpdateUI();
+    RefreshTopPanel();
+}
+
+void UIBase::Claim() {
+    TapFeedback::Tap(SFX::ACCEPT);
+    SendClick("claim_base");
+    const GameManager* gm = GameManager::Instance();
+    Pay(gm ? gm->TotalEarning() : 0, "claim_base");
+}
+
+void UIBase::ClaimAds() {
+    TapFeedback::Tap(SFX::ACCEPT);
+    SendClick("claim_base_ads");
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    std::weak_ptr<engine::Object> self = weak_from_this();
+    auto alive = [self]() -> UIBase* {
+        auto live = self.lock();
+        return live && !live->Destroyed() ? static_cast<UIBase*>(live.get()) : nullptr;
+    };
+    // What has piled up by the end of the video is what gets doubled.
+    ads->ShowRewardedVideo(
+        [alive] {
+            const GameManager* gm = GameManager::Instance();
+            if (UIBase* base = alive(); base && gm)
+                base->Pay(ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())), "rv_claim_base");
+        },
+        [alive] {
+            if (UIBase* base = alive()) base->UpdateUI();
+        });
+}
+
+void UIBase::Close() {
+    TapFeedback::Tap(SFX::ACCEPT);
+    PlaceCamera(BOARD_CAMERA_POSITION, BOARD_CAMERA_EULER);
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUpgrade();
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "soak/LoadRun.h"
+
+#include <stdlib.h>
+
+#include <string>
+
+#include "game/core/DateStamp.h"
+
+namespace load {
+namespace {
+
+constexpr int MAX_STARTUP_FRAMES = 60 * 60;
+constexpr const char* CLOCK = "2026-03-01T12:00:00Z";  // a fixed device clock keeps runs reproducible
+
+std::filesystem::path MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-load-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+app::SessionOptions Options(const std::filesystem::path& folder, uint64_t seed, double dt) {
+    app::SessionOptions options;
+    options.dt = dt;
+    options.dataDir = folder / "data";
+    options.seed = seed;
+    options.clockStart = game::DateStamp::ParseIso(CLOCK).value_or(engine::Instant{});
+    return options;
+}
+
+}  // namespace
+
+LoadRun::LoadRun(uint64_t seed, double dt) : folder(MakeFolder()), session(Options(folder, seed, dt)) {}
+
+LoadRun::~LoadRun() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+}
+
+bool LoadRun::Start() {
+    if (folder.empty()) return false;
+    session.Start();
+    return RunUntilStarted();
+}
+
+bool LoadRun::Relaunch() {
+    session.Start();  // a new world on the same folder and device clock
+    return RunUntilStarted();
+}
+
+bool LoadRun::RunUntilStarted() {
+    for (int i = 0; i < MAX_STARTUP_FRAMES && !session.StartupFinished() && !session.Quitting(); i++) Frame();
+    return session.StartupFinished();
+}
+
+void LoadRun::Frame() {
+    session.Frame();
+    if (onFrame && !session.Quitting()) onFrame(session.GetWorld());
+}
+
+// The console's restart and crash run start-up frames of their own; the hook hears them too.
+void LoadRun::Restart() {
+    session.Restart();
+    if (onFrame) onFrame(session.GetWorld());
+}
+
+void LoadRun::Crash() {
+    session.Crash();
+    if (onFrame) onFrame(session.GetWorld());
+}
+
+}  // namespace load
