@@ -23,6 +23,7 @@ void GameSession::MakeWorld() {
     world.reset();  // the old world goes before the new one reads the store
     world = std::make_unique<engine::World>(w);
     engine::InstallLocalServices(*world);  // before the scene: managers read the services when created
+    if (worldSetup) worldSetup(*world);
     content::MainScene::Build(*world);
 }
 

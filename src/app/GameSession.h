@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,9 @@ public:
     explicit GameSession(SessionOptions options);
     ~GameSession();
 
+    // Runs on every new world, after the local services and before the scene:
+    // the window puts its real audio in here.
+    void SetWorldSetup(std::function<void(engine::World&)> setup) { worldSetup = std::move(setup); }
     // Builds the scene and runs the first frame of start-up.
     void Start();
     // One frame of `dt` real seconds (the session's frame time when omitted).
@@ -51,6 +55,7 @@ private:
 
     SessionOptions options;
     std::unique_ptr<engine::World> world;
+    std::function<void(engine::World&)> worldSetup;
     bool quit = false;
 };
 

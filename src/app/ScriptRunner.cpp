@@ -15,10 +15,14 @@ namespace app {
 int ScriptRunner::Run(GameSession& session, std::istream& script, std::ostream& out) {
     SessionHost host(session);
     Console console(host, out);
+    RegisterCommands(console);
+    return console.Run(script);
+}
+
+void ScriptRunner::RegisterCommands(Console& console) {
     PointerCommands::Register(console);
     BoardCommands::Register(console);
     RegisterServiceCommands(console);
-    return console.Run(script);
 }
 
 std::unique_ptr<std::istream> ScriptRunner::OpenScript(const std::string& path, std::string& error) {

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <string>
 
-#include "app/BoardCommands.h"
-#include "app/PointerCommands.h"
 #include "app/ScriptRunner.h"
-#include "app/ServiceCommands.h"
+#include "engine/services/RecordingAudio.h"
 #include "frontend/DesktopRunner.h"
+#include "frontend/audio/MixerAudio.h"
+#include "game/ui/UIPause.h"
 
 namespace app {
 
@@ -36,10 +36,7 @@ int WindowCommands::RunScript(GameSession& session, frontend::DesktopRunner& run
                               std::ostream& out) {
     WindowHost host(session, runner);
     Console console(host, out);
-    // The same commands as ScriptRunner::Run gives a headless run, plus the window's own.
-    PointerCommands::Register(console);
-    BoardCommands::Register(console);
-    RegisterServiceCommands(console);
+    ScriptRunner::RegisterCommands(console);  // as a headless run has them, plus the window's own
     Register(console, runner);
     return console.Run(script);
 }
@@ -63,6 +60,14 @@ int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     SessionOptions options = CommandLine::ToSessionOptions(launch);
     runner->DrawableSize(options.width, options.height);  // the UI lays out for the pixels it gets
     GameSession session(options);
+    // Real speakers behind the recorder, so the console's `sounds` still works in the window.
+    session.SetWorldSetup([](engine::World& world) {
+        world.Services().audio = std::make_shared<engine::RecordingAudio>(std::make_shared<frontend::MixerAudio>());
+    });
+    runner->onPauseKey = [&session] {
+        engine::World::Scope scope(session.GetWorld());
+        game::UIPause::Open();
+    };
     session.Start();
     if (script) return RunScript(session, *runner, *script, std::cout);
     runner->Run({[&]() -> engine::World& { return session.GetWorld(); }, [&](double dt) { session.Frame(dt); },

@@ -27,6 +27,9 @@ SCRIPT
 # Software rendering on the X server xvfb starts, whatever the machine has.
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_VIDEODRIVER=x11
+# Under the sanitizers: the display's libraries (D-Bus, the GL driver, unloaded
+# before exit) keep memory to the end; our own code is leak-checked headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 timeout 600 xvfb-run -a -s "-screen 0 1080x1920x24" \
   "$BIN" --resolution 540x960 --data-dir "$WORK/data" --seed 1 --clock 2026-03-01T12:00:00Z \
   --script "$WORK/script.o16" >"$WORK/output.txt" 2>"$WORK/errors.txt"

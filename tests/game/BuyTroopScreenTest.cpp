@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct CardsCase {
     std::set<int> cards;
     int totalUnlocked;
 };
+
+void PrintTo(const CardsCase& c, std::ostream* out) { *out << c.what; }
 
 class OpenCardsTest : public ::testing::TestWithParam<CardsCase> {};
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,8 @@ struct RoundCase {
     float expected;
 };
 
+void PrintTo(const RoundCase& c, std::ostream* out) { *out << c.value << " to " << c.digits << " digits"; }
+
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundTest, ExactHalvesGoToTheEvenNeighbourOthersToTheNearest) {
@@ -60,6 +63,8 @@ struct EffectCase {
     int level;
     std::string damage, reload, bullet;
 };
+
+void PrintTo(const EffectCase& c, std::ostream* out) { *out << "commander " << c.skin << " level " << c.level; }
 
 class EffectTest : public ::testing::TestWithParam<EffectCase> {};
 

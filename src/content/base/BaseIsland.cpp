@@ -35,6 +35,7 @@ constexpr float PLOT_SPACING = 7.7f;  // under the panels at a sixth, half and f
 // World z of the plots: the models stand between the panels and the earnings card
 // in portrait, and still clear the panels in a wide window.
 constexpr float PLOT_Z = -3.5f;
+constexpr float PLOT_SCALE = 1.15f;  // models and foundation a size up, to read well on a phone
 constexpr Vec3 TAP_SIZE{5.4f, 5.5f, 4.4f};
 constexpr float SIGN_HEIGHT = 7.2f;
 constexpr float SIGN_LABEL_SCALE = 0.02f;  // canvas units to world units
@@ -119,6 +120,7 @@ void Foundation(GameObject& plot) {
 
 void Plot(GameObject& island, BaseIslandLink& link, BASE_TYPE type) {
     GameObject& plot = P::Node(island, Info(type).node, BaseIsland::PlotPosition(type) - BaseIsland::CENTER);
+    plot.GetTransform().SetLocalScale({PLOT_SCALE, PLOT_SCALE, PLOT_SCALE});
     Foundation(plot);
     for (int level = 1; level <= BuildingModels::LEVELS; level++)
         link.models[static_cast<int>(type)].emplace_back(&BuildingModels::Build(plot, type, level));

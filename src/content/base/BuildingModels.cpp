@@ -137,7 +137,8 @@ void Armory(GameObject& m, const Growth& g) {
                {1.3f, 0.06f, 0.03f}, GOLD);
     P::Box(m, "Trim", {0, top - 0.1f, depth / 2 + 0.03f}, {width + 0.02f, 0.14f, 0.04f}, g.trim);
     if (g.level >= 2) Crates(m, {width / 2 + 0.4f, 0.2f, 0.9f}, std::min(2 + g.level / 2, 6));
-    if (g.level >= 4) MissileRack(m, {-width / 2 - 0.9f, 0.2f, 0.7f}, g);
+    // Behind the crates, toward the middle of the island: the outer side runs off a wide screen.
+    if (g.level >= 4) MissileRack(m, {width / 2 + 0.9f, 0.2f, -0.8f}, g);
     if (g.level >= 6) {
         const float office = Body(m, "Office", {-width / 4, top + 0.24f, -0.3f}, {width * 0.45f, 0.9f, 1.4f}, P::Darken(BRICK, 0.2f));
         Windows(m, office - 0.45f, 0.42f, width * 0.4f, 2);

@@ -121,8 +121,12 @@ void BuildEarnings(GameObject& column, game::UIBase& base) {
     auto figure = UiKit::Fill(*bar, "Earning");
     base.earning = MenuKit::RefTo(UiKit::AddLabel(*figure, "0/0", 40, Palette::TEXT, true));
 
+    // Read while there is nothing to claim; the claim group covers it otherwise.
+    UiKit::MakeText(*card, "NothingYet", "BUILD TO START EARNING", BOTTOM, {0, CLAIM_ROW_Y}, CLAIM_ROW, 44,
+                    Palette::TEXT_MUTED, true);
     // The claim group: both claims show and hide together.
     auto group = UiKit::Box(*card, "Claim", BOTTOM, {0, CLAIM_ROW_Y}, CLAIM_ROW);
+    MenuKit::Decor(*group, {Palette::PANEL.r, Palette::PANEL.g, Palette::PANEL.b, 1});
     base.claim = MenuKit::RefTo(
         MenuKit::Button(*group, "Claim", "CLAIM", CENTRE, {-CLAIM_X, 0}, CLAIM_SIZE, Palette::GREEN, 58));
     auto& doubled = MenuKit::Button(*group, "ClaimAds", "x2", CENTRE, {CLAIM_X, 0}, CLAIM_SIZE, Palette::ORANGE, 58);
@@ -146,9 +150,8 @@ engine::Button& BuildButton(GameObject& panel, BASE_TYPE type) {
 void BuildUpgrade(GameObject& panel, game::UIBaseIsland& island) {
     auto& upgrade = MenuKit::Button(panel, "Upgrade", "", BOTTOM, {0, ACTION_Y}, ACTION_SIZE, Palette::BLUE, 50);
     auto notMax = UiKit::Fill(upgrade.Owner(), "NotMax");
-    auto caption = UiKit::Node(*notMax, "Caption");
+    auto caption = UiKit::Fill(*notMax, "Caption");
     caption->GetComponent<engine::RectTransform>()->anchorMin = {0, 0.45f};
-    caption->GetComponent<engine::RectTransform>()->SetOffsets({0, 0}, {0, 0});
     UiKit::AddLabel(*caption, "UPGRADE", 50, Palette::TEXT, true);
     island.upgradePrice = MenuKit::RefTo(PriceLine(*notMax, "25k"));
     island.notMaxLvl = MenuKit::RefTo(notMax);
@@ -162,9 +165,10 @@ void BuildUpgrade(GameObject& panel, game::UIBaseIsland& island) {
 
 void BuildLocked(GameObject& panel, game::UIBaseIsland& island) {
     auto locked = UiKit::Box(panel, "Locked", TOP, {0, -128}, {300, 70});
-    auto icon = UiKit::Box(*locked, "Lock", {0.5f, 0.5f}, {-92, 0}, {56, 56});
+    auto icon = UiKit::Box(*locked, "Lock", {0.5f, 0.5f}, {-112, 0}, {52, 52});
     MenuKit::Decor(*icon, Palette::TEXT_MUTED).sprite = "Icons/Lock";
-    UiKit::MakeText(*locked, "Text", "NOT BUILT", {0.5f, 0.5f}, {30, 0}, {220, 60}, 38, Palette::TEXT_MUTED, true);
+    UiKit::MakeText(*locked, "Text", "NOT BUILT", {0.5f, 0.5f}, {30, 0}, {220, 60}, 36, Palette::TEXT_MUTED, true)
+        .alignment = engine::TEXT_ALIGN::LEFT;
     island.locked = MenuKit::RefTo(locked);
 }
 
@@ -186,9 +190,10 @@ void BuildPanel(GameObject& row, const Building& building, size_t index) {
 
 // A tutorial card: title, a line or two, and a next button when the card asks for one.
 engine::Button* Card(GameObject& parent, Vec2 anchor, Vec2 position, const std::string& title, const std::string& text,
-                     const char* next) {
+                     const char* next, Vec2 pivot = CENTRE) {
     const Vec2 size{900, next ? 380.0f : 250.0f};
-    auto card = UiKit::Box(parent, "Card", anchor, position, size);
+    auto card = UiKit::Node(parent, "Card");
+    card->GetComponent<engine::RectTransform>()->Place(anchor, position, size, pivot);
     MenuKit::Decor(*card, Palette::PANEL, 40);
     UiKit::MakeText(*card, "Title", title, TOP, {0, -56}, {840, 70}, 54, Palette::GOLD, true);
     UiKit::MakeText(*card, "Text", text, TOP, {0, -150}, {840, 110}, 38, Palette::TEXT);
@@ -229,8 +234,9 @@ void BuildTutorial(GameObject& root, game::UIBase& base) {
     TutorialPanel build = NewPanel(*group, 1, false);
     FrameAround(*build.row, {PANEL_X[2], 0}, {0, BaseTemplate::PANEL_BOTTOM + ACTION_Y}, ACTION_SIZE);
     Pointer(*build.row, {PANEL_X[2], 0}, {0, panelsTop + 34}, 120, 1);
-    Card(*build.column, BOTTOM, {0, panelsTop + 280}, "BUILD THE ARMORY", "Your first armory is free: tap BUILD.",
-         nullptr);
+    // Hung from the armory's side, so the pointer meets it on a phone and in a wide window alike.
+    Card(*build.row, {PANEL_X[2], 0}, {150, panelsTop + 155}, "BUILD THE ARMORY", "Your first armory is free: tap BUILD.",
+         nullptr, {1, 0});
 
     // 2: claiming, below the claim buttons.
     TutorialPanel claim = NewPanel(*group, 2, true);

@@ -33,7 +33,7 @@ constexpr Vec2 BUY_AT{160, 160};
 constexpr Vec2 BUY_SIZE{600, 170};
 
 constexpr engine::Color CARD_NORMAL = Palette::PANEL_LIGHT;
-constexpr engine::Color CARD_SELECTED = Palette::ORANGE;
+constexpr engine::Color CARD_SELECTED{0.13f, 0.55f, 0.62f, 1};
 constexpr engine::Color LOCKED_SLOT{0.22f, 0.28f, 0.35f, 0.35f};
 // One band colour per troop type, so a column reads as one kind of troop.
 constexpr std::array<engine::Color, UIBuyTroop::TYPE_COUNT> TYPE_COLORS = {{
@@ -167,7 +167,7 @@ void FillRecords(UIBuyTroop& screen) {
 std::shared_ptr<GameObject> BuyTroopTemplate::Build() {
     auto root = UiKit::ScreenRoot("BuyTroop");
     auto screen = root->AddComponent<UIBuyTroop>();
-    UiKit::AddImage(*root, {0.07f, 0.09f, 0.12f, 0.97f});  // the main menu stays below: nothing there takes a tap
+    UiKit::AddImage(*root, Palette::NIGHT);  // the main menu stays below: nothing there shows or takes a tap
     auto column = MenuKit::SafeColumn(*root);
     UiKit::MakeText(*column, "Title", "RECRUIT", TOP, {0, -BELOW_PANEL - 66}, {700, 96}, 64, Palette::GOLD, true);
     BuildGrid(*column, *screen);

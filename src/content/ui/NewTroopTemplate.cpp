@@ -60,6 +60,10 @@ void BuildTexts(GameObject& panel, game::UINewTroop& popup) {
     // The troop's model turns here (the board's preview rig draws it).
     auto stage = UiKit::Box(panel, "Preview", TOP, {0, -460}, {540, 400});
     MenuKit::Decor(*stage, Palette::NIGHT, 40);
+    // The window draws the view of the rig's camera (tagged PreviewCamera) into this box.
+    auto view = UiKit::Fill(*stage, "View");
+    UiKit::AddImage(*view, Palette::NIGHT, 40).sprite = "camera:PreviewCamera";
+    view->GetComponent<engine::Image>()->raycastTarget = false;
     popup.desc = MenuKit::RefTo(UiKit::MakeText(panel, "Desc", "", TOP, {0, -730}, {840, 110}, 42, Palette::TEXT));
 }
 }  // namespace

@@ -19,11 +19,14 @@ constexpr const char* COIN = "<sprite=19> ";
 
 constexpr float BELOW_BAR = TopPanelTemplate::BAR_HEIGHT;
 constexpr float TITLE_Y = -(BELOW_BAR + 80);
-constexpr Vec2 DAILY_SIZE{960, 600};
+constexpr Vec2 DAILY_SIZE{960, 660};
 constexpr float DAILY_Y = -(BELOW_BAR + 170 + DAILY_SIZE.y / 2);
-constexpr Vec2 PACK_SIZE{300, 390};
-constexpr float PACKS_TITLE_Y = DAILY_Y - DAILY_SIZE.y / 2 - 70;
-constexpr float PACK_Y = PACKS_TITLE_Y - 70 - PACK_SIZE.y / 2;
+constexpr Vec2 PACK_SIZE{300, 420};
+constexpr float PACKS_TITLE_Y = DAILY_Y - DAILY_SIZE.y / 2 - 90;
+constexpr float PACK_Y = PACKS_TITLE_Y - 80 - PACK_SIZE.y / 2;
+constexpr Vec2 REWARD_SIZE{540, 160};
+constexpr float REWARD_Y = 200;     // from the card's bottom
+constexpr float COUNTDOWN_Y = 62;
 constexpr float PACK_SPACING = 330;
 
 struct Pack {
@@ -54,15 +57,18 @@ void BuildDaily(GameObject& column, game::UIShop& shop) {
     auto ribbonText = UiKit::Fill(*ribbon, "Text");
     UiKit::AddLabel(*ribbonText, "DAILY REWARD", 54, Palette::NIGHT, true);
     UiKit::MakeText(*card, "Amount", COIN + game::SuffixFormat::FormatWithSuffix(game::UIShop::DAILY_REWARD), TOP,
-                    {0, -200}, {800, 130}, 120, Palette::GOLD, true);
-    UiKit::MakeText(*card, "Every", "FREE EVERY 24 HOURS", TOP, {0, -300}, {800, 60}, 40, Palette::TEXT_MUTED, true);
+                    {0, -215}, {800, 130}, 120, Palette::GOLD, true);
+    UiKit::MakeText(*card, "Every", "FREE EVERY 24 HOURS", TOP, {0, -320}, {800, 60}, 40, Palette::TEXT_MUTED, true);
 
-    auto& reward = MenuKit::Button(*card, "Reward", "FREE", BOTTOM, {0, 175}, {540, 160}, Palette::GREEN, 72);
+    auto& reward = MenuKit::Button(*card, "Reward", "FREE", BOTTOM, {0, REWARD_Y}, REWARD_SIZE, Palette::GREEN, 72);
     shop.price = MenuKit::RefTo(*reward.Owner().GetTransform().Find("Text")->GetComponent<engine::Label>());
     shop.notifLogin = MenuKit::RefTo(MenuKit::Badge(reward.Owner(), "Notif"));
     shop.buyCurrencies.push_back(MenuKit::RefTo(reward));
 
-    auto countdown = UiKit::Box(*card, "Countdown", BOTTOM, {0, 52}, {760, 64});
+    auto countdown = UiKit::Box(*card, "Countdown", BOTTOM, {0, COUNTDOWN_Y}, {760, 64});
+    // Dims the reward button while the countdown runs; taps still reach the button.
+    auto veil = UiKit::Box(*countdown, "Veil", {0.5f, 0.5f}, {0, REWARD_Y - COUNTDOWN_Y}, REWARD_SIZE);
+    MenuKit::Decor(*veil, {Palette::NIGHT.r, Palette::NIGHT.g, Palette::NIGHT.b, 0.6f}, 28);
     UiKit::MakeText(*countdown, "Caption", "NEXT REWARD IN", {0.5f, 0.5f}, {-120, 0}, {460, 64}, 40, Palette::TEXT_MUTED,
                     true)
         .alignment = engine::TEXT_ALIGN::RIGHT;
@@ -82,7 +88,7 @@ void BuildPack(GameObject& column, game::UIShop& shop, const Pack& pack, int ind
     MenuKit::Decor(*coin, Palette::GOLD).sprite = "Icons/Coin";
     UiKit::MakeText(*card, "Amount", game::SuffixFormat::FormatWithSuffix(pack.coins), TOP, {0, -250}, {280, 80}, 64,
                     Palette::GOLD, true);
-    auto& buy = MenuKit::Button(*card, "Buy", "SOON", BOTTOM, {0, 70}, {250, 100}, Palette::BLUE, 44);
+    auto& buy = MenuKit::Button(*card, "Buy", "SOON", BOTTOM, {0, 66}, {250, 96}, Palette::BLUE, 44);
     buy.interactable = false;  // packs are not on sale yet
     shop.buyCurrencies.push_back(MenuKit::RefTo(buy));
 }

@@ -129,12 +129,6 @@ void BuyButton(GameObject& row, RowParts& parts) {
     auto priceNode = UiKit::Box(buy.Owner(), "Price", {0.5f, 0}, {0, 40}, {290, 56});
     parts.price = &UiKit::AddLabel(*priceNode, "<sprite=19>2000", 42, Palette::NIGHT, true);
     parts.buy = &buy;
-    // A ribbon over the button's top edge: the greyed button and its price stay readable.
-    parts.maxMarker = UiKit::Box(row, "Max", RIGHT, {BUY_X, BUY_SIZE.y / 2}, {150, 52});
-    MenuKit::Decor(*parts.maxMarker, Palette::GOLD, 26);
-    auto maxText = UiKit::Fill(*parts.maxMarker, "Text");
-    UiKit::AddLabel(*maxText, "MAX", 36, Palette::NIGHT, true);
-    parts.maxMarker->SetActive(false);
 }
 
 RowParts UpgradeRow(GameObject& column, const RowLook& look, float y) {
@@ -145,6 +139,12 @@ RowParts UpgradeRow(GameObject& column, const RowLook& look, float y) {
     RowParts parts;
     LeftText(*row, "Title", look.title, 30, 48, Palette::TEXT, true);
     parts.level = &LeftText(*row, "Level", "lvl 1", -34, 38, Palette::TEXT_MUTED, false);
+    // Beside the level, so the greyed button keeps its price in view.
+    parts.maxMarker = UiKit::Box(*row, "Max", LEFT, {240, -34}, {104, 44});
+    MenuKit::Decor(*parts.maxMarker, Palette::GOLD, 22);
+    auto maxText = UiKit::Fill(*parts.maxMarker, "Text");
+    UiKit::AddLabel(*maxText, "MAX", 32, Palette::NIGHT, true);
+    parts.maxMarker->SetActive(false);
     parts.effect = &UiKit::MakeText(*row, "Effect", "", LEFT, {480, 16}, {230, 76}, 62, Palette::GOLD, true);
     UiKit::MakeText(*row, "Unit", look.unit, LEFT, {480, -44}, {230, 40}, 28, Palette::TEXT_MUTED);
     BuyButton(*row, parts);

@@ -71,7 +71,12 @@ void UIBase::Awake() {
     bind(claim, [this] { Claim(); });
     bind(claimAds, [this] { ClaimAds(); });
     bind(close, [this] { Close(); });
-    for (auto& next : nextTutor) bind(next, [this] { NextTutorial(); });
+    // Only the buttons give feedback: the free armory already has its own.
+    for (auto& next : nextTutor)
+        bind(next, [this] {
+            TapFeedback::Tap(SFX::ACCEPT);
+            NextTutorial();
+        });
 }
 
 UIBase::Shown UIBase::Current() {

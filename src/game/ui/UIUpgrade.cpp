@@ -26,8 +26,8 @@ constexpr engine::Vec3 MENU_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
 constexpr engine::Vec3 MENU_CAMERA_EULER{56.887f, 173.781f, 2.971f};
 constexpr float CAMERA_SECONDS = 1;
 // The portrait camera stands in front of the commander, a little above its chest.
-constexpr engine::Vec3 PORTRAIT_EYE{0, 1.9f, 5.6f};
-constexpr engine::Vec3 PORTRAIT_AIM{0, 1.1f, 0};
+constexpr engine::Vec3 PORTRAIT_EYE{0, 2.0f, 6.3f};
+constexpr engine::Vec3 PORTRAIT_AIM{0, 1.15f, 0};
 
 constexpr const char* COIN_TAG = "<sprite=19>";
 
@@ -277,7 +277,7 @@ void UIUpgrade::Close() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     // The equipped commander, not the browsed one, goes into combat.
-    LoadTrack(skinID);
+    LoadTrack(gm->SkinUsed());
     MoveCamera(MENU_CAMERA_POSITION, MENU_CAMERA_EULER);
     if (auto level = gm->levelController.Lock()) level->ChangeCharacter(gm->SkinUsed());
     gm->SetTempDmgUpgrade(tempDmg);
