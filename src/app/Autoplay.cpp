@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <fstream>
 #include <ostream>
 
@@ -35,6 +37,7 @@ constexpr int MAX_MERGES_PER_VISIT = 40;
 constexpr int MAX_RECRUITS_PER_VISIT = 20;
 constexpr int MAX_UPGRADES_PER_VISIT = 10;
 constexpr int MAX_RECOVERY_STEPS = 12;
+constexpr int MAX_FAILED_ROUNDS = 3;  // then the game is stuck where the bot cannot help it
 constexpr double SETTLE_SECONDS = 3;       // a screen change runs after a short real-time delay
 constexpr double SCREEN_SECONDS = 20;      // a transition with a stage load takes a few seconds
 constexpr double BUTTON_SECONDS = 8;       // reward buttons come after the dial's first swing
@@ -87,11 +90,16 @@ std::string Autoplay::Run(std::string_view line) {
     out.clear();
     console.Execute(line);
     std::string printed = out.str();
+    if (options.trace) *options.trace << "> " << line << "\n" << printed << std::flush;
     if (afterCommand) afterCommand(line);
     return printed;
 }
 
 bool Autoplay::Try(std::string_view line) { return !HasError(Run(line)); }
+
+void Autoplay::Note(const std::string& text) {
+    if (options.trace) *options.trace << "# " << text << std::endl;
+}
 
 std::optional<std::string> Autoplay::Get(std::string_view path) {
     PathOutcome<std::string> got = console.Paths().Get(path);
@@ -110,6 +118,12 @@ void Autoplay::RunFrames(int count) { console.RunFrames(count); }
 
 std::string Autoplay::State() { return Get("UIManager.settledState").value_or("?"); }
 
+// A requested screen change has run and the fade of a transition is gone: what shows now takes the finger.
+void Autoplay::Settle(double seconds) {
+    Try("until UIManager.raycast == hidden timeout " + Fixed(seconds, 1));
+    Try("until hidden UIManager.transition timeout " + Fixed(seconds, 1));
+}
+
 bool Autoplay::WaitState(std::string_view state, double seconds) {
     return Try("until state " + std::string(state) + " timeout " + Fixed(seconds, 1));
 }
@@ -123,7 +137,9 @@ bool Autoplay::Reachable(std::string_view path) {
     if (!button) return false;
     engine::World& world = host.GetWorld();
     engine::World::Scope scope(world);
-    return PointerCommands::Reachable(world, *button).point.has_value();
+    PointerCommands::Reach reach = PointerCommands::Reachable(world, *button);
+    if (!reach.point && reach.why != "hidden") Note(std::string(path) + " out of reach: " + reach.why);
+    return reach.point.has_value();
 }
 
 bool Autoplay::PressWhenReady(std::string_view path, double seconds) {
@@ -166,7 +182,7 @@ bool Autoplay::MergeOnce() {
             if (!board[b] || !(*board[b] == *first)) continue;
             // The later troop joins the earlier one, so the strong ones gather on the front tiles.
             if (!Try("drag " + std::to_string(b) + " " + std::to_string(a))) return false;
-            Try("until UIManager.raycast == hidden timeout " + Fixed(SETTLE_SECONDS, 1));
+            Settle(SETTLE_SECONDS);
             CloseNewTroop();
             return ReadBoard() != board;
         }
@@ -197,8 +213,12 @@ bool Autoplay::Recruit() {
     if (!room) return false;
     // A new game offers its first recruit through the tutorial's own button.
     const char* button = Reachable("uiMenu.randomUnlockTutorial") ? "uiMenu.randomUnlockTutorial" : "uiMenu.randomUnlock";
-    if (!Reachable(button) || !Try(std::string("press ") + button)) return false;
-    Try("until UIManager.raycast == hidden timeout " + Fixed(SETTLE_SECONDS, 1));
+    if (!Reachable(button)) {
+        Note(std::string("recruit: ") + button + " is " + Get(button).value_or("?"));
+        return false;
+    }
+    if (!Try(std::string("press ") + button)) return false;
+    Settle(SETTLE_SECONDS);
     RunFrames(2);
     CloseNewTroop();
     return GetNumber("GameManager.TotalBuy").value_or(*bought) > *bought;
@@ -232,9 +252,13 @@ bool Autoplay::UpgradeCommander() {
 }
 
 void Autoplay::VisitBase() {
-    if (!Exists("uiBase.close") || !Reachable("uiMenu.armyBase[0]")) return;
-    if (!Try("press uiMenu.armyBase[0]") || !WaitState("BASE", SCREEN_SECONDS)) return;
-    for (int step = 0; step < 8; ++step)  // the first visit walks through the base tutorial
+    // The base tutorial covers the menu and offers its own way in; it must be walked before anything else.
+    const bool tutorial = Reachable("uiMenu.armyBase[1]");
+    if (!tutorial && (!Exists("uiBase.close") || !Reachable("uiMenu.armyBase[0]"))) return;
+    if (!Try(tutorial ? "press uiMenu.armyBase[1]" : "press uiMenu.armyBase[0]") || !WaitState("BASE", SCREEN_SECONDS))
+        return;
+    Settle(SCREEN_SECONDS);
+    for (int step = 0; step < 8; ++step)
         if (!(Reachable("uiBase.nextTutor[0]") && Try("press uiBase.nextTutor[0]")) &&
             !(Reachable("uiBase.nextTutor[1]") && Try("press uiBase.nextTutor[1]")))
             break;
@@ -244,7 +268,7 @@ void Autoplay::VisitBase() {
         for (const char* button : {".build", ".upgrade"})
             if (Reachable(island + button)) Try("press " + island + button);
     }
-    PressWhenReady("uiBase.close", BUTTON_SECONDS);
+    if (!PressWhenReady("uiBase.close", BUTTON_SECONDS)) ReachMenu();
     WaitState("MENU", SCREEN_SECONDS);
 }
 
@@ -304,6 +328,7 @@ bool Autoplay::CollectReward(const char* screen) {
 }
 
 std::optional<RoundReport> Autoplay::FightRound(bool horde) {
+    Note(horde ? "horde round" : "normal round");
     RoundReport report;
     report.horde = horde;
     report.level = static_cast<int>(GetNumber("GameManager.Level").value_or(0));
@@ -359,7 +384,7 @@ std::optional<RoundReport> Autoplay::PlayHordeRound() {
 bool Autoplay::ReachMenu() {
     for (int step = 0; step < MAX_RECOVERY_STEPS && !host.Quitting(); ++step) {
         // Let a pending screen change land before judging where we are.
-        Try("until UIManager.raycast == hidden timeout " + Fixed(SCREEN_SECONDS, 1));
+        Settle(SCREEN_SECONDS);
         if (Get("uiSettings.active") == "true" && Reachable("uiSettings.accept")) {
             Try("press uiSettings.accept");
             continue;
@@ -396,6 +421,7 @@ std::vector<RoundReport> Autoplay::Play(int rounds, const std::function<void(con
         reports.push_back(r);
         if (onRound) onRound(r);
     };
+    int failed = 0;  // rounds in a row that could not be played
     for (int played = 0; played < rounds && !host.Quitting();) {
         if (!ReachMenu()) break;
         if (options.hordeEvery > 0 && normalRoundsSinceHorde >= options.hordeEvery && Reachable("uiMenu.horde")) {
@@ -405,9 +431,11 @@ std::vector<RoundReport> Autoplay::Play(int rounds, const std::function<void(con
         std::optional<RoundReport> r = PlayNormalRound();
         if (!r) {
             problems.push_back("a normal round could not be played from state " + State());
-            if (!ReachMenu()) break;
+            Note(problems.back());
+            if (++failed >= MAX_FAILED_ROUNDS || !ReachMenu()) break;
             continue;
         }
+        failed = 0;
         keep(*r);
         played++;
     }
@@ -440,7 +468,9 @@ std::string Autoplay::Summary(const std::vector<RoundReport>& reports) {
 
 int Autoplay::PlayAndReport(GameSession& session, int rounds, std::ostream& stream) {
     SessionHost host(session);
-    Autoplay bot(host);
+    AutoplayOptions options;
+    if (const char* trace = std::getenv("OUTPOST_AUTOPLAY_TRACE"); trace && *trace) options.trace = &std::cerr;
+    Autoplay bot(host, options);
     std::vector<RoundReport> reports =
         bot.Play(rounds, [&stream](const RoundReport& r) { stream << Describe(r) << std::endl; });
     stream << Summary(reports) << std::endl;

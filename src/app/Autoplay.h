@@ -43,6 +43,7 @@ struct AutoplayOptions {
     double tapSeconds = 0.12;  // real time between two taps at the field (a tap itself takes two frames)
     double normalCap = 600;    // seconds of game time before a normal round is given up
     double hordeCap = 150;     // seconds of game time a horde round may last before the bot leaves it
+    std::ostream* trace = nullptr;  // hears every console line the bot runs and what it printed
 };
 
 // A sensible player that plays only through the automation console: it presses
@@ -104,8 +105,10 @@ private:
     bool UpgradeCommander();
     void VisitBase();
     bool CloseNewTroop();
+    void Note(const std::string& text);
     std::string State();
     bool WaitState(std::string_view state, double seconds);
+    void Settle(double seconds);
     bool PressWhenReady(std::string_view path, double seconds);
     bool Reachable(std::string_view path);
     bool Exists(std::string_view path);

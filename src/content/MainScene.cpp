@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/audio/SoundCatalogue.h"
+#include "content/base/BaseIsland.h"
 #include "content/combat/CommanderTemplates.h"
 #include "content/combat/NukeBomb.h"
 #include "content/combat/ProjectileTemplates.h"
@@ -75,6 +76,7 @@ void MainScene::Build(engine::World& world) {
     auto canvas = BuildCanvas(world);
     auto ui = world.CreateObject("UIManager")->AddComponent<game::UIManager>();
     ui->canvas = canvas;
+    BaseIsland::Build(world);  // fills the UI manager's building panels once the base screen is loaded
     ui->graphicRaycaster = engine::Ref<engine::GraphicRaycaster>(canvas->GetComponentShared<engine::GraphicRaycaster>());
 }
 

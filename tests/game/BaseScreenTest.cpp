@@ -312,7 +312,7 @@ TEST_F(BaseScreenTest, AClaimPaysTheEarningsAndEmptiesThem) {
     EXPECT_EQ(audio->TakeLines(), std::vector<std::string>{SoundName(SFX::ACCEPT)});
 }
 
-TEST_F(BaseScreenTest, TheDoubledClaimPaysTwiceOnceTheVideoRewards) {
+TEST_F(BaseScreenTest, TheDoubledClaimPaysTwiceAtOnce) {
     gm->SetUpgradeBarrack(1);
     gm->SetMoney(1000);
     OpenAfterTutorial();
@@ -320,10 +320,7 @@ TEST_F(BaseScreenTest, TheDoubledClaimPaysTwiceOnceTheVideoRewards) {
     gm->SetIdleTime(100);
     ASSERT_TRUE(base->claimAds->interactable);
     base->claimAds->Click();
-    EXPECT_TRUE(video->OnShow());
-    EXPECT_EQ(gm->Money(), 1000) << "nothing before the video has paid";
-    ASSERT_TRUE(video->Finish(OUTCOME::REWARDED));
-    Steps(2);
+    EXPECT_FALSE(video->OnShow()) << "the doubled claim pays without a video";
     EXPECT_EQ(gm->Money(), 2000);
     EXPECT_EQ(gm->IdleTime(), 0);
     const std::vector<std::string> sent = events->Take();
@@ -332,18 +329,10 @@ TEST_F(BaseScreenTest, TheDoubledClaimPaysTwiceOnceTheVideoRewards) {
     EXPECT_EQ(sent.back(), "analytics rv_claim_base coin=1000");
 }
 
-TEST_F(BaseScreenTest, AVideoClosedEarlyPaysNothingAndNoVideoMeansNoDoubledClaim) {
+TEST_F(BaseScreenTest, TheDoubledClaimFollowsTheVideoReadiness) {
     gm->SetUpgradeBarrack(1);
     OpenAfterTutorial();
     world->GetTime().timeScale = 0;
-    gm->SetIdleTime(100);
-    const int money = gm->Money();
-    base->claimAds->Click();
-    ASSERT_TRUE(video->Finish(OUTCOME::CLOSED));
-    Steps(2);
-    EXPECT_EQ(gm->Money(), money);
-    EXPECT_EQ(gm->IdleTime(), 100);
-
     video->SetMode(engine::LocalRewardedVideo::MODE::NOT_READY);
     Steps(1);
     EXPECT_FALSE(base->claimAds->interactable);

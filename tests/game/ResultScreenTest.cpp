@@ -60,11 +60,11 @@ TEST_F(ResultScreenTest, ContinueReturnsToTheHordeMenu) {
     EXPECT_FALSE(ui->menuNormal);
 }
 
-TEST_F(ResultScreenTest, AWatchedVideoMultipliesAndReturnsToTheHordeMenu) {
+TEST_F(ResultScreenTest, MultiplyPaysAtOnceAndReturnsToTheHordeMenu) {
     UIResult& screen = Open(60, 5);
     screen.needle->GetTransform().SetLocalEulerAngles({0, 0, 40});  // x2
     screen.watchAds->Click();
-    ASSERT_TRUE(video->Finish(OUTCOME::REWARDED));
+    EXPECT_FALSE(video->OnShow()) << "no video stands in front of the multiplier";
     ASSERT_TRUE(StepUntil([this] { return ui->currState == UISTATE::MENU_HORDE; }));
     EXPECT_EQ(gm->Money(), 620);
     EXPECT_EQ(gm->LevelHorde(), 2) << "counted once, on opening";

@@ -105,6 +105,7 @@ TEST(UpgradePriceTest, EveryStatCostsFiveHundredALevelOnTopOfFifteenHundred) {
         EXPECT_EQ(UIUpgrade::UpgradeBulletPrice(level), price);
     }
     EXPECT_EQ(UIUpgrade::UpgradeDamagePrice(INT_MAX), INT_MAX) << "a hostile level saturates instead of wrapping";
+    EXPECT_EQ(UIUpgrade::UpgradeDamagePrice(-100), 0) << "a broken level never pays the player";
 }
 
 TEST(UpgradeMaximaTest, TheFlamethrowerCommanderHasItsOwnMaxima) {

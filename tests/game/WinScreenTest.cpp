@@ -136,9 +136,8 @@ TEST_P(PayoutTest, FiveRoundedDownSixthsThenTheExactTotal) {
     RewardScreen& screen = Open(true, c.reward);
     if (c.multiply) {
         MultiplyAt(screen, c.needle);
-        EXPECT_EQ(gm->Money(), 1000) << "nothing before the video has paid out";
-        ASSERT_TRUE(video->Finish(OUTCOME::REWARDED));
-        ASSERT_TRUE(StepUntil([&] { return screen.Paying(); })) << "the reward arrives on a later frame";
+        EXPECT_TRUE(screen.Paying()) << "the multiplier pays at once";
+        EXPECT_FALSE(video->OnShow()) << "no video stands in front of it";
     } else {
         screen.cont->Click();
     }
@@ -176,51 +175,31 @@ TEST_F(WinScreenTest, TheCoinsLandOneByOneAndEachGivesFeedback) {
     for (auto& coin : screen.getCoin) EXPECT_FALSE(coin->Owner().ActiveSelf());
 }
 
-TEST_F(WinScreenTest, AClosedVideoPaysNothingAndLeavesBothButtons) {
+TEST_F(WinScreenTest, MultiplyStopsTheNeedleAndReportsItself) {
     RewardScreen& screen = Open(true, 100);
     MultiplyAt(screen, 80);
     const std::vector<std::string> sent = events->Take();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "analytics button_click button_name=multiply");
-    EXPECT_TRUE(video->OnShow());
-    ASSERT_TRUE(video->Finish(OUTCOME::CLOSED));
-    Steps(90);
-    EXPECT_EQ(gm->Money(), 1000);
-    EXPECT_EQ(ui->currState, UISTATE::WIN);
-    EXPECT_FALSE(screen.Paying());
-    EXPECT_FALSE(Shown(ui->raycast));
-    EXPECT_EQ(screen.rewardMultiplier->text, RewardScreen::ClaimText(300)) << "the needle rests on its x3";
-    screen.cont->Click();
-    EXPECT_EQ(PaymentsUntil(UISTATE::MENU), (std::vector<int>{16, 16, 16, 16, 16, 20}));
-}
-
-TEST_F(WinScreenTest, AFailedVideoSetsTheNeedleSwingingAgain) {
-    RewardScreen& screen = Open(true, 100);
-    video->SetMode(engine::LocalRewardedVideo::MODE::FAIL);
-    MultiplyAt(screen, 80);
     Steps(10);
-    EXPECT_NE(SignedZ(screen), 80);
-    EXPECT_EQ(gm->Money(), 1000);
-    EXPECT_FALSE(screen.Paying());
+    EXPECT_NEAR(SignedZ(screen), 80, 1e-3) << "the needle stays where it was stopped";
+    EXPECT_EQ(screen.rewardMultiplier->text, RewardScreen::ClaimText(300)) << "the label keeps its x3";
 }
 
-TEST_F(WinScreenTest, MultiplyIsOfferedOnlyWhileAVideoIsReady) {
+TEST_F(WinScreenTest, MultiplyIsOfferedWhateverTheVideoState) {
     RewardScreen& screen = Open(true, 100);
-    EXPECT_TRUE(screen.watchAds->interactable);
     video->SetMode(engine::LocalRewardedVideo::MODE::NOT_READY);
     Steps(1);
-    EXPECT_FALSE(screen.watchAds->interactable);
-    video->SetMode(engine::LocalRewardedVideo::MODE::READY);
-    Steps(1);
     EXPECT_TRUE(screen.watchAds->interactable);
+    MultiplyAt(screen, 80);
+    EXPECT_EQ(PaymentsUntil(UISTATE::MENU), (std::vector<int>{50, 50, 50, 50, 50, 50}));
 }
 
-TEST_F(WinScreenTest, AContinueTakenWhileAVideoIsOnShowIsTheOnlyPayment) {
+TEST_F(WinScreenTest, AContinueAfterMultiplyPaysNothingMore) {
     RewardScreen& screen = Open(true, 100);
     MultiplyAt(screen, 80);
     screen.cont->Click();
-    ASSERT_TRUE(video->Finish(OUTCOME::REWARDED));
-    EXPECT_EQ(PaymentsUntil(UISTATE::MENU), (std::vector<int>{16, 16, 16, 16, 16, 20}));
+    EXPECT_EQ(PaymentsUntil(UISTATE::MENU), (std::vector<int>{50, 50, 50, 50, 50, 50}));
 }
 
 struct ReportCase {

@@ -105,10 +105,10 @@ void BuildGrid(GameObject& column, UIBuyTroop& screen) {
 
 engine::Image& RatingBar(GameObject& panel, const std::string& name, const std::string& caption, float y,
                          engine::Color color) {
-    auto& label = UiKit::MakeText(panel, name + "Label", caption, TOP_LEFT, {420, y}, {180, 50}, 30,
+    auto& label = UiKit::MakeText(panel, name + "Label", caption, TOP_LEFT, {445, y}, {180, 50}, 30,
                                   Palette::TEXT_MUTED, true);
     label.alignment = engine::TEXT_ALIGN::LEFT;
-    auto bar = UiKit::Box(panel, name, TOP_LEFT, {770, y}, {480, 34});
+    auto bar = UiKit::Box(panel, name, TOP_LEFT, {785, y}, {460, 34});
     MenuKit::Decor(*bar, Palette::NIGHT, 17);
     auto fill = UiKit::Fill(*bar, "Fill");
     auto& image = MenuKit::Decor(*fill, color, 17);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
@@ -87,8 +88,8 @@ UIBase::Shown UIBase::Current() {
 }
 
 void UIBase::Update() {
-    // The payout tick refreshes too; this also catches a claim elsewhere, a new
-    // building or a video that became available.
+    // Whatever moved the figures (a payout, a claim, a new building, a video that
+    // became available), the open screen shows it on the next frame.
     if (!shown || *shown != Current()) UpdateUI();
 }
 
@@ -187,23 +188,9 @@ void UIBase::Claim() {
 void UIBase::ClaimAds() {
     TapFeedback::Tap(SFX::ACCEPT);
     SendClick("claim_base_ads");
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
-    std::weak_ptr<engine::Object> self = weak_from_this();
-    auto alive = [self]() -> UIBase* {
-        auto live = self.lock();
-        return live && !live->Destroyed() ? static_cast<UIBase*>(live.get()) : nullptr;
-    };
-    // What has piled up by the end of the video is what gets doubled.
-    ads->ShowRewardedVideo(
-        [alive] {
-            const GameManager* gm = GameManager::Instance();
-            if (UIBase* base = alive(); base && gm)
-                base->Pay(ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())), "rv_claim_base");
-        },
-        [alive] {
-            if (UIBase* base = alive()) base->UpdateUI();
-        });
+    // The doubled claim pays at once; the button only follows the video's readiness.
+    const GameManager* gm = GameManager::Instance();
+    Pay(gm ? ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())) : 0, "rv_claim_base");
 }
 
 void UIBase::Close() {

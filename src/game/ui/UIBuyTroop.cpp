@@ -164,11 +164,12 @@ void UIBuyTroop::ShowPreview() const {
 }
 
 void UIBuyTroop::PaintCard(int id, bool selected) {
-    auto image = At(selectTroopImg, id) ? At(selectTroopImg, id)->Lock() : nullptr;
+    const engine::Ref<engine::Image>* card = At(selectTroopImg, id);
+    auto image = card ? card->Lock() : nullptr;
     if (!image) return;
-    const size_t look = selected ? 1 : 0;
-    if (const std::string* sprite = At(selectTroopSpr, static_cast<int>(look))) image->sprite = *sprite;
-    if (const engine::Color* tint = At(selectTroopTint, static_cast<int>(look))) image->color = *tint;
+    const int look = selected ? 1 : 0;
+    if (const std::string* sprite = At(selectTroopSpr, look)) image->sprite = *sprite;
+    if (const engine::Color* tint = At(selectTroopTint, look)) image->color = *tint;
 }
 
 const UnitDescription* UIBuyTroop::Description(int id) const {
@@ -204,13 +205,8 @@ void UIBuyTroop::SelectTroop(int id) {
     }
     PaintCard(type, false);
     type = id;
-    PaintCard(type, true);
-    if (auto image = troopImg.Lock())
-        if (const std::string* sprite = At(troopSpr, id)) image->sprite = *sprite;
+    ShowSelected();
     SetBars(true);
-    const UnitDescription* unit = Description(id);
-    SetText(name, unit ? unit->name : "");
-    SetText(description, unit ? unit->description : "");
     ShowPreview();
 }
 

@@ -53,7 +53,10 @@ bool IsCommander(int skin) { return skin >= 0 && skin < UIUpgrade::COMMANDER_COU
 // A hostile save must not wrap a price or an effect into something small.
 int Saturate(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
-int Price(int level) { return Saturate(int64_t{UIUpgrade::PRICE_STEP} * level + UIUpgrade::PRICE_BASE); }
+// Never below 0: a broken negative level must not pay the player for buying.
+int Price(int level) {
+    return std::max(0, Saturate(int64_t{UIUpgrade::PRICE_STEP} * level + UIUpgrade::PRICE_BASE));
+}
 
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto p = o.Lock()) p->SetActive(on);

@@ -87,13 +87,6 @@ void RewardScreen::Start() {
 void RewardScreen::Update() {
     GameManager* gm = GameManager::Instance();
     if (gm) SetText(rewardMultiplier, ClaimText(Multiplied(gm->TempMoney(), CurrentFactor())));
-    // Multiply is a rewarded video: offered only while one can be shown.
-    if (auto b = watchAds.Lock(); b && !paying) b->interactable = VideoReady();
-}
-
-bool RewardScreen::VideoReady() const {
-    AdsManager* ads = AdsManager::Instance();
-    return ads && ads->IsRewardedVideoReady();
 }
 
 int RewardScreen::CurrentFactor() const {
@@ -121,7 +114,6 @@ void RewardScreen::StopSwing() {
 
 void RewardScreen::OfferReward() {
     paying = false;
-    videoPending = false;
     StartSwing();
     if (auto b = watchAds.Lock()) b->interactable = true;
     if (auto label = rewardMultiplier.Lock()) label->Owner().SetActive(true);
@@ -136,36 +128,13 @@ void RewardScreen::WatchAds() {
     TapFeedback::Tap(SFX::ACCEPT);
     SendClick("multiply");
     StopSwing();
-    const int factor = CurrentFactor();
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->IsRewardedVideoReady()) {
-        StartSwing();  // nothing to watch: the dial is offered again
-        return;
-    }
-    videoPending = true;
-    std::weak_ptr<engine::Object> self = weak_from_this();
-    auto alive = [self]() -> RewardScreen* {
-        auto live = self.lock();
-        return live && !live->Destroyed() ? static_cast<RewardScreen*>(live.get()) : nullptr;
-    };
-    ads->ShowRewardedVideo(
-        [alive, factor] {
-            // A continue taken meanwhile has already paid.
-            if (RewardScreen* screen = alive(); screen && screen->videoPending && !screen->paying) screen->Pay(factor);
-        },
-        [alive] {
-            RewardScreen* screen = alive();
-            if (!screen || screen->paying) return;
-            screen->videoPending = false;
-            screen->StartSwing();
-        });
+    Pay(CurrentFactor());  // the multiplier pays at once; no video stands in front of it
 }
 
 void RewardScreen::Pay(int factor) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     paying = true;
-    videoPending = false;
     const int won = Multiplied(gm->TempMoney(), factor);
     temp = won / COIN_COUNT;
     tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + won);
@@ -184,7 +153,6 @@ void RewardScreen::Continue() {
     TapFeedback::Tap(SFX::ACCEPT);
     SendClick(ContinueName());
     paying = true;
-    videoPending = false;
     temp = gm->TempMoney() / COIN_COUNT;
     tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + gm->TempMoney());
     GetMoneyAnimation();

@@ -77,11 +77,9 @@ private:
     engine::Vec2 CoinTarget(const engine::RectTransform& coin) const;
     void CoinLanded();
     void Return();
-    bool VideoReady() const;
 
     int landed = 0;          // coins landed so far in this flight
     bool paying = false;
-    bool videoPending = false;  // a multiply video is on show
 };
 
 // The won and the lost screen: the same class on the templates "Win" and "Lose".
