@@ -137,6 +137,22 @@ public:
 
     bool StillPlaying() { return bot.Get("GameManager.IsGameplay") == "true"; }
 
+    // What the scene holds now, for the report: troops on the board, objects in the scene, the commander's magazine.
+    std::string Census() {
+        int troops = 0;
+        for (int i = 0; i < 16; i++) {
+            std::string tile = bot.Run("tile " + std::to_string(i));
+            troops += tile != "empty\n" && tile != "locked\n" && tile.rfind("error", 0) != 0;
+        }
+        engine::World& world = session.GetWorld();
+        size_t objects = 0;
+        for (const auto& root : world.Roots()) objects += Count(*root);
+        return std::to_string(troops) + " troops, " + std::to_string(objects) + " scene objects, commander magazine " +
+               bot.Get("levelController.player.bullet").value_or("?") + "/" +
+               bot.Get("levelController.player.maxBullet").value_or("?") + ", kills " +
+               bot.Get("GameManager.TempKill").value_or("?");
+    }
+
 private:
     static app::SessionOptions Options(const std::filesystem::path& folder) {
         WriteSave(folder / "data");
@@ -150,6 +166,12 @@ private:
     static bool Fail(std::string& why, const char* what) {
         why = what;
         return false;
+    }
+
+    static size_t Count(const engine::GameObject& object) {
+        size_t n = 1;
+        for (const auto& child : object.GetTransform().Children()) n += Count(*child);
+        return n;
     }
 
     game::LevelController* Stage() {
@@ -229,9 +251,9 @@ int ProfileFrames(int count) {
     const auto start = std::chrono::steady_clock::now();
     MeasuredFrames(round, count);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d frames, %.3f ms a frame (%.1f%% of 16.7 ms), %d zombies alive, peak %.1f MiB, %s\n", count,
+    std::printf("%d frames, %.3f ms a frame (%.1f%% of 16.7 ms), %d zombies alive, peak %.1f MiB, %s\n%s\n", count,
                 ms / count, 100.0 * ms / count / FRAME_BUDGET_MS, round.Alive(), PeakMiB(),
-                round.StillPlaying() ? "round still on" : "round over");
+                round.StillPlaying() ? "round still on" : "round over", round.Census().c_str());
     return round.StillPlaying() ? 0 : 1;
 }
 

@@ -101,18 +101,24 @@ public:
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
-    // Every zombie takes a step (back and forth, so the field stays put); both sides see the new poses.
-    void Walk() {
+    // Every zombie takes a step (back and forth, so the field stays put) on one side,
+    // which then brings its poses up to date: our snapshot is taken again by the next
+    // query, Bullet refreshes its bounds in the broadphase.
+    void WalkOurs() {
         step = -step;
-        for (size_t i = 0; i < zombies.size(); i++) {
-            Transform& t = zombies[i]->GetTransform();
-            Vec3 at = t.Position() + Vec3{0, 0, step};
-            t.SetPosition(at);
-            btTransform pose = zombieObjects[i]->getWorldTransform();
-            pose.setOrigin(Bt(at + Vec3{0, zombieHalfHeight[i], 0}));
-            zombieObjects[i]->setWorldTransform(pose);
+        for (auto& zombie : zombies) {
+            Transform& t = zombie->GetTransform();
+            t.SetPosition(t.Position() + Vec3{0, 0, step});
         }
         physics->SyncTransforms();
+    }
+    void WalkBullet() {
+        step = -step;
+        for (btCollisionObject* zombie : zombieObjects) {
+            btTransform pose = zombie->getWorldTransform();
+            pose.setOrigin(pose.getOrigin() + btVector3(0, 0, step));
+            zombie->setWorldTransform(pose);
+        }
         bullet->updateAabbs();
     }
 
@@ -170,7 +176,6 @@ private:
         capsule->height = height;
         capsule->center = {0, height / 2, 0};
         zombies.push_back(o);
-        zombieHalfHeight.push_back(height / 2);
         AddBulletObject(std::make_unique<btCapsuleShape>(radius, height - 2 * radius), at + Vec3{0, height / 2, 0},
                         ENEMY_GROUP, false);
         zombieObjects.push_back(objects.back().get());
@@ -198,7 +203,6 @@ private:
     btDbvtBroadphase broadphase;
     std::mt19937 rng;
     std::vector<std::shared_ptr<GameObject>> zombies, statics;
-    std::vector<float> zombieHalfHeight;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<btCollisionObject*> zombieObjects;
@@ -284,12 +288,13 @@ void BM_Query(benchmark::State& state, KIND kind, SIDE side) {
     state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(q));
 }
 
-// Every zombie steps, then a troop's worth of the query for each tile of a full board.
+// Every zombie steps, then the query once for each troop of a full board.
 void BM_Frame(benchmark::State& state, KIND kind, SIDE side) {
     Field& f = FieldOf(static_cast<int>(state.range(0)));
     size_t q = 0;
     for (auto _ : state) {
-        f.Walk();
+        if (side == SIDE::OURS) f.WalkOurs();
+        else f.WalkBullet();
         for (int i = 0; i < QUERIES_PER_FRAME; i++) Query(f, kind, side, q++);
     }
 }

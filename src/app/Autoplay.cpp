@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -42,6 +44,7 @@ constexpr double SETTLE_SECONDS = 3;       // a screen change runs after a short
 constexpr double SCREEN_SECONDS = 20;      // a transition with a stage load takes a few seconds
 constexpr double BUTTON_SECONDS = 8;       // reward buttons come after the dial's first swing
 constexpr float ZOMBIE_AIM_HEIGHT = 1;     // aim at the body, not the feet
+constexpr double PAUSE_AFTER_SECONDS = 3;  // into a round, when the bot pauses it
 
 const char* OutcomeWord(RoundReport::OUTCOME outcome) {
     switch (outcome) {
@@ -274,6 +277,7 @@ void Autoplay::VisitBase() {
 
 void Autoplay::Spend() {
     if (!ReachMenu()) return;
+    if (Reachable("uiMenu.armyBase[1]")) VisitBase();  // the base tutorial holds the menu until it is done
     MergeAll();
     for (int i = 0; i < MAX_RECRUITS_PER_VISIT && !host.Quitting() && Recruit(); ++i) MergeAll();
     if (UpgradeCommander()) ReachMenu();
@@ -321,6 +325,14 @@ bool Autoplay::LeaveRound(bool horde) {
     return PressWhenReady(pause, BUTTON_SECONDS) && PressWhenReady("UIPause.home", BUTTON_SECONDS);
 }
 
+void Autoplay::PauseAndResume(bool horde) {
+    if (!PressWhenReady(horde ? "uiGameplayHorde.pause" : "uiGameplay.pause", 1)) return;
+    Try("until shown UIPause timeout 5");
+    RunFrames(30);
+    // The round goes on after a three-second count.
+    if (PressWhenReady("UIPause.resume", BUTTON_SECONDS)) Try("until Time.timeScale == 1 timeout 10");
+}
+
 bool Autoplay::CollectReward(const char* screen) {
     const std::string cont = std::string(screen) + ".cont";
     if (!PressWhenReady(cont, BUTTON_SECONDS)) return false;
@@ -334,15 +346,25 @@ std::optional<RoundReport> Autoplay::FightRound(bool horde) {
     report.level = static_cast<int>(GetNumber("GameManager.Level").value_or(0));
     const double start = GameTime();
     const double cap = horde ? options.hordeCap : options.normalCap;
+    bool pause = options.pauseEvery > 0 && ++roundsFought % options.pauseEvery == 0;
     bool left = false;
     while (!host.Quitting() && Get("GameManager.IsGameplay") == "true") {
-        if (GameTime() - start > cap) {
+        if (pause && GameTime() - start > PAUSE_AFTER_SECONDS) {
+            pause = false;
+            PauseAndResume(horde);
+        }
+        const double played = GameTime() - start;
+        // A horde round ends only when a zombie gets through: past its cap the bot
+        // stops shooting and lets the field come, and leaves if even that takes too long.
+        if (played > (horde ? 2 * cap : cap)) {
             report.kills = static_cast<int>(GetNumber("GameManager.TempKill").value_or(0));
             left = LeaveRound(horde);
             break;
         }
-        if (options.useNuke && Reachable("uiTopPanel.nuke") && Try("press uiTopPanel.nuke")) Try("ads reward");
-        TapNearestZombie();
+        const bool shooting = played <= cap;
+        if (shooting && options.useNuke && Reachable("uiTopPanel.nuke") && Try("press uiTopPanel.nuke"))
+            Try("ads reward");
+        if (shooting) TapNearestZombie();
         const double frame = host.GetWorld().GetTime().unscaledDeltaTime;
         RunFrames(frame > 0 ? static_cast<int>(std::lround(options.tapSeconds / frame)) : 1);
     }
@@ -577,20 +599,24 @@ Picture BalanceReport::Plot(const std::vector<Row>& rows, int width, int height)
     c.Fill(left, bottom, right, bottom, 40, 40, 40);
     double longest = 0;
     for (const Row& r : rows) longest = std::max(longest, r.MeanSeconds());
-    std::optional<std::pair<int, int>> lastWin, lastLength;
+    // A plain flag rather than an optional pair: g++ -O2 warns through the optional.
+    bool joined = false;
+    std::pair<int, int> lastWin{0, 0}, lastLength{0, 0};
     for (const Row& r : rows) {
         if (r.attempts == 0) {  // a level no seed reached leaves a gap
-            lastWin.reset();
-            lastLength.reset();
+            joined = false;
             continue;
         }
         std::pair<int, int> win{x(r.level), y(r.WinRate())};
         std::pair<int, int> length{x(r.level), y(longest > 0 ? r.MeanSeconds() / longest : 0)};
-        if (lastLength) c.Line(lastLength->first, lastLength->second, length.first, length.second, 60, 110, 220);
-        if (lastWin) c.Line(lastWin->first, lastWin->second, win.first, win.second, 20, 150, 60);
+        if (joined) {
+            c.Line(lastLength.first, lastLength.second, length.first, length.second, 60, 110, 220);
+            c.Line(lastWin.first, lastWin.second, win.first, win.second, 20, 150, 60);
+        }
         c.Fill(win.first - 1, win.second - 1, win.first + 1, win.second + 1, 20, 150, 60);
         lastWin = win;
         lastLength = length;
+        joined = true;
     }
     c.Number(left - 14, y(0) - 5, 0, 2);
     c.Number(left - 14, y(1) - 5, 1, 2);
@@ -606,8 +632,8 @@ namespace {
 // report never plays on the user's own save.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-balance-XXXXXX").string();
+    explicit ScratchFolder(const char* prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data())) path = pattern;
     }
     ~ScratchFolder() {
@@ -639,22 +665,87 @@ std::vector<RoundReport> PlaySeed(SessionOptions options, std::ostream& out) {
     return reports;
 }
 
+// A round as one line of text between processes, and back.
+std::string Encode(const RoundReport& r) {
+    return std::to_string(r.level) + " " + std::to_string(static_cast<int>(r.outcome)) + " " + std::to_string(r.horde) +
+           " " + std::to_string(r.kills) + " " + std::to_string(r.money) + " " + Fixed(r.seconds, 3) + "\n";
+}
+
+std::optional<RoundReport> Decode(const std::string& line) {
+    RoundReport r;
+    int outcome = 0, horde = 0;
+    if (std::sscanf(line.c_str(), "%d %d %d %d %d %lf", &r.level, &outcome, &horde, &r.kills, &r.money, &r.seconds) != 6 ||
+        outcome < 0 || outcome > 2)
+        return std::nullopt;
+    r.outcome = static_cast<RoundReport::OUTCOME>(outcome);
+    r.horde = horde != 0;
+    return r;
+}
+
+// The seeds play side by side, one process each (a world belongs to the thread
+// that steps it, and the log is the process's own), and send their rounds back
+// through a pipe.
+std::vector<std::vector<RoundReport>> PlaySeeds(const SessionOptions& base, const std::filesystem::path& scratch,
+                                                std::ostream& out) {
+    struct Child {
+        pid_t pid = -1;
+        int fd = -1;
+    };
+    std::vector<Child> children;
+    out.flush();
+    for (int s = 0; s < BalanceReport::SEEDS; ++s) {
+        SessionOptions options = base;
+        options.seed = base.seed + static_cast<uint64_t>(s);
+        options.dataDir = scratch / ("seed-" + std::to_string(options.seed));
+        int fds[2];
+        if (::pipe(fds) != 0) break;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            std::string text;
+            for (const RoundReport& r : PlaySeed(options, out)) text += Encode(r);
+            for (size_t done = 0; done < text.size();) {
+                ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            out.flush();
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            break;
+        }
+        children.push_back({pid, fds[0]});
+    }
+    std::vector<std::vector<RoundReport>> runs;
+    for (const Child& child : children) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(child.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        ::close(child.fd);
+        ::waitpid(child.pid, nullptr, 0);
+        std::vector<RoundReport> run;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (auto r = Decode(line)) run.push_back(*r);
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
 }  // namespace
 
 int BalanceReport::Run(const SessionOptions& base, const std::filesystem::path& csvFile, const PictureWriter& writer,
                        std::ostream& out) {
-    ScratchFolder scratch;
+    ScratchFolder scratch("outpost16-balance");
     if (scratch.path.empty()) {
         engine::Log::Error("balance report: no scratch folder for the runs");
         return 1;
     }
-    std::vector<std::vector<RoundReport>> runs;
-    for (int s = 0; s < SEEDS; ++s) {
-        SessionOptions options = base;
-        options.seed = base.seed + static_cast<uint64_t>(s);
-        options.dataDir = scratch.path / ("seed-" + std::to_string(options.seed));
-        runs.push_back(PlaySeed(options, out));
-    }
+    out << "playing levels 1-" << LEVELS << " with " << SEEDS << " seeds side by side" << std::endl;
+    std::vector<std::vector<RoundReport>> runs = PlaySeeds(base, scratch.path, out);
     std::vector<Row> rows = Collect(runs, LEVELS);
     std::ofstream csv(csvFile, std::ios::binary);
     csv << Csv(rows);
@@ -683,7 +774,7 @@ int Autoplay::RunCommandLine(const LaunchOptions& launch, const PictureWriter& w
     if (launch.balanceReport) return BalanceReport::Run(options, *launch.balanceReport, writer, out);
     std::optional<ScratchFolder> scratch;
     if (!launch.dataDir) {
-        scratch.emplace();
+        scratch.emplace("outpost16-autoplay");
         if (scratch->path.empty()) {
             engine::Log::Error("autoplay: no scratch folder to play on");
             return 1;

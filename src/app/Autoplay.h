@@ -42,7 +42,8 @@ struct AutoplayOptions {
     bool useNuke = false;      // watch the video for the nuke when it is offered
     double tapSeconds = 0.12;  // real time between two taps at the field (a tap itself takes two frames)
     double normalCap = 600;    // seconds of game time before a normal round is given up
-    double hordeCap = 150;     // seconds of game time a horde round may last before the bot leaves it
+    double hordeCap = 120;     // seconds of game time a horde round is fought; it is left after twice that
+    int pauseEvery = 0;        // pause and resume once in every Nth round; 0: never
     std::ostream* trace = nullptr;  // hears every console line the bot runs and what it printed
 };
 
@@ -116,6 +117,7 @@ private:
     void TapNearestZombie();
     std::optional<engine::Vec2> ZombieOnScreen();
     bool LeaveRound(bool horde);
+    void PauseAndResume(bool horde);
     bool CollectReward(const char* screen);
     double GameTime();
     void RunFrames(int count);
@@ -126,6 +128,7 @@ private:
     Console console;
     std::vector<std::string> problems;
     int normalRoundsSinceHorde = 0;
+    int roundsFought = 0;
 };
 
 // Win rate and round length per level over autoplay runs of several seeds, as a

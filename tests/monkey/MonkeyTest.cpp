@@ -5,7 +5,9 @@
 // OUTPOST_MONKEY_ACTIONS replay or lengthen a run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <iterator>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -31,7 +33,7 @@ namespace load {
 namespace {
 
 constexpr uint64_t DEFAULT_SEED = 16;
-constexpr int DEFAULT_ACTIONS = OUTPOST_MONKEY_DEFAULT_ACTIONS;  // split between the two starts below
+constexpr int DEFAULT_ACTIONS = OUTPOST_MONKEY_DEFAULT_ACTIONS;  // shared out between the starts below
 constexpr size_t HISTORY = 12;         // actions shown before a failure
 // A progression screen whose close button is not there yet would hold the monkey
 // forever; after this many actions in one of them it is left the way its close
@@ -64,10 +66,10 @@ public:
         const int roll = Int(0, 100);
         if (roll < 34) return PressSomething(world);
         if (roll < 64) return Tap(world);
-        if (roll < 68) return Drag();
-        if (roll < 77) return "key escape";
-        if (roll < 79) return "hold " + Point(world) + " " + std::to_string(Int(1, 6) / 10.0);
-        if (roll < 82) return Ads();
+        if (roll < 68) return Drag(world);
+        if (roll < 73) return "key escape";
+        if (roll < 75) return "hold " + Point(world) + " " + std::to_string(Int(1, 6) / 10.0);
+        if (roll < 78) return Ads();
         return "frames " + std::to_string(Int(1, 12));
     }
 
@@ -100,7 +102,21 @@ private:
         return found;
     }
 
-    std::string Drag() {
+    // Half the drags are a player's: one troop onto its twin, as the merge tutorial asks.
+    std::string Drag(engine::World& world) {
+        if (Int(0, 2) == 0) {
+            engine::World::Scope scope(world);
+            std::vector<std::pair<int, int>> twins;
+            for (int a = 0; a < 16; ++a)
+                for (int b = a + 1; b < 16; ++b) {
+                    auto ta = app::BoardCommands::DescribeTile(world, a), tb = app::BoardCommands::DescribeTile(world, b);
+                    if (ta && tb && *ta == *tb && *ta != "empty" && *ta != "locked") twins.emplace_back(b, a);
+                }
+            if (!twins.empty()) {
+                auto [from, to] = twins[static_cast<size_t>(Int(0, static_cast<int>(twins.size())))];
+                return "drag " + std::to_string(from) + " " + std::to_string(to);
+            }
+        }
         const int to = Int(0, 18);
         std::string end = to == 16 ? "sell" : to == 17 ? "ground" : std::to_string(to);
         return "drag " + std::to_string(Int(0, 16)) + " " + end;
@@ -124,6 +140,7 @@ std::string StateOf(engine::World& world) {
 struct MonkeyRun {
     uint64_t seed;
     int actions;
+    SaveStart save;
     // Console lines run once start-up is over, before the monkey: where it starts.
     std::vector<std::string> setup;
 };
@@ -131,6 +148,7 @@ struct MonkeyRun {
 // Runs the monkey; every failure carries the seed and the action index.
 void RunMonkey(const MonkeyRun& plan) {
     LoadRun run(plan.seed);
+    run.WriteSave(plan.save);
     ASSERT_TRUE(run.Start()) << "the game did not start";
     std::ostringstream out;
     app::Console console(run, out);
@@ -187,16 +205,37 @@ void RunMonkey(const MonkeyRun& plan) {
               << " exits from screens held too long\nscreens after each action:" << states << std::endl;
 }
 
-TEST(MonkeyTest, RandomFingersOnAFreshGameBreakNothing) {
-    RunMonkey({EnvSeed(), EnvActions() / 2, {}});
+// Where the monkey starts, each with a share of the actions.
+struct Start {
+    const char* name;
+    SaveStart save;
+    std::vector<std::string> setup;
+};
+
+const std::vector<std::array<int, 3>> ARMY = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 2, 2}, {4, 2, 0}, {5, 2, 1}, {0, 3, 0}};
+
+const Start STARTS[] = {
+    // A new game and its tutorials.
+    {"fresh", {}, {}},
+    // A player one win short of horde mode, base open, dropped into a round: the fight and the late menus.
+    {"armed", {24, 60000, 12, true, ARMY}, {"press uiMenu.play"}},
+    // The same player with an empty board loses the round: the monkey starts on the loss screen.
+    {"unarmed", {24, 60000, 12, true, {}}, {"press uiMenu.play", "until state LOSE timeout 120"}},
+};
+
+class MonkeyTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(MonkeyTest, RandomFingersBreakNothing) {
+    const size_t index = GetParam();
+    const int starts = static_cast<int>(std::size(STARTS));
+    const int actions = EnvActions() / starts + (static_cast<int>(index) < EnvActions() % starts ? 1 : 0);
+    const Start& start = STARTS[index];
+    std::cout << "start: " << start.name << std::endl;
+    RunMonkey({EnvSeed() + index, actions, start.save, start.setup});
 }
 
-// Money and a later level open horde mode, the base and the rest of the menus.
-TEST(MonkeyTest, RandomFingersOnAGameWellUnderWayBreakNothing) {
-    RunMonkey({EnvSeed() + 1, EnvActions() - EnvActions() / 2,
-               {"set GameManager.Level 24", "set GameManager.Money 60000",
-                "restart"}});
-}
+INSTANTIATE_TEST_SUITE_P(Starts, MonkeyTest, ::testing::Range<size_t>(0, std::size(STARTS)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(STARTS[info.param].name); });
 
 }  // namespace
 }  // namespace load

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/core/DateStamp.h"
+#include "game/core/UserData.h"
 
 namespace load {
 namespace {
@@ -34,6 +36,19 @@ LoadRun::LoadRun(uint64_t seed, double dt) : folder(MakeFolder()), session(Optio
 LoadRun::~LoadRun() {
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+}
+
+void LoadRun::WriteSave(const SaveStart& start) {
+    engine::PreferenceStore store(folder / "data");
+    game::UserData data = game::UserData::Load(store);
+    data.level = start.level;
+    data.money = start.money;
+    data.totalBuy = start.totalBuy;
+    if (start.tutorialsDone) data.tutorial = data.tutorialUpgrade = data.tutorialMerge = data.tutorialBase = false;
+    for (size_t i = 0; i < start.board.size() && i < data.characters.size(); ++i) data.characters[i] = start.board[i];
+    data.Save(store);
+    data.SaveCharacter(store);
+    store.Flush();
 }
 
 bool LoadRun::Start() {

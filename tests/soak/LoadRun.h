@@ -1,12 +1,23 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "app/Console.h"
 #include "app/GameSession.h"
 
 namespace load {
+
+// Where a run starts, written to the save before the game first starts.
+struct SaveStart {
+    int level = 1;
+    int money = 200;
+    int totalBuy = 0;
+    bool tutorialsDone = false;
+    std::vector<std::array<int, 3>> board;  // type, tier, star from tile 0 on
+};
 
 // One run of the whole game, headless, on a fresh data folder that is removed
 // afterwards, driven through the console like any script. A hook hears every
@@ -19,6 +30,8 @@ public:
     LoadRun(const LoadRun&) = delete;
     LoadRun& operator=(const LoadRun&) = delete;
 
+    // Replaces the save with `start`; call before Start().
+    void WriteSave(const SaveStart& start);
     // Starts the game and runs frames until start-up has shown the main menu; false when it did not.
     bool Start();
     // After the game quit itself (the leave dialog), launches it again on the same folder, as a player would.

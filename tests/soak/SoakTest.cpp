@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPause.h"
 #include "soak/LoadInvariants.h"
 #include "soak/LoadRun.h"
 
@@ -40,7 +41,8 @@ constexpr uint64_t SEED = 7;
 // the monkey plays at the usual sixty.
 constexpr int DEFAULT_FPS = 10;
 constexpr double MINUTE = 60;
-constexpr size_t MAX_FAILURES = 20;  // past this the soak stops: the rest would repeat the same fault
+constexpr size_t MAX_FAILURES = 20;
+constexpr int OVERLAY_EVERY = 15;  // frames between two looks for the overlays  // past this the soak stops: the rest would repeat the same fault
 constexpr long long MIB = 1024 * 1024;
 #ifdef OUTPOST_SOAK_ASAN
 // AddressSanitizer keeps freed blocks in quarantine (256 MiB by default) before reuse.
@@ -66,6 +68,7 @@ public:
         auto ui = std::static_pointer_cast<game::UIManager>(uiManager.lock());
         auto gm = std::static_pointer_cast<game::GameManager>(gameManager.lock());
         if (ui && ui->StartupFinished()) states.insert(ui->currState);
+        if (ui && ++frames % OVERLAY_EVERY == 0) LookForOverlays(world, *ui);
         if (gm && (gm->Money() < 0 || gm->TempMoney() < 0)) {
             if (auto money = LoadInvariants::MoneyNotNegative(world)) Fail(world, *money);
         }
@@ -87,11 +90,24 @@ public:
         failures.push_back("at " + std::to_string(world.GetTime().time) + " s of game time: " + what);
     }
 
+    // A new run's game time starts again from zero.
+    void Restart() {
+        nextCheck = MINUTE;
+        lookedIn = nullptr;
+    }
+
     std::vector<std::string> failures;
     std::set<game::UISTATE> states;
+    bool sawPause = false;
     int minutesChecked = 0;
 
 private:
+    // The settings panel and the pause dialog show over a state without changing it.
+    void LookForOverlays(engine::World& world, game::UIManager& ui) {
+        if (auto settings = ui.settings.Lock(); settings && settings->ActiveInHierarchy()) states.insert(game::UISTATE::SETTINGS);
+        if (world.FindObjectOfType<game::UIPause>(false)) sawPause = true;
+    }
+
     // The managers are looked up once per world (a restart makes a new one), not every frame.
     void Look(engine::World& world) {
         if (&world == lookedIn && !uiManager.expired() && !gameManager.expired()) return;
@@ -103,6 +119,7 @@ private:
     }
 
     double nextCheck = MINUTE;
+    long long frames = 0;
     const engine::World* lookedIn = nullptr;
     std::weak_ptr<engine::Object> uiManager, gameManager;
 };
@@ -134,45 +151,68 @@ std::string Joined(const std::set<game::UISTATE>& states) {
     return text;
 }
 
-TEST(SoakTest, PlaysItsGameMinutesThroughEveryScreenKeepingTheInvariants) {
-    const int minutes = EnvNumber("OUTPOST_SOAK_MINUTES", OUTPOST_SOAK_DEFAULT_MINUTES);
-    const int fps = EnvNumber("OUTPOST_SOAK_FPS", DEFAULT_FPS);
+struct Phase {
+    const char* name;
+    SaveStart save;
+    double minutes;
+};
+
+// Plays one phase on a run of its own; what it saw goes to `watch`, its memory figures to the output.
+void PlayPhase(const Phase& phase, int fps, SoakWatch& watch) {
     LoadRun run(SEED, 1.0 / std::clamp(fps, 3, 240));
-    ASSERT_TRUE(run.Start()) << "the game did not start";
-    SoakWatch watch;
+    run.WriteSave(phase.save);
+    ASSERT_TRUE(run.Start()) << phase.name << ": the game did not start";
+    watch.Restart();
     run.onFrame = [&watch](engine::World& world) { watch.OnFrame(world); };
     app::AutoplayOptions options;
     options.hordeEvery = 2;
     options.useNuke = true;
+    options.pauseEvery = 3;
     app::Autoplay bot(run, options);
     bot.afterCommand = [&](std::string_view line) { watch.AfterCommand(run.GetWorld(), line); };
 
     const long long startBytes = LoadInvariants::ResidentBytes();
     long long warmBytes = 0;
     int rounds = 0;
-    while (run.GetWorld().GetTime().time < minutes * MINUTE && watch.failures.size() < MAX_FAILURES) {
-        std::vector<app::RoundReport> played =
-            bot.Play(1, [](const app::RoundReport& r) { std::cout << app::Autoplay::Describe(r) << std::endl; });
+    while (run.GetWorld().GetTime().time < phase.minutes * MINUTE && watch.failures.size() < MAX_FAILURES) {
+        std::vector<app::RoundReport> played = bot.Play(1, [&phase](const app::RoundReport& r) {
+            std::cout << phase.name << ": " << app::Autoplay::Describe(r) << std::endl;
+        });
         if (played.empty()) {
             watch.Fail(run.GetWorld(), "the bot could not play a round (state " +
                                            bot.Get("UIManager.settledState").value_or("?") + ")");
             break;
         }
         rounds += static_cast<int>(played.size());
-        TourScreens(bot);
+        if (rounds % 3 == 1) TourScreens(bot);
         // By now every screen has been built once: growth from here on is what a long session adds.
         if (warmBytes == 0) warmBytes = LoadInvariants::ResidentBytes();
     }
     const long long endBytes = LoadInvariants::ResidentBytes();
-    std::cout << "soak: " << rounds << " rounds in " << run.GetWorld().GetTime().time << " s of game time, "
-              << watch.minutesChecked << " minute checks; resident memory " << startBytes / MIB << " MiB at start, "
-              << warmBytes / MIB << " MiB after the first cycle, " << endBytes / MIB << " MiB at the end\n"
-              << "screens seen: " << Joined(watch.states) << std::endl;
+    std::cout << phase.name << ": " << rounds << " rounds in " << run.GetWorld().GetTime().time
+              << " s of game time; resident memory " << startBytes / MIB << " MiB at start, " << warmBytes / MIB
+              << " MiB after the first round, " << endBytes / MIB << " MiB at the end" << std::endl;
+    EXPECT_LE(endBytes - warmBytes, GROWTH_BOUND) << phase.name << ": memory in use kept growing";
+    for (const std::string& p : bot.Problems()) ADD_FAILURE() << phase.name << ": bot: " << p;
+}
 
+TEST(SoakTest, PlaysItsGameMinutesThroughEveryScreenKeepingTheInvariants) {
+    const int minutes = EnvNumber("OUTPOST_SOAK_MINUTES", OUTPOST_SOAK_DEFAULT_MINUTES);
+    const int fps = EnvNumber("OUTPOST_SOAK_FPS", DEFAULT_FPS);
+    // A new player's first levels with their tutorials; then a player well under way,
+    // one win short of horde mode, with the base and its tutorial open.
+    const std::vector<std::array<int, 3>> army = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 2, 2}, {4, 2, 0}, {5, 2, 1},
+                                                  {0, 2, 2}, {2, 2, 0}, {1, 2, 1}, {3, 3, 0}};
+    const Phase phases[] = {
+        {"new game", {}, minutes / 2.0},
+        {"under way", {24, 20000, 12, false, army}, minutes - minutes / 2.0},
+    };
+    SoakWatch watch;
+    for (const Phase& phase : phases) PlayPhase(phase, fps, watch);
+    std::cout << "soak: " << watch.minutesChecked << " minute checks; screens seen: " << Joined(watch.states)
+              << (watch.sawPause ? " and the pause dialog" : "") << std::endl;
     EXPECT_GE(watch.minutesChecked, minutes) << "the soak ended before its time";
-    EXPECT_LE(endBytes - warmBytes, GROWTH_BOUND) << "memory in use kept growing";
     for (const std::string& f : watch.failures) ADD_FAILURE() << f;
-    for (const std::string& p : bot.Problems()) ADD_FAILURE() << "bot: " << p;
 }
 
 }  // namespace
