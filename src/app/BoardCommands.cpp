@@ -21,18 +21,6 @@
 namespace app {
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) pos++;
-        size_t start = pos;
-        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') pos++;
-        if (pos > start) words.push_back(text.substr(start, pos - start));
-    }
-    return words;
-}
-
 std::optional<int> ParseTileIndex(std::string_view text) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -98,7 +86,7 @@ std::optional<std::string> BoardCommands::DescribeTile(engine::World& world, int
 }
 
 void BoardCommands::TileCommand(Console& console, std::string_view args) {
-    std::vector<std::string_view> words = Words(args);
+    std::vector<std::string_view> words = Console::Words(args);
     std::optional<int> index = words.size() == 1 ? ParseTileIndex(words[0]) : std::nullopt;
     if (!index) return console.Error("tile needs a tile index 0-15");
     engine::World& world = console.Host().GetWorld();
@@ -109,7 +97,7 @@ void BoardCommands::TileCommand(Console& console, std::string_view args) {
 }
 
 void BoardCommands::BoardCommand(Console& console, std::string_view args) {
-    if (!Words(args).empty()) return console.Error("board takes no arguments");
+    if (!Console::Words(args).empty()) return console.Error("board takes no arguments");
     engine::World& world = console.Host().GetWorld();
     engine::World::Scope scope(world);
     if (!DescribeTile(world, 0)) return console.Error("no board in this run");
@@ -167,7 +155,7 @@ BoardCommands::Point BoardCommands::GroundPoint(engine::World& world, int fromTi
 
 void BoardCommands::DragCommand(Console& console, std::string_view args) {
     using PE = engine::Input::PointerEvent;
-    std::vector<std::string_view> words = Words(args);
+    std::vector<std::string_view> words = Console::Words(args);
     std::optional<int> from = words.size() == 2 ? ParseTileIndex(words[0]) : std::nullopt;
     if (!from) return console.Error("drag needs a tile index 0-15 and a tile index, sell or ground");
     engine::World& world = console.Host().GetWorld();

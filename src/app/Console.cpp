@@ -29,18 +29,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && IsBlank(text[pos])) pos++;
-        size_t start = pos;
-        while (pos < text.size() && !IsBlank(text[pos])) pos++;
-        if (pos > start) words.push_back(text.substr(start, pos - start));
-    }
-    return words;
-}
-
 // The first word and the rest of the text after it.
 std::pair<std::string_view, std::string_view> SplitFirst(std::string_view text) {
     text = Trim(text);
@@ -192,7 +180,7 @@ bool ParseComparison(const std::vector<std::string_view>& words, Condition& cond
 }
 
 std::optional<Condition> ParseCondition(std::string_view args, std::string& error) {
-    std::vector<std::string_view> words = Words(args);
+    std::vector<std::string_view> words = Console::Words(args);
     Condition cond;
     if (!TakeTimeout(words, cond, error)) return std::nullopt;
     error = CONDITION_FORMS;
@@ -242,7 +230,7 @@ void UntilCommand(Console& c, std::string_view args) {
 }
 
 void GetCommand(Console& c, std::string_view args) {
-    if (args.empty() || Words(args).size() != 1) return c.Error("get needs one PATH");
+    if (args.empty() || Console::Words(args).size() != 1) return c.Error("get needs one PATH");
     PathOutcome<std::string> got = c.Paths().Get(args);
     if (!got.Ok()) return c.Error(got.error.message);
     c.Print(OneLine(*got.value));
@@ -265,7 +253,7 @@ void SetCommand(Console& c, std::string_view args) {
 }
 
 void CallCommand(Console& c, std::string_view args) {
-    if (args.empty() || Words(args).size() != 1) return c.Error("call needs one PATH and no arguments");
+    if (args.empty() || Console::Words(args).size() != 1) return c.Error("call needs one PATH and no arguments");
     if (auto e = c.Paths().Call(args)) c.Error(e->message);
 }
 
@@ -277,7 +265,7 @@ void PrefsCommand(Console& c, std::string_view args) {
 }
 
 void ClockCommand(Console& c, std::string_view args) {
-    std::vector<std::string_view> words = Words(args);
+    std::vector<std::string_view> words = Console::Words(args);
     if (words.size() == 2 && words[0] == "set") {
         std::optional<engine::Instant> at = game::DateStamp::ParseIso(words[1]);
         if (!at) return c.Error("bad clock time " + Quoted(words[1]) + ": want e.g. 2026-03-01T12:00:00Z");
@@ -406,6 +394,18 @@ Console::FrameRun Console::RunFrames(long long count) {
         if (host.Quitting()) return FrameRun::QUIT;
     }
     return FrameRun::DONE;
+}
+
+std::vector<std::string_view> Console::Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && IsBlank(text[pos])) pos++;
+        size_t start = pos;
+        while (pos < text.size() && !IsBlank(text[pos])) pos++;
+        if (pos > start) words.push_back(text.substr(start, pos - start));
+    }
+    return words;
 }
 
 }  // namespace app

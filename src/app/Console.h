@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "app/PathResolver.h"
@@ -62,6 +63,8 @@ public:
     int ExitCode() const { return failed ? 1 : 0; }
 
     // For command handlers.
+    // The blank-separated words of a command's arguments.
+    static std::vector<std::string_view> Words(std::string_view text);
     ConsoleHost& Host() { return host; }
     PathResolver Paths() { return PathResolver(host.GetWorld()); }
     void Print(std::string_view line);

@@ -13,18 +13,6 @@
 namespace app {
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) pos++;
-        size_t start = pos;
-        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') pos++;
-        if (pos > start) words.push_back(text.substr(start, pos - start));
-    }
-    return words;
-}
-
 std::optional<float> ParseNumber(std::string_view text) {
     float value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -106,7 +94,7 @@ PointerCommands::Reach PointerCommands::Reachable(engine::World& world, const en
 }
 
 void PointerCommands::Press(Console& console, std::string_view args) {
-    if (args.empty() || Words(args).size() != 1) return console.Error("press needs one PATH");
+    if (args.empty() || Console::Words(args).size() != 1) return console.Error("press needs one PATH");
     PathOutcome<PathTarget> target = console.Paths().Resolve(args);
     if (!target.Ok()) return console.Error(target.error.message);
     engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
@@ -123,7 +111,7 @@ void PointerCommands::Press(Console& console, std::string_view args) {
 }
 
 void PointerCommands::Tap(Console& console, std::string_view args) {
-    std::vector<std::string_view> words = Words(args);
+    std::vector<std::string_view> words = Console::Words(args);
     std::optional<engine::Vec2> at = words.size() == 2 ? ParsePoint(words[0], words[1]) : std::nullopt;
     if (!at) return console.Error("tap needs X Y in screen pixels");
     PressAndRelease(console, *at);
@@ -131,7 +119,7 @@ void PointerCommands::Tap(Console& console, std::string_view args) {
 
 void PointerCommands::Hold(Console& console, std::string_view args) {
     using PE = engine::Input::PointerEvent;
-    std::vector<std::string_view> words = Words(args);
+    std::vector<std::string_view> words = Console::Words(args);
     std::optional<engine::Vec2> at = words.size() == 3 ? ParsePoint(words[0], words[1]) : std::nullopt;
     std::optional<float> seconds = words.size() == 3 ? ParseNumber(words[2]) : std::nullopt;
     if (!at || !seconds || *seconds < 0) return console.Error("hold needs X Y and a number of seconds");

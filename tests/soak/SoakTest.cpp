@@ -188,15 +188,19 @@ void PlayPhase(const Phase& phase, int fps, SoakWatch& watch) {
         // By now every screen has been built once: growth from here on is what a long session adds.
         if (warmBytes == 0) warmBytes = LoadInvariants::ResidentBytes();
     }
+    for (const std::string& broken : LoadInvariants::CheckAll(run.GetWorld())) watch.Fail(run.GetWorld(), broken);
     const long long endBytes = LoadInvariants::ResidentBytes();
     std::cout << phase.name << ": " << rounds << " rounds in " << run.GetWorld().GetTime().time
               << " s of game time; resident memory " << startBytes / MIB << " MiB at start, " << warmBytes / MIB
               << " MiB after the first round, " << endBytes / MIB << " MiB at the end" << std::endl;
-    EXPECT_LE(endBytes - warmBytes, GROWTH_BOUND) << phase.name << ": memory in use kept growing";
+    if (warmBytes > 0) {
+        EXPECT_LE(endBytes - warmBytes, GROWTH_BOUND) << phase.name << ": memory in use kept growing";
+    }
     for (const std::string& p : bot.Problems()) ADD_FAILURE() << phase.name << ": bot: " << p;
 }
 
 TEST(SoakTest, PlaysItsGameMinutesThroughEveryScreenKeepingTheInvariants) {
+    // Whole minutes for each half, so each half has its minute checks.
     const int minutes = EnvNumber("OUTPOST_SOAK_MINUTES", OUTPOST_SOAK_DEFAULT_MINUTES);
     const int fps = EnvNumber("OUTPOST_SOAK_FPS", DEFAULT_FPS);
     // A new player's first levels with their tutorials; then a player well under way,
@@ -204,11 +208,12 @@ TEST(SoakTest, PlaysItsGameMinutesThroughEveryScreenKeepingTheInvariants) {
     const std::vector<std::array<int, 3>> army = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 2, 2}, {4, 2, 0}, {5, 2, 1},
                                                   {0, 2, 2}, {2, 2, 0}, {1, 2, 1}, {3, 3, 0}};
     const Phase phases[] = {
-        {"new game", {}, minutes / 2.0},
-        {"under way", {24, 20000, 12, false, army}, minutes - minutes / 2.0},
+        {"new game", {}, static_cast<double>(minutes / 2)},
+        {"under way", {24, 20000, 12, false, army}, static_cast<double>(minutes - minutes / 2)},
     };
     SoakWatch watch;
-    for (const Phase& phase : phases) PlayPhase(phase, fps, watch);
+    for (const Phase& phase : phases)
+        if (phase.minutes > 0) PlayPhase(phase, fps, watch);
     std::cout << "soak: " << watch.minutesChecked << " minute checks; screens seen: " << Joined(watch.states)
               << (watch.sawPause ? " and the pause dialog" : "") << std::endl;
     EXPECT_GE(watch.minutesChecked, minutes) << "the soak ended before its time";

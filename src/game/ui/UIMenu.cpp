@@ -117,7 +117,9 @@ void UIMenu::AnimationDone() {
     if (auto a = anim.Lock()) a->SetEnabled(false);
 }
 
-int UIMenu::RandomUnlockPrice() const {
+int UIMenu::RandomUnlockPrice() const { return RandomUnlockPriceNow(); }
+
+int UIMenu::RandomUnlockPriceNow() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return PRICE_STEP;
     // A hostile save must not wrap the price into something cheap.

@@ -44,6 +44,8 @@ public:
     void StageCounterUpdate();
     // TotalBuy x 200 + 200.
     int RandomUnlockPrice() const;
+    // TotalBuy × 200 + 200, never wrapped by a hostile save.
+    static int RandomUnlockPriceNow();
 
     void Play();
     void Horde();

@@ -8,6 +8,7 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
+#include "game/ui/UIMenu.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
 #include "game/services/AdsManager.h"
@@ -93,13 +94,8 @@ void UIMenuHorde::AnimationDone() {
     if (auto a = anim.Lock()) a->SetEnabled(false);
 }
 
-int UIMenuHorde::RandomUnlockPrice() const {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return PRICE_STEP;
-    // A hostile save must not wrap the price into something cheap.
-    int64_t value = static_cast<int64_t>(gm->TotalBuy()) * PRICE_STEP + PRICE_STEP;
-    return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
-}
+// Both menus sell the random troop at the same price.
+int UIMenuHorde::RandomUnlockPrice() const { return UIMenu::RandomUnlockPriceNow(); }
 
 void UIMenuHorde::EnableUI() {
     GameManager* gm = GameManager::Instance();

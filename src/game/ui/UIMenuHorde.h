@@ -12,7 +12,6 @@ namespace game {
 class UIMenuHorde : public engine::Behaviour<UIMenuHorde> {
 public:
     static constexpr const char* TYPE_NAME = "UIMenuHorde";
-    static constexpr int PRICE_STEP = 200;  // every recruit raises the price by this
     static constexpr int FOG_INDEX = 4;     // the first four fog colours belong to the normal stages
     static constexpr int BASE_LEVEL = 16;   // the base opens past this level
 
