@@ -63,9 +63,9 @@ TEST_F(RoundTest, NormalRoundStartsPlayMovesTheCameraAndHidesThePads) {
 }
 
 TEST_F(RoundTest, HordeRoundOpensEverySpawnerAndSendsNoEvent) {
-    StageSpec spec;
-    spec.spawners = 3;
-    Configure(spec);
+    StageSetup layout;
+    layout.spawners = 3;
+    Configure(layout);
     Load(3);
     Events();
     gm->SetNukeLevel(1);

@@ -30,7 +30,7 @@
 namespace game::test {
 
 // How the test stages are laid out; Configure() rebuilds them.
-struct StageSpec {
+struct StageSetup {
     int spawners = 1;
     bool usingMaxSpawn = true;
     bool canSpawnBoss = false;
@@ -67,9 +67,9 @@ inline std::shared_ptr<engine::GameObject> TestZombie(int index, bool boss) {
     return root;
 }
 
-inline void AddCombatParts(engine::GameObject& stage, const StageSpec& spec) {
+inline void AddCombatParts(engine::GameObject& stage, const StageSetup& layout) {
     auto* controller = stage.GetComponent<LevelController>();
-    controller->usingMaxSpawn = spec.usingMaxSpawn;
+    controller->usingMaxSpawn = layout.usingMaxSpawn;
     auto templates = Child(stage, "Templates");
     for (int i = 0; i < 17; ++i) {
         auto z = TestZombie(i, false);
@@ -82,14 +82,14 @@ inline void AddCombatParts(engine::GameObject& stage, const StageSpec& spec) {
         controller->boss.emplace_back(b);
     }
     templates->SetActive(false);
-    for (int i = 0; i < spec.spawners; ++i) {
+    for (int i = 0; i < layout.spawners; ++i) {
         auto node = Child(stage, "Spawner" + std::to_string(i));
         node->GetTransform().SetLocalPosition(SPAWN_POINT + engine::Vec3{4.0f * static_cast<float>(i), 0, 0});
         auto spawner = node->AddComponent<Spawnner>();
         spawner->levelController = controller;
-        spawner->canSpawnBoss = spec.canSpawnBoss;
-        spawner->canSpawn = spec.canSpawn;
-        spawner->spawnRate = spec.spawnRate;
+        spawner->canSpawnBoss = layout.canSpawnBoss;
+        spawner->canSpawn = layout.canSpawn;
+        spawner->spawnRate = layout.spawnRate;
         controller->spawnner.emplace_back(spawner);
     }
     auto finish = Child(stage, "FinishZone");
@@ -113,18 +113,18 @@ protected:
         world.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
         content::Effects::Register(world);
         ads = world.CreateObject("AdsManager")->AddComponent<AdsManager>();
-        Configure(StageSpec{});
+        Configure(StageSetup{});
         BuildTopPanel();
         BuildHuds();
         Frames(1);
         Events();
     }
 
-    void Configure(const StageSpec& spec) {
+    void Configure(const StageSetup& layout) {
         for (int s = 1; s <= 4; ++s)
-            world.Resources().RegisterPrefab("Prefabs/Stages/Stage" + std::to_string(s), [s, spec] {
+            world.Resources().RegisterPrefab("Prefabs/Stages/Stage" + std::to_string(s), [s, layout] {
                 auto stage = BuildStage(s);
-                AddCombatParts(*stage, spec);
+                AddCombatParts(*stage, layout);
                 return stage;
             });
     }

@@ -120,9 +120,9 @@ TEST_F(SpawnerTest, InitSetsTheRoundUpForTheLevel) {
 }
 
 TEST_F(SpawnerTest, ExtraSpawnersOpenOnlyFromLevel41OffTheFortieth) {
-    StageSpec spec;
-    spec.spawners = 5;
-    Configure(spec);
+    StageSetup layout;
+    layout.spawners = 5;
+    Configure(layout);
     int opened = 0;
     for (int level : {41, 43, 47, 49, 51, 53, 57, 59, 61, 63}) {
         Load(level);
@@ -189,10 +189,10 @@ TEST_F(SpawnerTest, SpawnRateDecaysFromTheStagesStartToOneSecond) {
 }
 
 TEST_F(SpawnerTest, BossLevelClonesOneBossWithTheTableHealthAndNothingElse) {
-    StageSpec spec;
-    spec.spawners = 3;
-    spec.canSpawnBoss = true;
-    Configure(spec);
+    StageSetup layout;
+    layout.spawners = 3;
+    layout.canSpawnBoss = true;
+    Configure(layout);
     for (auto [level, health] : {std::pair{15, 2500.0f}, std::pair{35, 5000.0f}, std::pair{65, 7500.0f},
                                  std::pair{160, 12500.0f}}) {
         SCOPED_TRACE(level);
@@ -211,9 +211,9 @@ TEST_F(SpawnerTest, BossLevelClonesOneBossWithTheTableHealthAndNothingElse) {
 
 // The mini-boss step, run by hand: each call meets a countdown that has run out.
 TEST_F(SpawnerTest, MiniBossRollKeepsRollingAtTheCapWithoutCloning) {
-    StageSpec spec;
-    spec.canSpawnBoss = true;
-    Configure(spec);
+    StageSetup layout;
+    layout.canSpawnBoss = true;
+    Configure(layout);
     Load(20);  // cap 1, bonus 100
     Stage().maxSpawn = 0;  // only mini-bosses may come
     gm->StartRound();
@@ -243,9 +243,9 @@ TEST_F(SpawnerTest, MiniBossRollKeepsRollingAtTheCapWithoutCloning) {
 }
 
 TEST_F(SpawnerTest, CountedMiniBossesStopAtTheCapAndEnlargedZombiesGrow) {
-    StageSpec spec;
-    spec.canSpawnBoss = true;
-    Configure(spec);
+    StageSetup layout;
+    layout.canSpawnBoss = true;
+    Configure(layout);
     Load(40);  // cap 2, bonus 200
     Stage().maxSpawn = 0;
     gm->StartRound();
@@ -285,9 +285,9 @@ TEST_F(SpawnerTest, HordeSpawnersRunFreeWithHealthFromTheHordeClock) {
 }
 
 TEST_F(SpawnerTest, FreeRunningNormalRoundNeedsAnOpenSpawner) {
-    StageSpec spec;
-    spec.usingMaxSpawn = false;
-    Configure(spec);
+    StageSetup layout;
+    layout.usingMaxSpawn = false;
+    Configure(layout);
     Load(1);
     gm->StartRound();
     Seconds(6);
@@ -299,9 +299,9 @@ TEST_F(SpawnerTest, FreeRunningNormalRoundNeedsAnOpenSpawner) {
 }
 
 TEST_F(SpawnerTest, FreeRunningMiniBossHasSixHundredHealthAndNoCap) {
-    StageSpec spec;
-    spec.canSpawnBoss = true;
-    Configure(spec);
+    StageSetup layout;
+    layout.canSpawnBoss = true;
+    Configure(layout);
     Load(5);  // a counted round here would allow none
     gm->StartHordeRound();
     First().canSpawn = false;  // mini-bosses only
