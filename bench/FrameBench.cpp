@@ -10,7 +10,7 @@
 //
 //   frame_bench                  Google Benchmark run
 //   frame_bench --frames N       N frames for a profiler: the frames alone run
-//                                inside MeasuredFrames (see docs/performance.md)
+//                                inside MeasuredFrame (see docs/performance.md)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -238,19 +238,21 @@ void BM_HeavyRoundFrame(benchmark::State& state) {
     if (!round.StillPlaying()) state.SkipWithError("the round ended during the run");
 }
 
-// The frames a profiler counts: `--toggle-collect` names this function.
-__attribute__((noinline)) void MeasuredFrames(HeavyRound& round, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (i % KEEP_EVERY == 0) round.Keep();
-        round.Frame();
-    }
-}
+// The frame a profiler counts: `--toggle-collect` names this function, so the
+// walk-back of the crowd between frames stays out of the figures.
+__attribute__((noinline)) void MeasuredFrame(HeavyRound& round) { round.Frame(); }
 
 int ProfileFrames(int count) {
     HeavyRound& round = Round();
-    const auto start = std::chrono::steady_clock::now();
-    MeasuredFrames(round, count);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent{};
+    for (int i = 0; i < count; ++i) {
+        if (i % KEEP_EVERY == 0) round.Keep();
+        const auto start = Clock::now();
+        MeasuredFrame(round);
+        spent += Clock::now() - start;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(spent).count();
     std::printf("%d frames, %.3f ms a frame (%.1f%% of 16.7 ms), %d zombies alive, peak %.1f MiB, %s\n%s\n", count,
                 ms / count, 100.0 * ms / count / FRAME_BUDGET_MS, round.Alive(), PeakMiB(),
                 round.StillPlaying() ? "round still on" : "round over", round.Census().c_str());

@@ -21,8 +21,8 @@ void BaseIslandLink::Start() { StartTask(Link()); }
 // The base screen is cloned during the UI manager's start-up, and the levels
 // that pick the models come with the save.
 bool BaseIslandLink::Ready() const {
-    const auto* ui = GetWorld().FindObjectOfType<game::UIManager>();
-    const auto* gm = GetWorld().FindObjectOfType<game::GameManager>();
+    const auto* ui = game::UIManager::Find(&GetWorld());
+    const auto* gm = game::GameManager::Find(&GetWorld());
     return ui && ui->baseUpgrade.Alive() && gm && gm->DoneLoad();
 }
 
@@ -32,7 +32,7 @@ engine::Task BaseIslandLink::Link() {
 }
 
 void BaseIslandLink::LinkPanels() {
-    auto* ui = GetWorld().FindObjectOfType<game::UIManager>();
+    auto* ui = game::UIManager::Find(&GetWorld());
     auto screen = ui ? ui->baseUpgrade.Lock() : nullptr;
     if (!screen) return;
     auto panels = screen->GetComponentsInChildren<game::UIBaseIsland>(true);

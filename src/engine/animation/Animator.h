@@ -41,15 +41,30 @@ public:
     void PlayFromStart(const std::string& name);
     const std::string& CurrentState() const { return current; }
     float StateTime() const { return stateTime; }  // seconds into the current state
+    void Awake() override;
     void OnEnable() override;
 
     // Advances by `gameDelta` seconds (called by the animation phase of the frame).
     void Advance(float gameDelta);
 
 private:
+    // The current state's entry, looked up once per state change rather than
+    // every frame. A copy points into another animator's table, so copies start empty.
+    struct StateLink {
+        const AnimationState* state = nullptr;
+        StateLink() = default;
+        StateLink(const StateLink&) {}
+        StateLink& operator=(const StateLink&) {
+            state = nullptr;
+            return *this;
+        }
+    };
+    const AnimationState* CurrentEntry();
+
     std::map<std::string, AnimationState> states;
     std::string current;
     float stateTime = 0;
+    StateLink link;
 };
 
 // The frame's animation phase: advances every active animator on game time.

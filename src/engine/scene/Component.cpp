@@ -26,6 +26,7 @@ void Component::SetEnabled(bool value) {
     if (!o || !o->InWorld() || !o->ActiveInHierarchy() || !awoken) return;
     if (value && !enableCalled) {
         enableCalled = true;
+        o->GetWorld()->NoteUnstarted(*this);
         OnEnable();
     } else if (!value && enableCalled) {
         enableCalled = false;

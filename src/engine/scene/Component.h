@@ -25,8 +25,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The bare hooks mark the component, so the frame loop stops calling a hook nobody overrides.
+    virtual void Update() { hasUpdate = false; }
+    virtual void FixedUpdate() { hasFixedUpdate = false; }
     virtual void OnTriggerEnter(Component& /*otherCollider*/) {}
     virtual void OnPointerEnter() {}
     virtual void OnPointerExit() {}
@@ -62,6 +63,9 @@ private:
     bool awoken = false;
     bool enableCalled = false;
     bool started = false;
+    bool hasUpdate = true;
+    bool hasFixedUpdate = true;
+    uint64_t sequence = 0;  // waking order in its world
 };
 
 // Gives a component class its copy-based clone and its type name.

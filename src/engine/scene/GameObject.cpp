@@ -16,16 +16,20 @@ void GameObject::Reflect(Reflector& r) {
     r.Property<bool>("activeSelf", [this] { return activeSelf; });
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->transform.Parent())
-        if (!o->activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = transform.Parent();
+    bool now = activeSelf && (!parent || parent->activeInHierarchy);
+    // Below an unchanged flag nothing changes either.
+    if (now == activeInHierarchy) return;
+    activeInHierarchy = now;
+    for (auto& child : transform.Children()) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     bool was = ActiveInHierarchy();
     activeSelf = value;
+    RefreshActiveInHierarchy();
     bool now = ActiveInHierarchy();
     if (world && was != now) world->Activate(*this, now);
 }

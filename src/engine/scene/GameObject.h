@@ -29,7 +29,8 @@ public:
     Transform& GetTransform() { return transform; }
     const Transform& GetTransform() const { return transform; }
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date on every SetActive and re-parenting, so the per-frame checks cost nothing.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
     // Null for templates, which live outside every world.
     World* GetWorld() const { return world; }
@@ -68,11 +69,14 @@ private:
     friend class World;
     friend class Transform;
     void Attach(std::shared_ptr<Component> c);
+    // Recomputes the cached flag here and below after this object's flag or parent changed.
+    void RefreshActiveInHierarchy();
     template <class F>
     void VisitTree(bool includeInactive, F&& f) const;
 
     Transform transform;
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     World* world = nullptr;
     std::vector<std::shared_ptr<Component>> components;
 };

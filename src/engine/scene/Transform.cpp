@@ -9,31 +9,49 @@ namespace engine {
 
 GameObject* Transform::Parent() const { return parent.lock().get(); }
 
-Vec3 Transform::Position() const {
-    GameObject* p = Parent();
-    if (!p) return localPosition;
-    const Transform& pt = p->GetTransform();
-    return pt.Position() + pt.Rotation() * Vec3::Scale(pt.LossyScale(), localPosition);
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition = p;
+    Invalidate();
 }
 
-void Transform::SetPosition(Vec3 world) {
-    GameObject* p = Parent();
-    localPosition = p ? p->GetTransform().InverseTransformPoint(world) : world;
+void Transform::SetLocalRotation(Quat q) {
+    localRotation = q.Normalized();
+    Invalidate();
 }
 
-Quat Transform::Rotation() const {
-    GameObject* p = Parent();
-    return p ? p->GetTransform().Rotation() * localRotation : localRotation;
+void Transform::SetLocalScale(Vec3 s) {
+    localScale = s;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (worldStale) return;
+    worldStale = true;
+    for (auto& child : children) child->GetTransform().Invalidate();
+}
+
+const Transform::Pose& Transform::WorldPose() const {
+    if (!worldStale) return worldPose;
+    if (const GameObject* p = Parent()) {
+        const Pose& up = p->GetTransform().WorldPose();
+        worldPose.position = up.position + up.rotation * Vec3::Scale(up.scale, localPosition);
+        worldPose.rotation = up.rotation * localRotation;
+        worldPose.scale = Vec3::Scale(up.scale, localScale);
+    } else {
+        worldPose = {localPosition, localRotation, localScale};
+    }
+    worldStale = false;
+    return worldPose;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    GameObject* parentObject = Parent();
+    SetLocalPosition(parentObject ? parentObject->GetTransform().InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quat q) {
-    GameObject* p = Parent();
-    localRotation = (p ? p->GetTransform().Rotation().Inverse() * q : q).Normalized();
-}
-
-Vec3 Transform::LossyScale() const {
-    GameObject* p = Parent();
-    return p ? Vec3::Scale(p->GetTransform().LossyScale(), localScale) : localScale;
+    GameObject* parentObject = Parent();
+    SetLocalRotation(parentObject ? parentObject->GetTransform().Rotation().Inverse() * q : q);
 }
 
 void Transform::LookAt(Vec3 target) {
@@ -78,9 +96,11 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
         SetRotation(rot);
         Vec3 ps = newParent ? newParent->GetTransform().LossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
+    Invalidate();
     if (newParent && newParent->GetWorld() && newParent->GetWorld() != world) newParent->GetWorld()->SetWorldRecursive(owner);
+    owner.RefreshActiveInHierarchy();
     bool nowActive = owner.ActiveInHierarchy();
     if (owner.GetWorld() && wasActive != nowActive) owner.GetWorld()->Activate(owner, nowActive);
 }

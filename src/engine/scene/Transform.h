@@ -14,21 +14,23 @@ public:
     explicit Transform(GameObject& owner) : owner(owner) {}
 
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p);
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quat q) { localRotation = q.Normalized(); }
+    void SetLocalRotation(Quat q);
     Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
+    // The world pose is kept from its last reading until this transform or one
+    // above it changes, so reading it every frame costs nothing for what stands still.
+    Vec3 Position() const { return WorldPose().position; }
     void SetPosition(Vec3 p);
-    Quat Rotation() const;
+    Quat Rotation() const { return WorldPose().rotation; }
     void SetRotation(Quat q);
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return WorldPose().scale; }
     Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
     Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
     Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
@@ -52,10 +54,22 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    const Pose& WorldPose() const;
+    // Marks this pose and every one below it as stale. A stale pose has only
+    // stale poses below it, so the walk stops at the first one already stale.
+    void Invalidate();
+
     GameObject& owner;
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
+    mutable Pose worldPose;
+    mutable bool worldStale = true;
     std::weak_ptr<GameObject> parent;
     std::vector<std::shared_ptr<GameObject>> children;
 };

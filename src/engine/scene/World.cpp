@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,11 @@
 namespace engine {
 namespace {
 thread_local World* currentWorld = nullptr;
+
+uint64_t NextWorldId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 // Points references that lead into the copied tree at the copy's own objects.
 class RefRemapper final : public Reflector {
@@ -64,7 +70,7 @@ std::shared_ptr<GameObject> CopyTree(const GameObject& src,
 
 World::World(WorldOptions options)
     : random(options.seed), prefs(options.dataFolder), clock(options.clockStart), screen(options.screen),
-      tweens(std::make_unique<TweenManager>()) {}
+      tweens(std::make_unique<TweenManager>()), id(NextWorldId()) {}
 
 World::~World() {
     Scope scope(*this);
@@ -116,7 +122,12 @@ void World::SetWorldRecursive(GameObject& object) {
 void World::Register(Component& c) {
     if (c.awoken || c.destroyed) return;
     c.awoken = true;
-    components.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+    auto self = std::static_pointer_cast<Component>(c.shared_from_this());
+    c.sequence = nextSequence++;
+    components.push_back(self);
+    NoteUnstarted(c);
+    updaters.push_back(self);
+    fixedUpdaters.push_back(self);
     c.Awake();
     auto o = c.owner.lock();
     if (c.enabled && !c.enableCalled && !c.destroyed && o && o->ActiveInHierarchy()) {
@@ -134,6 +145,7 @@ void World::Activate(GameObject& object, bool active) {
             if (!c->awoken) Register(*c);
             else if (c->enabled && !c->enableCalled) {
                 c->enableCalled = true;
+                NoteUnstarted(*c);
                 c->OnEnable();
             }
         } else if (c->enableCalled) {
@@ -150,9 +162,16 @@ void World::Activate(GameObject& object, bool active) {
 void World::Destroy(GameObject& object) { pendingDestroy.push_back(object.weak_from_this()); }
 void World::Destroy(Component& component) { pendingDestroy.push_back(component.weak_from_this()); }
 
+void World::NoteUnstarted(Component& c) {
+    if (c.started || c.destroyed) return;
+    unstarted.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+    unstartedInOrder = false;
+}
+
 void World::RunDestroy(Component& c) {
     if (c.destroyed) return;
     c.destroyed = true;
+    destroyedSinceCompact++;
     tasks.StopHost(&c);
     if (c.enableCalled) {
         c.enableCalled = false;
@@ -220,26 +239,41 @@ void World::Step(double realSeconds) {
 void World::PhysicsPhase() {
     // Counted first, so a load requested during this step completes on a later one.
     resources.OnPhysicsStep();
-    auto snapshot = components;
-    for (auto& w : snapshot)
-        if (auto c = w.lock(); c && c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
+    // Components woken during the phase wait for the next one, as they have not started.
+    for (size_t i = 0, n = fixedUpdaters.size(); i < n; i++)
+        if (auto c = fixedUpdaters[i].lock(); c && c->hasFixedUpdate && c->started && c->IsActiveAndEnabled())
+            c->FixedUpdate();
     for (auto& s : std::vector(systems)) s->PhysicsStep();
     tasks.StepPhysics(time.time, time.realtimeSinceStartup, time.frameCount);
 }
 
 void World::StartPhase() {
-    auto snapshot = components;
-    for (auto& w : snapshot)
-        if (auto c = w.lock(); c && !c->started && c->IsActiveAndEnabled()) {
+    // Only components that woke or came back since hold a place here; they start in
+    // the order they were made, as if every component were looked at.
+    if (!unstartedInOrder) {
+        std::erase_if(unstarted, [](auto& w) { return w.expired(); });
+        auto bySequence = [](auto& a, auto& b) { return a.lock()->sequence < b.lock()->sequence; };
+        auto same = [](auto& a, auto& b) { return a.lock() == b.lock(); };
+        std::stable_sort(unstarted.begin(), unstarted.end(), bySequence);
+        unstarted.erase(std::unique(unstarted.begin(), unstarted.end(), same), unstarted.end());
+        unstartedInOrder = true;
+    }
+    // Indexed, not iterated: a Start may wake more components, which start next frame.
+    for (size_t i = 0, n = unstarted.size(); i < n; i++)
+        if (auto c = unstarted[i].lock(); c && !c->started && c->IsActiveAndEnabled()) {
             c->started = true;
             c->Start();
         }
+    // The inactive and disabled leave; activation and enabling bring them back.
+    std::erase_if(unstarted, [](auto& w) {
+        auto c = w.lock();
+        return !c || c->started || !c->IsActiveAndEnabled();
+    });
 }
 
 void World::UpdatePhase() {
-    auto snapshot = components;
-    for (auto& w : snapshot)
-        if (auto c = w.lock(); c && c->started && c->IsActiveAndEnabled()) c->Update();
+    for (size_t i = 0, n = updaters.size(); i < n; i++)
+        if (auto c = updaters[i].lock(); c && c->hasUpdate && c->started && c->IsActiveAndEnabled()) c->Update();
 }
 
 void World::DestroyPhase() {
@@ -262,8 +296,23 @@ void World::DestroyPhase() {
             }
         }
     }
-    components.erase(std::remove_if(components.begin(), components.end(), [](auto& w) { return w.expired(); }),
-                     components.end());
+    // The lists skip what is gone; they are swept once a sixteenth of them is dead,
+    // so a frame that loses a few bullets does not walk every component.
+    if (destroyedSinceCompact * 16 > components.size()) Compact();
+}
+
+void World::Compact() {
+    destroyedSinceCompact = 0;
+    std::erase_if(components, [](auto& w) { return w.expired(); });
+    std::erase_if(updaters, [](auto& w) {
+        auto c = w.lock();
+        return !c || !c->hasUpdate || c->Destroyed();
+    });
+    std::erase_if(fixedUpdaters, [](auto& w) {
+        auto c = w.lock();
+        return !c || !c->hasFixedUpdate || c->Destroyed();
+    });
+    for (auto& [type, list] : tracked) std::erase_if(list, [](auto& w) { return w.expired(); });
 }
 
 void World::Quit() {

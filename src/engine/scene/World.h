@@ -92,6 +92,14 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* FindObjectByName(std::string_view name) const;
+    // Components the engine looks up every frame register here when they wake,
+    // so the lookup need not walk the scene. Live ones come back in waking order.
+    template <class T>
+    void Track(T& component) {
+        tracked[std::type_index(typeid(T))].push_back(component.weak_from_this());
+    }
+    template <class T>
+    std::vector<T*> Tracked() const;
 
     // One frame of `realSeconds` of real time, in the phase order of the engine.
     void Step(double realSeconds);
@@ -111,7 +119,10 @@ public:
         std::weak_ptr<Component> instance;
         bool applicationIsQuitting = false;
     };
+    // Slots never move once made, so a caller may keep one for this world's Id().
     SingletonSlot& Singleton(std::type_index type) { return singletons[type]; }
+    // Unique among the worlds of this run, unlike an address, which a later world may reuse.
+    uint64_t Id() const { return id; }
     bool Quitting() const { return quitting; }
 
 private:
@@ -128,6 +139,9 @@ private:
     void StartPhase();
     void UpdatePhase();
     void DestroyPhase();
+    void Compact();
+    // Puts a component that may start on the list the start phase looks at.
+    void NoteUnstarted(Component& c);
 
     Time time;
     Random random;
@@ -142,10 +156,19 @@ private:
     std::unique_ptr<TweenManager> tweens;
     std::vector<std::shared_ptr<GameObject>> roots;
     std::vector<std::weak_ptr<Component>> components;  // creation order
+    // Subsequences of `components` in the same order: not yet started, and with the hook overridden.
+    std::vector<std::weak_ptr<Component>> unstarted;
+    std::vector<std::weak_ptr<Component>> updaters;
+    std::vector<std::weak_ptr<Component>> fixedUpdaters;
+    std::unordered_map<std::type_index, std::vector<std::weak_ptr<Object>>> tracked;
+    bool unstartedInOrder = true;
+    uint64_t nextSequence = 0;
+    size_t destroyedSinceCompact = 0;
     std::vector<std::weak_ptr<Object>> pendingDestroy;
     std::vector<std::shared_ptr<WorldSystem>> systems;
     std::unordered_map<std::type_index, SingletonSlot> singletons;
     bool quitting = false;
+    uint64_t id;
 };
 
 template <class T>
@@ -153,6 +176,16 @@ T* World::FindObjectOfType(bool includeInactive) const {
     for (auto& root : roots)
         if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::Tracked() const {
+    std::vector<T*> out;
+    auto it = tracked.find(std::type_index(typeid(T)));
+    if (it == tracked.end()) return out;
+    for (auto& w : it->second)
+        if (auto o = w.lock(); o && !o->Destroyed()) out.push_back(static_cast<T*>(o.get()));
+    return out;
 }
 
 template <class T>

@@ -99,9 +99,13 @@ void TaskScheduler::Stop(const TaskHandle& handle) {
 }
 
 void TaskScheduler::StopHost(const Component* host) {
-    auto snapshot = running;
-    for (auto& s : snapshot)
-        if (auto h = s->host.lock(); h.get() == host) Stop(TaskHandle(s));
+    if (!host) return;
+    // Compared by owner, so no host is locked; indexed, as a stopped frame's cleanup may start a task.
+    const std::weak_ptr<const Object> key = host->weak_from_this();
+    for (size_t i = 0; i < running.size(); i++) {
+        const std::weak_ptr<Component>& h = running[i]->host;
+        if (!h.owner_before(key) && !key.owner_before(h)) Stop(TaskHandle(running[i]));
+    }
 }
 
 void TaskScheduler::StopAll() {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+void Canvas::Awake() { GetWorld().Track(*this); }
+
 void Canvas::Reflect(Reflector& r) {
     r.Property<float>("scaleFactor", [this] { return ScaleFactor(); });
     r.Property<float>("width", [this] { return Size().x; });

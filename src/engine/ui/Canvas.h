@@ -10,6 +10,7 @@ class Canvas : public Behaviour<Canvas> {
 public:
     static constexpr const char* TYPE_NAME = "Canvas";
     void Reflect(Reflector& r) override;
+    void Awake() override;
 
     Vec2 referenceResolution{1080, 1920};
 

@@ -58,7 +58,7 @@ bool CanReceive(const Component* widget, bool interactable) {
 }  // namespace
 
 Canvas* UISystem::FindCanvas() const {
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
+    for (Canvas* canvas : world.Tracked<Canvas>())
         if (canvas->IsActiveAndEnabled()) return canvas;
     return nullptr;
 }

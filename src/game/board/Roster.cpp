@@ -220,6 +220,6 @@ void Roster::RefreshMenuSoon(GameManager& game) {
         MENU_REFRESH_SECONDS));
 }
 
-UIManager* Roster::FindUI(const engine::World& world) { return world.FindObjectOfType<UIManager>(true); }
+UIManager* Roster::FindUI(engine::World& world) { return UIManager::Find(&world); }
 
 }  // namespace game

@@ -44,7 +44,7 @@ public:
     // Refreshes the current menu screen 0.01 s of game time from now.
     static void RefreshMenuSoon(GameManager& game);
     // The UI manager of `world` if there is one; never creates it.
-    static UIManager* FindUI(const engine::World& world);
+    static UIManager* FindUI(engine::World& world);
 
 private:
     bool SummonFirstGunner();

@@ -183,7 +183,7 @@ std::optional<engine::Ray> TileManager::PointerRay() const {
 
 bool TileManager::OnBoardScreen() const {
     // Looked up, not created: a board without a UI (tests, tools) counts as the menu.
-    auto* ui = GetWorld().FindObjectOfType<UIManager>(true);
+    auto* ui = UIManager::Find(&GetWorld());
     return BoardRules::IsBoardScreen(ui ? ui->currState : UISTATE::MENU);
 }
 

@@ -41,8 +41,7 @@ engine::Ref<engine::Button> NukeButton() {
 }  // namespace
 
 UIManager* RoundRules::UI() {
-    engine::World* world = engine::World::Current();
-    return world ? world->FindObjectOfType<UIManager>(true) : nullptr;
+    return UIManager::Find();
 }
 
 void RoundRules::RefreshHordeKills() {

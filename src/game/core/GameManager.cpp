@@ -273,7 +273,7 @@ engine::Task GameManager::FinishSequence() {
         if (auto milestone = LevelMilestone(level)) ads->SendAttributionEvent(*milestone);
     }
     co_await engine::WaitSeconds{3.5f};
-    if (auto* ui = GetWorld().FindObjectOfType<UIManager>(true)) ui->UIState(UISTATE::WIN, 0);
+    if (auto* ui = UIManager::Find(&GetWorld())) ui->UIState(UISTATE::WIN, 0);
     co_await engine::WaitSeconds{0.5f};
     AddLatestLevel();
 }

@@ -16,11 +16,25 @@ template <class T>
 class Singleton : public engine::Behaviour<T> {
 public:
     static T* Instance();
+    // The live T of the world being stepped, or nullptr; never creates one.
+    // Kept once found, so per-frame callers never walk the scene.
+    static T* Find(engine::World* world = engine::World::Current());
     void OnDestroy() override;
     // Kept across scene changes; the game has one scene, so this is only recorded.
     bool DontDestroyOnLoad() const { return dontDestroyOnLoad; }
 
 private:
+    // The world's slot of T, kept for the last world asked: the per-frame callers
+    // would otherwise hash the type's name on every call.
+    static engine::World::SingletonSlot& SlotOf(engine::World& world) {
+        thread_local uint64_t keptWorld = 0;
+        thread_local engine::World::SingletonSlot* kept = nullptr;
+        if (keptWorld != world.Id() || !kept) {
+            kept = &world.Singleton(std::type_index(typeid(T)));
+            keptWorld = world.Id();
+        }
+        return *kept;
+    }
     static std::recursive_mutex& Lock() {
         static std::recursive_mutex lock;
         return lock;
@@ -32,7 +46,7 @@ template <class T>
 T* Singleton<T>::Instance() {
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
-    auto& slot = world->Singleton(std::type_index(typeid(T)));
+    auto& slot = SlotOf(*world);
     if (slot.applicationIsQuitting) return nullptr;
     std::lock_guard guard(Lock());
     if (auto live = slot.instance.lock()) return static_cast<T*>(live.get());
@@ -48,6 +62,16 @@ T* Singleton<T>::Instance() {
     created->dontDestroyOnLoad = true;
     slot.instance = created;
     return created.get();
+}
+
+template <class T>
+T* Singleton<T>::Find(engine::World* world) {
+    if (!world) return nullptr;
+    auto& slot = SlotOf(*world);
+    if (auto live = slot.instance.lock(); live && !live->Destroyed()) return static_cast<T*>(live.get());
+    T* found = world->FindObjectOfType<T>(true);
+    if (found) slot.instance = std::static_pointer_cast<engine::Component>(found->shared_from_this());
+    return found;
 }
 
 template <class T>
