@@ -25,6 +25,7 @@ void ParticleSystem::Play() {
     }
     sim.playing = true;
     sim.untilBurst = 0;
+    ResumeUpdates();
 }
 
 void ParticleSystem::Stop() { sim.playing = false; }
@@ -38,7 +39,11 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(GetWorld().GetTime().deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(GetWorld().GetTime().deltaTime);
+    // Most systems sit idle between bursts of blood or smoke; they wait for Play.
+    if (!sim.playing && sim.count == 0) PauseUpdates();
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (!Positive(dt)) return;

@@ -35,6 +35,18 @@ void Component::SetEnabled(bool value) {
     }
 }
 
+void Component::PauseUpdates() {
+    if (!hasUpdate) return;
+    hasUpdate = false;
+    if (auto o = owner.lock(); o && o->InWorld()) o->GetWorld()->pausedSinceCompact++;
+}
+
+void Component::ResumeUpdates() {
+    hasUpdate = true;
+    auto o = owner.lock();
+    if (awoken && !listedForUpdate && o && o->InWorld()) o->GetWorld()->NoteResumed(*this);
+}
+
 std::string Component::ConsoleText() const {
     auto o = owner.lock();
     return o && o->ActiveInHierarchy() ? "shown" : "hidden";

@@ -55,6 +55,12 @@ public:
     void StopTask(const TaskHandle& handle);
     void StopAllTasks();
 
+protected:
+    // A component with nothing to do for a while leaves the update list until it resumes;
+    // a resumed one is first updated on the next frame.
+    void PauseUpdates();
+    void ResumeUpdates();
+
 private:
     friend class GameObject;
     friend class World;
@@ -64,6 +70,7 @@ private:
     bool enableCalled = false;
     bool started = false;
     bool hasUpdate = true;
+    bool listedForUpdate = false;  // on its world's update list
     bool hasFixedUpdate = true;
     uint64_t sequence = 0;  // waking order in its world
 };

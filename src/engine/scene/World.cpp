@@ -126,7 +126,8 @@ void World::Register(Component& c) {
     c.sequence = nextSequence++;
     components.push_back(self);
     NoteUnstarted(c);
-    updaters.push_back(self);
+    updaters.push_back({c.sequence, self});
+    c.listedForUpdate = true;
     fixedUpdaters.push_back(self);
     c.Awake();
     auto o = c.owner.lock();
@@ -166,6 +167,23 @@ void World::NoteUnstarted(Component& c) {
     if (c.started || c.destroyed) return;
     unstarted.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
     unstartedInOrder = false;
+}
+
+void World::NoteResumed(Component& c) {
+    c.listedForUpdate = true;
+    resumed.push_back({c.sequence, std::static_pointer_cast<Component>(c.shared_from_this())});
+}
+
+void World::ListResumed() {
+    if (resumed.empty()) return;
+    // Both lists in waking order, so updates keep the order of the components.
+    auto earlier = [](const Listed& a, const Listed& b) { return a.sequence < b.sequence; };
+    std::sort(resumed.begin(), resumed.end(), earlier);
+    std::vector<Listed> merged;
+    merged.reserve(updaters.size() + resumed.size());
+    std::merge(updaters.begin(), updaters.end(), resumed.begin(), resumed.end(), std::back_inserter(merged), earlier);
+    updaters = std::move(merged);
+    resumed.clear();
 }
 
 void World::RunDestroy(Component& c) {
@@ -272,8 +290,9 @@ void World::StartPhase() {
 }
 
 void World::UpdatePhase() {
+    ListResumed();
     for (size_t i = 0, n = updaters.size(); i < n; i++)
-        if (auto c = updaters[i].lock(); c && c->hasUpdate && c->started && c->IsActiveAndEnabled()) c->Update();
+        if (auto c = updaters[i].component.lock(); c && c->hasUpdate && c->started && c->IsActiveAndEnabled()) c->Update();
 }
 
 void World::DestroyPhase() {
@@ -298,15 +317,18 @@ void World::DestroyPhase() {
     }
     // The lists skip what is gone; they are swept once a sixteenth of them is dead,
     // so a frame that loses a few bullets does not walk every component.
-    if (destroyedSinceCompact * 16 > components.size()) Compact();
+    if ((destroyedSinceCompact + pausedSinceCompact) * 16 > components.size()) Compact();
 }
 
 void World::Compact() {
     destroyedSinceCompact = 0;
+    pausedSinceCompact = 0;
     std::erase_if(components, [](auto& w) { return w.expired(); });
-    std::erase_if(updaters, [](auto& w) {
-        auto c = w.lock();
-        return !c || !c->hasUpdate || c->Destroyed();
+    std::erase_if(updaters, [](auto& listed) {
+        auto c = listed.component.lock();
+        bool leaves = !c || !c->hasUpdate || c->Destroyed();
+        if (leaves && c) c->listedForUpdate = false;
+        return leaves;
     });
     std::erase_if(fixedUpdaters, [](auto& w) {
         auto c = w.lock();

@@ -142,6 +142,9 @@ private:
     void Compact();
     // Puts a component that may start on the list the start phase looks at.
     void NoteUnstarted(Component& c);
+    // Puts a resumed component back on the update list, in waking order, before the next update phase.
+    void NoteResumed(Component& c);
+    void ListResumed();
 
     Time time;
     Random random;
@@ -158,12 +161,19 @@ private:
     std::vector<std::weak_ptr<Component>> components;  // creation order
     // Subsequences of `components` in the same order: not yet started, and with the hook overridden.
     std::vector<std::weak_ptr<Component>> unstarted;
-    std::vector<std::weak_ptr<Component>> updaters;
+    // Kept with its waking order, so lists merge without locking every entry.
+    struct Listed {
+        uint64_t sequence;
+        std::weak_ptr<Component> component;
+    };
+    std::vector<Listed> updaters;
     std::vector<std::weak_ptr<Component>> fixedUpdaters;
+    std::vector<Listed> resumed;
     std::unordered_map<std::type_index, std::vector<std::weak_ptr<Object>>> tracked;
     bool unstartedInOrder = true;
     uint64_t nextSequence = 0;
     size_t destroyedSinceCompact = 0;
+    size_t pausedSinceCompact = 0;
     std::vector<std::weak_ptr<Object>> pendingDestroy;
     std::vector<std::shared_ptr<WorldSystem>> systems;
     std::unordered_map<std::type_index, SingletonSlot> singletons;
