@@ -133,7 +133,7 @@ void UIMenu::EnableUI() {
     SetText(level, "WAVE " + std::to_string(gm->Level()));
     ShowTutorials();
     if (auto strip = waveBar.Lock()) strip->anchoredPosition = {WaveBarX(gm->Level()), 0};
-    SetText(price, std::string("$").append(SuffixFormat::FormatWithSuffix(RandomUnlockPrice())));
+    SetText(price, "$" + SuffixFormat::FormatWithSuffix(RandomUnlockPrice()));
     ShowStageArt();
     RefreshButtons();
     StageCounterUpdate();

@@ -101,7 +101,7 @@ void UIMenuHorde::EnableUI() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     SetText(kill, std::to_string(gm->HighestKills()) + " kills");
-    SetText(price, std::string("$").append(SuffixFormat::FormatWithSuffix(RandomUnlockPrice())));
+    SetText(price, "$" + SuffixFormat::FormatWithSuffix(RandomUnlockPrice()));
     const bool room = gm->CanSummonCharacter();
     SetInteractable(randomUnlock, room);
     ShowHordeLighting();
