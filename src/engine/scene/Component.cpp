@@ -36,9 +36,7 @@ void Component::SetEnabled(bool value) {
 }
 
 void Component::PauseUpdates() {
-    if (!hasUpdate) return;
     hasUpdate = false;
-    if (auto o = owner.lock(); o && o->InWorld()) o->GetWorld()->pausedSinceCompact++;
 }
 
 void Component::ResumeUpdates() {
@@ -62,6 +60,7 @@ TaskHandle Component::StartTask(Task task) {
     if (!o || !o->InWorld() || !IsActiveAndEnabled()) return {};  // an inactive host runs nothing
     World::Scope scope(*o->GetWorld());
     auto self = std::static_pointer_cast<Component>(shared_from_this());
+    hostsTasks = true;
     return o->GetWorld()->Tasks().Start(std::move(task), self);
 }
 

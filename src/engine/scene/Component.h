@@ -52,6 +52,8 @@ public:
 
     // Starts `task` hosted here; it runs up to its first wait inside this call.
     TaskHandle StartTask(Task task);
+    // Whether a task was ever started here; stopping the tasks of one that never did costs nothing.
+    bool HostsTasks() const { return hostsTasks; }
     void StopTask(const TaskHandle& handle);
     void StopAllTasks();
 
@@ -72,6 +74,7 @@ private:
     bool hasUpdate = true;
     bool listedForUpdate = false;  // on its world's update list
     bool hasFixedUpdate = true;
+    bool hostsTasks = false;
     uint64_t sequence = 0;  // waking order in its world
 };
 

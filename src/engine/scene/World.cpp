@@ -259,8 +259,10 @@ void World::PhysicsPhase() {
     resources.OnPhysicsStep();
     // Components woken during the phase wait for the next one, as they have not started.
     for (size_t i = 0, n = fixedUpdaters.size(); i < n; i++)
-        if (auto c = fixedUpdaters[i].lock(); c && c->hasFixedUpdate && c->started && c->IsActiveAndEnabled())
+        if (auto c = fixedUpdaters[i].lock(); c && c->hasFixedUpdate && c->started && c->IsActiveAndEnabled()) {
             c->FixedUpdate();
+            if (!c->hasFixedUpdate) pausedSinceCompact++;
+        }
     for (auto& s : std::vector(systems)) s->PhysicsStep();
     tasks.StepPhysics(time.time, time.realtimeSinceStartup, time.frameCount);
 }
@@ -292,7 +294,10 @@ void World::StartPhase() {
 void World::UpdatePhase() {
     ListResumed();
     for (size_t i = 0, n = updaters.size(); i < n; i++)
-        if (auto c = updaters[i].component.lock(); c && c->hasUpdate && c->started && c->IsActiveAndEnabled()) c->Update();
+        if (auto c = updaters[i].component.lock(); c && c->hasUpdate && c->started && c->IsActiveAndEnabled()) {
+            c->Update();
+            if (!c->hasUpdate) pausedSinceCompact++;  // a bare hook, or a component that paused
+        }
 }
 
 void World::DestroyPhase() {

@@ -99,7 +99,7 @@ void TaskScheduler::Stop(const TaskHandle& handle) {
 }
 
 void TaskScheduler::StopHost(const Component* host) {
-    if (!host) return;
+    if (!host || !host->HostsTasks()) return;
     // Compared by owner, so no host is locked; indexed, as a stopped frame's cleanup may start a task.
     const std::weak_ptr<const Object> key = host->weak_from_this();
     for (size_t i = 0; i < running.size(); i++) {
@@ -135,15 +135,19 @@ bool TaskScheduler::Due(const TaskState& s, bool physicsPhase, double gameTime, 
 }
 
 void TaskScheduler::Step(bool physicsPhase, double gameTime, double realTime, long long frame) {
-    auto snapshot = running;
-    for (auto& s : snapshot) {
-        if (s->Finished()) continue;
-        auto host = s->host.lock();
+    // Indexed up to the count at the start: a task started during the pass waits
+    // for the next one, and nothing leaves the list before Compact.
+    for (size_t i = 0, n = running.size(); i < n && i < running.size(); i++) {
+        const TaskState& state = *running[i];
+        if (state.Finished()) continue;
+        auto host = state.host.lock();
         if (!host || !host->IsActiveAndEnabled()) {  // hosts that went away take their tasks
-            Stop(TaskHandle(s));
+            Stop(TaskHandle(running[i]));
             continue;
         }
-        if (Due(*s, physicsPhase, gameTime, realTime, frame)) Resume(s);
+        if (!Due(state, physicsPhase, gameTime, realTime, frame)) continue;
+        auto keep = running[i];  // the list may grow while it runs
+        Resume(keep);
     }
     Compact();
 }
