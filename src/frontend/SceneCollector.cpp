@@ -74,7 +74,7 @@ private:
 
     void TakeParticles(const engine::ParticleSystem& system) {
         for (const auto& p : system.Particles()) {
-            ParticleItem item{system.WorldPosition(p), system.WorldSize(p), p.color};
+            ParticleItem item{system.WorldPosition(p), system.WorldSize(p), system.ColorOf(p)};
             if (!Visible(item.color) || !(item.size > 0)) continue;
             frame.particles.push_back(item);
             Blend(BlendedItem::KIND::PARTICLE, frame.particles.size() - 1, item.position);

@@ -127,7 +127,7 @@ TEST_F(ParticleSystemTest, ParticlesFlyFallAndFollowTheScaledEmitter) {
     EXPECT_NEAR(at.x, 3, 1e-4f);
     EXPECT_NEAR(at.y, 2 * p.offset.y, 1e-4f);
     EXPECT_NEAR(at.z, -2, 1e-4f);
-    EXPECT_NEAR(ps->WorldSize(p), 2 * p.size, 1e-5f);
+    EXPECT_NEAR(ps->WorldSize(p), 2 * ps->SizeOf(p), 1e-5f);
 }
 
 TEST_F(ParticleSystemTest, FadesAndResizesOverALife) {
@@ -139,9 +139,9 @@ TEST_F(ParticleSystemTest, FadesAndResizesOverALife) {
     StepFrames(1 + Frames(0.5));
     ASSERT_FALSE(ps->Particles().empty());
     const auto& p = ps->Particles()[0];
-    EXPECT_NEAR(p.size, 2, 0.05f);
-    EXPECT_NEAR(p.color.a, 0.5f, 0.02f);
-    EXPECT_EQ(p.color.r, 1);
+    EXPECT_NEAR(ps->SizeOf(p), 2, 0.05f);
+    EXPECT_NEAR(ps->ColorOf(p).a, 0.5f, 0.02f);
+    EXPECT_EQ(ps->ColorOf(p).r, 1);
 }
 
 TEST_F(ParticleSystemTest, CloneOfAPlayingSystemStartsWithoutParticles) {

@@ -67,10 +67,6 @@ void ParticleSystem::Age(float dt) {
         }
         p.velocity.y -= gravity * dt;
         p.offset += p.velocity * dt;
-        float share = p.age / life;
-        p.size = startSize * LerpUnclamped(1, endSizeFactor, share);
-        p.color = startColor;
-        if (fadeOut) p.color.a = startColor.a * (1 - share);
         i++;
     }
 }
@@ -86,8 +82,6 @@ void ParticleSystem::Emit(int n) {
         Particle& p = sim.particles[sim.count++];
         p = Particle{};
         p.velocity = rotation * (dir.SqrLength() > 1e-8f ? dir.Normalized() : Vec3{}) * speed;
-        p.size = startSize;
-        p.color = startColor;
     }
 }
 
@@ -122,7 +116,23 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     return t.Position() + Vec3::Scale(t.LossyScale(), p.offset);
 }
 
-float ParticleSystem::WorldSize(const Particle& p) const { return p.size * EmitterScale(); }
+float ParticleSystem::WorldSize(const Particle& p) const { return SizeOf(p) * EmitterScale(); }
+
+namespace {
+float ShareOfLife(const ParticleSystem& ps, const ParticleSystem::Particle& p) {
+    return Positive(ps.lifetime) ? std::min(p.age / ps.lifetime, 1.0f) : 1.0f;
+}
+}  // namespace
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    return startSize * LerpUnclamped(1, endSizeFactor, ShareOfLife(*this, p));
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    Color c = startColor;
+    if (fadeOut) c.a = startColor.a * (1 - ShareOfLife(*this, p));
+    return c;
+}
 
 void ParticleSystem::Reflect(Reflector& r) {
     r.Field("burstCount", burstCount);

@@ -20,8 +20,6 @@ public:
         Vec3 offset;    // from the emitter, emitter-local units
         Vec3 velocity;  // units per second
         float age = 0;
-        float size = 0;
-        Color color;
     };
 
     // Settings.
@@ -56,6 +54,9 @@ public:
     // Where the renderer draws `p`, and how large.
     Vec3 WorldPosition(const Particle& p) const;
     float WorldSize(const Particle& p) const;
+    // Size (emitter-local) and colour of `p` at its age; worked out when drawn, not every step.
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
 
     void OnEnable() override;
     void Update() override;
