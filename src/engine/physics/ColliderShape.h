@@ -1,7 +1,6 @@
 #pragma once
 #include <optional>
 
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -34,20 +33,15 @@ public:
     void Take(const Collider& c, ShapeKind kind, const Pose& pose, WorldShape& shape);
 
 private:
-    // Everything but the position that the shape depends on, compared by its bits.
+    // Everything but the position that the shape depends on, as it was last time.
     struct Key {
         Quat rotation;
         Vec3 scale;
         Vec3 center;
-        Vec3 size;
-        float radius;
-        float height;
-        int direction;
+        float sizes[3];  // sphere: radius; box: size; capsule: radius, height and direction (as its bits)
     };
-    using Bits = std::array<uint32_t, 16>;
-    static_assert(sizeof(Key) == sizeof(Bits), "compared by its bits: no padding");
-    static Key KeyOf(const Collider& c, ShapeKind kind, const Pose& pose);
-    static bool SameBits(const Key& a, const Key& b);
+    static void SizesOf(const Collider& c, ShapeKind kind, float (&sizes)[3]);
+    bool Differs(const Pose& pose, Vec3 center, const float (&sizes)[3]) const;
     void Form(const Collider& c, ShapeKind kind, const Pose& pose, WorldShape& shape);
 
     Key key{};
@@ -66,10 +60,11 @@ private:
 
 [[gnu::always_inline]] inline void ColliderShape::Take(const Collider& c, ShapeKind kind, const Pose& pose,
                                                       WorldShape& shape) {
-    Key next = KeyOf(c, kind, pose);
-    if (!formed || !SameBits(next, key)) {
+    float sizes[3];
+    SizesOf(c, kind, sizes);
+    if (!formed || Differs(pose, c.center, sizes)) {
         Form(c, kind, pose, shape);
-        key = next;
+        key = {pose.rotation, pose.scale, c.center, {sizes[0], sizes[1], sizes[2]}};
         formed = true;
     }
     Vec3 center = pose.position + offset;
@@ -80,30 +75,35 @@ private:
     }
 }
 
-inline ColliderShape::Key ColliderShape::KeyOf(const Collider& c, ShapeKind kind, const Pose& pose) {
-    Key k{};
-    k.rotation = pose.rotation;
-    k.scale = pose.scale;
-    k.center = c.center;
+inline void ColliderShape::SizesOf(const Collider& c, ShapeKind kind, float (&sizes)[3]) {
+    sizes[0] = sizes[1] = sizes[2] = 0;
     switch (kind) {
-        case ShapeKind::SPHERE: k.radius = static_cast<const SphereCollider&>(c).radius; break;
-        case ShapeKind::BOX: k.size = static_cast<const BoxCollider&>(c).size; break;
+        case ShapeKind::SPHERE: sizes[0] = static_cast<const SphereCollider&>(c).radius; break;
+        case ShapeKind::BOX: {
+            Vec3 size = static_cast<const BoxCollider&>(c).size;
+            sizes[0] = size.x;
+            sizes[1] = size.y;
+            sizes[2] = size.z;
+            break;
+        }
         case ShapeKind::CAPSULE: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            k.radius = capsule.radius;
-            k.height = capsule.height;
-            k.direction = capsule.direction;
+            sizes[0] = capsule.radius;
+            sizes[1] = capsule.height;
+            sizes[2] = std::bit_cast<float>(capsule.direction);
             break;
         }
     }
-    return k;
 }
 
-inline bool ColliderShape::SameBits(const Key& a, const Key& b) {
-    Bits x = std::bit_cast<Bits>(a), y = std::bit_cast<Bits>(b);
-    uint32_t differ = 0;
-    for (size_t i = 0; i < x.size(); i++) differ |= x[i] ^ y[i];
-    return differ == 0;
+// By the bits, so that a changed sign of zero or a NaN counts as a change.
+inline bool ColliderShape::Differs(const Pose& pose, Vec3 center, const float (&sizes)[3]) const {
+    auto d = [](float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); };
+    const Quat& q = key.rotation;
+    return (d(pose.rotation.x, q.x) | d(pose.rotation.y, q.y) | d(pose.rotation.z, q.z) | d(pose.rotation.w, q.w) |
+            d(pose.scale.x, key.scale.x) | d(pose.scale.y, key.scale.y) | d(pose.scale.z, key.scale.z) |
+            d(center.x, key.center.x) | d(center.y, key.center.y) | d(center.z, key.center.z) |
+            d(sizes[0], key.sizes[0]) | d(sizes[1], key.sizes[1]) | d(sizes[2], key.sizes[2])) != 0;
 }
 
 }  // namespace engine

@@ -48,8 +48,8 @@ void SpatialGrid::Build(const std::vector<Aabb>& bounds, const std::vector<uint8
         inCells++;
     }
     if (!any) return;
-    // A typical item's width of room on every side, so items at the edge can step about.
-    Vec3 margin{typical, typical, typical};
+    // A little room on every side, so items at the edge can step about without new cells.
+    Vec3 margin = (extent.max - extent.min) * EDGE_ROOM;
     FitCells({extent.min - margin, extent.max + margin}, typical, inCells);
     builtFor = inCells;
     for (size_t i = 0; i < bounds.size(); i++)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -44,12 +45,14 @@ public:
     static constexpr float OVERSIZE_FACTOR = 8;   // items wider than this many typical items sit aside
     static constexpr int MAX_CELLS_PER_AXIS = 1024;
     static constexpr uint32_t CELL_SLACK = 2;     // spare room per cell, so moves rarely repack
+    static constexpr float EDGE_ROOM = 0.03f;     // beyond the items, per side, as a share of their span
 
 private:
     struct CellRange {
         int16_t lo[3];
         int16_t hi[3];
-        friend bool operator==(const CellRange&, const CellRange&) = default;
+        // By the bytes, without a branch per bound: every snapshot asks it for every collider.
+        friend bool operator==(const CellRange& a, const CellRange& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     };
     enum class Where : uint8_t { OUT, CELLS, ASIDE };
     struct Placement {
@@ -111,8 +114,9 @@ private:
 
 // Inline below: every snapshot places every collider, and most stay in their cells.
 
+// Whether an item goes aside is settled when it changes cells: it only decides speed.
 [[gnu::always_inline]] inline bool SpatialGrid::Place(uint32_t item, const Aabb& bounds) {
-    if (item < placements.size() && placements[item].where == Where::CELLS && !Aside(bounds) && Inside(bounds) &&
+    if (item < placements.size() && placements[item].where == Where::CELLS && Inside(bounds) &&
         placements[item].range == PaddedRange(bounds))
         return true;
     return Move(item, bounds);
