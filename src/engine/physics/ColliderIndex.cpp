@@ -15,6 +15,17 @@ namespace {
 
 constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
 
+// Colliders and their objects lie all over the heap, and each snapshot reads a few
+// lines of each: asked for some colliders ahead, they arrive while shapes are worked out.
+constexpr uint32_t PREFETCH_AHEAD = 6;
+
+void Prefetch(const ColliderIndex::Entry& e) {
+    // From the shared count just before each object (liveness) to the owner's world pointer.
+    auto collider = reinterpret_cast<uintptr_t>(e.collider), owner = reinterpret_cast<uintptr_t>(e.owner);
+    for (uintptr_t at : {collider - 16, collider + 48, owner - 16, owner + 48, owner + 112, owner + 176})
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -157,7 +168,9 @@ void ColliderIndex::TakeSnapshot() {
     if (unlisted * 4 > entries.size()) Compact();
     triggers.clear();
     bool skipped = false;
-    for (uint32_t i = 0; i < entries.size(); i++) {
+    auto count = static_cast<uint32_t>(entries.size());  // unlisting keeps the entries
+    for (uint32_t i = 0; i < count; i++) {
+        if (i + PREFETCH_AHEAD < count) Prefetch(entries[i + PREFETCH_AHEAD]);
         if (!slots[i].listed) continue;
         // Switching colliders off unlists them, so this only guards against misuse.
         if (!StillListed(i)) {

@@ -112,6 +112,9 @@ void SpatialGrid::FitCells(const Aabb& extent, float startSize, size_t itemCount
     inverseCell = static_cast<float>(1.0 / size);
     gridMin = extent.min;
     for (int a = 0; a < 3; a++) lastCell[a] = static_cast<float>(dims[a] - 1);
+    Vec3 pad{cellSize * 1e-3f, cellSize * 1e-3f, cellSize * 1e-3f};
+    paddedMin = gridMin + pad;
+    paddedMax = gridMin - pad;
     gridMax = gridMin + Vec3{static_cast<float>(dims[0]), static_cast<float>(dims[1]), static_cast<float>(dims[2])} *
                             cellSize;
 }

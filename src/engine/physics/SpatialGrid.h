@@ -55,7 +55,7 @@ private:
         friend bool operator==(const CellRange& a, const CellRange& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     };
     enum class Where : uint8_t { OUT, CELLS, ASIDE };
-    struct Placement {
+    struct alignas(16) Placement {  // a power of two in size, for cheap indexing
         Where where = Where::OUT;
         CellRange range{};
     };
@@ -97,6 +97,8 @@ private:
 
     Vec3 gridMin;
     Vec3 gridMax;
+    Vec3 paddedMin;  // gridMin moved by the slack of PaddedRange, one way and the other
+    Vec3 paddedMax;
     float cellSize = 1;
     float inverseCell = 1;
     float asideExtent = std::numeric_limits<float>::infinity();
@@ -133,8 +135,7 @@ inline bool SpatialGrid::Inside(const Aabb& b) const {
 
 // A little slack so a ray grazing a cell corner still meets the item there.
 inline SpatialGrid::CellRange SpatialGrid::PaddedRange(const Aabb& b) const {
-    Vec3 pad{cellSize * 1e-3f, cellSize * 1e-3f, cellSize * 1e-3f};
-    Vec3 lo = (b.min - pad - gridMin) * inverseCell, hi = (b.max + pad - gridMin) * inverseCell;
+    Vec3 lo = (b.min - paddedMin) * inverseCell, hi = (b.max - paddedMax) * inverseCell;
     return {{Clamped(lo.x, 0), Clamped(lo.y, 1), Clamped(lo.z, 2)}, {Clamped(hi.x, 0), Clamped(hi.y, 1), Clamped(hi.z, 2)}};
 }
 

@@ -123,12 +123,15 @@ inline WorldShape Capsule(Vec3 segmentA, Vec3 segmentB, float radius) {
 inline bool IsUsable(const WorldShape& s) {
     // Far beyond any level: such a pose is a fault upstream, and would stretch the grid past float range.
     constexpr float FARTHEST = 1e15f;
+    // Without branches, a vector at a time: each snapshot asks it for every collider. NaN fails too.
     auto within = [](Vec3 v) {
-        return std::fabs(v.x) <= FARTHEST && std::fabs(v.y) <= FARTHEST && std::fabs(v.z) <= FARTHEST;
+        Vec3 a{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+        return (a.x <= FARTHEST) & (a.y <= FARTHEST) & (a.z <= FARTHEST);
     };
-    if (!within(s.bounds.min) || !within(s.bounds.max) || !within(s.center)) return false;  // NaN fails too
+    bool inside = within(s.bounds.min), inMax = within(s.bounds.max), inCenter = within(s.center);
     Vec3 size = s.bounds.max - s.bounds.min;
-    return std::max({size.x, size.y, size.z}) > 0;
+    bool extended = (size.x > 0) | (size.y > 0) | (size.z > 0);
+    return inside & inMax & inCenter & extended;
 }
 
 }  // namespace shapes
