@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -15,14 +16,16 @@ namespace {
 
 constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
 
-// Colliders and their objects lie all over the heap, and each snapshot reads a few
-// lines of each: asked for some colliders ahead, they arrive while shapes are worked out.
+// Colliders and their objects lie all over the heap, and each snapshot reads the
+// first cache lines of each (from the shared count just before the object): asked
+// for some colliders ahead, they arrive while the shapes are worked out. Addresses
+// only, as integers: the entry ahead may be one whose object is already gone.
 constexpr uint32_t PREFETCH_AHEAD = 6;
 
 void Prefetch(const ColliderIndex::Entry& e) {
-    // From the shared count just before each object (liveness) to the owner's world pointer.
-    auto collider = reinterpret_cast<uintptr_t>(e.collider), owner = reinterpret_cast<uintptr_t>(e.owner);
-    for (uintptr_t at : {collider - 16, collider + 48, owner - 16, owner + 48, owner + 112, owner + 176})
+    constexpr uintptr_t LINE = 64, COUNT = 16;
+    auto collider = reinterpret_cast<uintptr_t>(e.collider) - COUNT, owner = reinterpret_cast<uintptr_t>(e.owner) - COUNT;
+    for (uintptr_t at : {collider, collider + LINE, owner, owner + LINE, owner + 2 * LINE, owner + 3 * LINE})
         __builtin_prefetch(reinterpret_cast<const void*>(at));
 }
 
