@@ -59,12 +59,15 @@ public:
 
     // One frame of walking: every zombie moves a little, and the poses go stale.
     void Walk() {
+        Step();
+        physics->SyncTransforms();
+    }
+    void Step() {
         step = -step;  // back and forth, so the field stays where it is
         for (auto& o : zombies) {
             Transform& t = o->GetTransform();
             t.SetLocalPosition(t.LocalPosition() + Vec3{0, 0, step});
         }
-        physics->SyncTransforms();
     }
 
     World world;
@@ -165,6 +168,15 @@ void BM_Rebuild(benchmark::State& state, bool grid) {
     }
 }
 
+// The zombies' steps alone, without the queries seeing them: what Rebuild pays on top is ours.
+void BM_Walk(benchmark::State& state) {
+    ZombieField& f = Field(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.Step();
+        benchmark::ClobberMemory();
+    }
+}
+
 // A realistic frame: everything moves, then 30 troop searches and 30 shots.
 void BM_Frame(benchmark::State& state, bool grid) {
     ZombieField& f = Field(static_cast<int>(state.range(0)));
@@ -191,6 +203,7 @@ void Register(const std::string& name, void (*bench)(benchmark::State&, bool)) {
 int main(int argc, char** argv) {
     Register("BM_Overlap", BM_Overlap);
     Register("BM_Raycast", BM_Raycast);
+    for (int size : SIZES) benchmark::RegisterBenchmark("BM_Walk", BM_Walk)->Arg(size)->Unit(benchmark::kMicrosecond);
     Register("BM_Rebuild", BM_Rebuild);
     Register("BM_Frame", BM_Frame);
     benchmark::Initialize(&argc, argv);

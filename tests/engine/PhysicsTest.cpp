@@ -560,6 +560,174 @@ TEST_F(PhysicsTest, HostileInputNeverCrashes) {
     EXPECT_TRUE(warned);
 }
 
+// ---------------------------------------------------------------- the index kept up to date
+
+// A row of small spheres one unit apart along X and a long thin box, queried once
+// so that the grid exists; each case then changes the scene under it.
+class IndexScene {
+public:
+    enum class Then { NOTHING, SYNC, FRAME };
+
+    IndexScene() {
+        world.AddSystem(std::make_shared<Physics>(world));
+        physics = world.System<Physics>();
+        for (int i = 0; i < ROW; i++) Add("s" + std::to_string(i), {static_cast<float>(i), 0, 0});
+        auto box = world.CreateObject("box");
+        box->GetTransform().SetPosition({20, 0, 5});
+        box->AddComponent<BoxCollider>()->size = {4, 0.2f, 0.2f};
+        EXPECT_EQ(physics->OverlapSphere({0, 0, 0}, 0.1f).size(), 1u);
+    }
+    GameObject& Add(const std::string& name, Vec3 at, float radius = 0.3f) {
+        auto o = world.CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<SphereCollider>()->radius = radius;
+        return *o;
+    }
+    GameObject& Named(const std::string& name) { return *world.FindObjectByName(name); }
+    Collider& ColliderOf(const std::string& name) { return *Named(name).GetComponent<Collider>(); }
+    void Apply(Then then) {
+        if (then == Then::SYNC) physics->SyncTransforms();
+        if (then == Then::FRAME) world.Step(FRAME);
+    }
+    // Names found, after checking that the grid and the plain scan agree.
+    std::vector<std::string> Overlap(Vec3 center, float radius) {
+        auto grid = physics->OverlapSphere(center, radius);
+        EXPECT_EQ(grid, physics->OverlapSphereScan(center, radius));
+        std::vector<std::string> names;
+        for (Collider* c : grid) names.push_back(c->Owner().name);
+        return names;
+    }
+    // Grid and scan agree all over the scene, for spheres and rays alike.
+    void CompareWithScan(std::mt19937& rng) {
+        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        for (int q = 0; q < 60; q++) {
+            Vec3 center{uniform(-5, 45), uniform(-2, 2), uniform(-5, 12)};
+            float radius = uniform(0, 6);
+            ASSERT_EQ(physics->OverlapSphere(center, radius), physics->OverlapSphereScan(center, radius)) << q;
+            Ray ray{center, Vec3{uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)}.Normalized()};
+            auto hit = physics->Raycast(ray, 60), scan = physics->RaycastScan(ray, 60);
+            ASSERT_EQ(hit.has_value(), scan.has_value()) << q;
+            if (hit) {
+                EXPECT_EQ(hit->collider, scan->collider) << q;
+            }
+        }
+    }
+
+    static constexpr int ROW = 40;
+    PrefsTestFolder folder;
+    World world{OptionsAt(folder.Path())};
+    Physics* physics = nullptr;
+};
+
+struct IndexCase {
+    std::string name;
+    std::function<void(IndexScene&)> change;
+    IndexScene::Then then;
+    Vec3 probe;
+    float radius;
+    std::vector<std::string> found;  // in creation order
+    Vec3 secondProbe;
+    std::vector<std::string> secondFound;
+};
+
+std::vector<IndexCase> IndexCases() {
+    using Then = IndexScene::Then;
+    auto move = [](std::string name, Vec3 to) {
+        return [name, to](IndexScene& s) { s.Named(name).GetTransform().SetPosition(to); };
+    };
+    return {
+        {"steps across cell boundaries, a frame each",
+         [](IndexScene& s) {
+             for (int k = 1; k <= 30; k++) {
+                 s.Named("s5").GetTransform().SetPosition({5, 0, 0.1f * static_cast<float>(k)});
+                 s.Apply(Then::FRAME);
+                 EXPECT_EQ(s.Overlap({5, 0, 0.1f * static_cast<float>(k)}, 0.05f), std::vector<std::string>{"s5"});
+             }
+         },
+         Then::NOTHING, {5, 0, 3}, 0.1f, {"s5"}, {5, 0, 0}, {}},
+        {"moved without a frame: the old snapshot holds", move("s5", {5, 0, 3}), Then::NOTHING, {5, 0, 0}, 0.1f,
+         {"s5"}, {5, 0, 3}, {}},
+        {"moved and synced", move("s5", {5, 0, 3}), Then::SYNC, {5, 0, 3}, 0.1f, {"s5"}, {5, 0, 0}, {}},
+        {"moved far outside every cell", move("s5", {500, 0, 0}), Then::FRAME, {500, 0, 0}, 0.1f, {"s5"},
+         {5, 0, 0}, {}},
+        {"switched off mid-frame", [](IndexScene& s) { s.ColliderOf("s5").SetEnabled(false); }, Then::NOTHING,
+         {5, 0, 0}, 0.1f, {}, {5.8f, 0, 0}, {"s6"}},
+        {"switched off and on keeps its place in the order",
+         [](IndexScene& s) {
+             s.ColliderOf("s5").SetEnabled(false);
+             s.Apply(Then::FRAME);
+             s.ColliderOf("s5").SetEnabled(true);
+         },
+         Then::NOTHING, {5.5f, 0, 0}, 0.8f, {"s5", "s6"}, {4.5f, 0, 0}, {"s4", "s5"}},
+        {"object hidden", [](IndexScene& s) { s.Named("s5").SetActive(false); }, Then::NOTHING, {5, 0, 0}, 0.1f, {},
+         {4.2f, 0, 0}, {"s4"}},
+        {"destroyed", [](IndexScene& s) { s.world.Destroy(s.Named("s5")); }, Then::FRAME, {5, 0, 0}, 0.1f, {},
+         {5.8f, 0, 0}, {"s6"}},
+        {"put under a moved, scaled parent",
+         [](IndexScene& s) {
+             auto parent = s.world.CreateObject("parent");
+             parent->GetTransform().SetPosition({0, 0, 10});
+             parent->GetTransform().SetLocalScale({2, 2, 2});
+             s.Named("s5").GetTransform().SetParent(parent.get(), false);  // local (5, 0, 0): world (10, 0, 10)
+         },
+         Then::FRAME, {10, 0, 10.5f}, 0.05f, {"s5"}, {5, 0, 0}, {}},
+        {"hidden parent takes its child along",
+         [](IndexScene& s) {
+             auto parent = s.world.CreateObject("parent");
+             s.Named("s5").GetTransform().SetParent(parent.get());
+             parent->SetActive(false);
+         },
+         Then::NOTHING, {5, 0, 0}, 0.1f, {}, {6, 0, 0}, {"s6"}},
+        {"scaled up", [](IndexScene& s) { s.Named("s5").GetTransform().SetLocalScale({4, 4, 4}); }, Then::FRAME,
+         {5, 0, 1.1f}, 0.05f, {"s5"}, {5, 0, 1.3f}, {}},
+        {"turned", [](IndexScene& s) { s.Named("box").GetTransform().SetEulerAngles({0, 90, 0}); }, Then::FRAME,
+         {20, 0, 6.9f}, 0.05f, {"box"}, {21.9f, 0, 5}, {}},
+        {"radius changed in place", [](IndexScene& s) { static_cast<SphereCollider&>(s.ColliderOf("s5")).radius = 2; },
+         Then::FRAME, {5, 0, 1.9f}, 0.05f, {"s5"}, {5, 0, 2.1f}, {}},
+        {"added mid-frame", [](IndexScene& s) { s.Add("new", {5, 0, 3}); }, Then::NOTHING, {5, 0, 3}, 0.1f, {"new"},
+         {5, 0, 0}, {"s5"}},
+        {"added, then switched off before any query",
+         [](IndexScene& s) { s.Add("new", {5, 0, 3}).GetComponent<Collider>()->SetEnabled(false); }, Then::NOTHING,
+         {5, 0, 3}, 0.1f, {}, {5, 0, 0}, {"s5"}},
+        {"most switched off, then an old one back",
+         [](IndexScene& s) {
+             for (int i = 0; i < 30; i++) s.ColliderOf("s" + std::to_string(i)).SetEnabled(false);
+             s.Apply(Then::FRAME);  // the entries of switched-off colliders are dropped
+             s.ColliderOf("s3").SetEnabled(true);
+         },
+         Then::NOTHING, {3, 0, 0}, 0.1f, {"s3"}, {35, 0, 0}, {"s35"}},
+    };
+}
+
+TEST(ColliderIndexTest, FollowsEveryChangeTheWayAFreshIndexWould) {
+    std::mt19937 rng(77);
+    for (const IndexCase& c : IndexCases()) {
+        SCOPED_TRACE(c.name);
+        IndexScene scene;
+        scene.CompareWithScan(rng);
+        c.change(scene);
+        scene.Apply(c.then);
+        EXPECT_EQ(scene.Overlap(c.probe, c.radius), c.found);
+        EXPECT_EQ(scene.Overlap(c.secondProbe, c.radius), c.secondFound);
+        scene.CompareWithScan(rng);
+        scene.Apply(IndexScene::Then::FRAME);
+        scene.CompareWithScan(rng);
+    }
+}
+
+TEST(ColliderIndexTest, OverlapsKeepCreationOrderThroughSwitchesAndDrops) {
+    IndexScene scene;
+    for (int i = 0; i < 30; i++) scene.ColliderOf("s" + std::to_string(i)).SetEnabled(false);
+    scene.Apply(IndexScene::Then::FRAME);
+    scene.ColliderOf("s3").SetEnabled(true);
+    scene.Add("late", {3, 0, 1});
+    EXPECT_EQ(scene.Overlap({3, 0, 0}, 28), (std::vector<std::string>{"s3", "s30", "s31", "box", "late"}));
+    scene.ColliderOf("s31").SetEnabled(false);
+    scene.ColliderOf("s30").SetEnabled(false);
+    scene.ColliderOf("s30").SetEnabled(true);
+    EXPECT_EQ(scene.Overlap({3, 0, 0}, 28), (std::vector<std::string>{"s3", "s30", "box", "late"}));
+}
+
 // ---------------------------------------------------------------- trigger contacts
 
 class TriggerTest : public PhysicsTest {

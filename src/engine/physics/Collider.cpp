@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/physics/Physics.h"
 #include "engine/reflect/Reflector.h"
 
 namespace engine {
@@ -19,8 +20,16 @@ void ReflectVec3(Reflector& r, const char* prefix, Vec3& v) {
 }  // namespace
 
 void Collider::Awake() { serial = nextSerial.fetch_add(1, std::memory_order_relaxed); }
-void Collider::OnEnable() { changeCount.fetch_add(1, std::memory_order_relaxed); }
-void Collider::OnDisable() { changeCount.fetch_add(1, std::memory_order_relaxed); }
+void Collider::OnEnable() { Switched(true); }
+void Collider::OnDisable() { Switched(false); }
+// The world's queries keep their own list of the enabled colliders, so they hear of each switch.
+void Collider::Switched(bool on) {
+    changeCount.fetch_add(1, std::memory_order_relaxed);
+    auto owner = OwnerShared();
+    World* world = owner ? owner->GetWorld() : nullptr;
+    if (Physics* physics = world ? world->System<Physics>() : nullptr) physics->ColliderSwitched(*this, on);
+}
+
 unsigned long long Collider::ChangeCount() { return changeCount.load(std::memory_order_relaxed); }
 
 void Collider::ReflectCollider(Reflector& r) {

@@ -17,10 +17,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Moves each time any collider of the process is switched on or off, so the
-    // queries know when to list the colliders again.
+    // queries know to take their snapshot again.
     static unsigned long long ChangeCount();
 
 private:
+    void Switched(bool on);
     unsigned long long serial = 0;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -14,128 +16,182 @@ namespace {
 
 constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
 
-struct Pose {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-};
+// Colliders and their objects lie all over the heap, and each snapshot reads the
+// first cache lines of each (from the shared count just before the object): asked
+// for some colliders ahead, they arrive while the shapes are worked out. Addresses
+// only, as integers: the entry ahead may be one whose object is already gone.
+constexpr uint32_t PREFETCH_AHEAD = 6;
 
-// One walk up the parents, where Transform's accessors would walk once per quantity.
-Pose WorldPose(const Transform& t) {
-    GameObject* parent = t.Parent();
-    if (!parent) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-    Pose p = WorldPose(parent->GetTransform());
-    return {p.position + p.rotation * Vec3::Scale(p.scale, t.LocalPosition()), p.rotation * t.LocalRotation(),
-            Vec3::Scale(p.scale, t.LocalScale())};
+void Prefetch(const ColliderIndex::Entry& e) {
+    constexpr uintptr_t LINE = 64, COUNT = 16;
+    auto collider = reinterpret_cast<uintptr_t>(e.collider) - COUNT, owner = reinterpret_cast<uintptr_t>(e.owner) - COUNT;
+    for (uintptr_t at : {collider, collider + LINE, owner, owner + LINE, owner + 2 * LINE, owner + 3 * LINE})
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
 }
 
-float Get(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-Vec3 Rotate(const Vec3 (&axes)[3], Vec3 v) { return axes[0] * v.x + axes[1] * v.y + axes[2] * v.z; }
-
-WorldShape CapsuleShape(const CapsuleCollider& c, const Pose& pose, const Vec3 (&axes)[3], Vec3 center) {
-    int axis = c.direction >= 0 && c.direction <= 2 ? c.direction : 1;  // a bad axis reads as the default
-    Vec3 s = Abs(pose.scale);
-    float across = std::max(Get(s, (axis + 1) % 3), Get(s, (axis + 2) % 3));
-    float radius = std::fabs(c.radius) * across;
-    float halfCore = std::max(0.0f, std::fabs(c.height) * Get(s, axis) * 0.5f - radius);
-    Vec3 along = axes[axis] * halfCore;
-    return shapes::Capsule(center - along, center + along, radius);
-}
-
-WorldShape ShapeOf(const Collider& c, ShapeKind kind, const Pose& pose) {
-    Vec3 axes[3];
-    shapes::RotationAxes(pose.rotation, axes);
-    Vec3 center = pose.position + Rotate(axes, Vec3::Scale(pose.scale, c.center));
-    Vec3 s = Abs(pose.scale);
-    switch (kind) {
-        case ShapeKind::SPHERE:
-            return shapes::Sphere(center,
-                                  std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z}));
-        case ShapeKind::BOX:
-            return shapes::Box(center, axes, Vec3::Scale(Abs(static_cast<const BoxCollider&>(c).size), s) * 0.5f);
-        case ShapeKind::CAPSULE:
-            return CapsuleShape(static_cast<const CapsuleCollider&>(c), pose, axes, center);
-    }
-    return {};
-}
-
-std::optional<ShapeKind> KindOf(const Collider& c) {
-    if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::SPHERE;
-    if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::BOX;
-    if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::CAPSULE;
-    return std::nullopt;
-}
 
 }  // namespace
 
 void ColliderIndex::Refresh() {
-    unsigned long long changes = Collider::ChangeCount();
-    if (listStale || changes != listedAt) {
+    if (listStale) {
         ListColliders();
-        listedAt = changes;
         listStale = false;
         forcedStale = true;
     }
-    Key key{world.GetTime().frameCount, physicsSteps, changes};
+    Key key{world.GetTime().frameCount, physicsSteps, Collider::ChangeCount()};
     if (forcedStale || !(key == snapshotKey)) {
         TakeSnapshot();
         snapshotKey = key;
         forcedStale = false;
-        gridBuilt = false;
     }
 }
 
+// The one walk over the scene; from then on colliders report being switched on and off.
 void ColliderIndex::ListColliders() {
-    listed.clear();
+    struct Found {
+        Collider* collider;
+        ShapeKind kind;
+        std::shared_ptr<GameObject> owner;
+    };
+    std::vector<Found> found;
     for (Collider* c : world.FindObjectsOfType<Collider>()) {
         auto kind = KindOf(*c);
         auto owner = c->OwnerShared();
-        if (!kind || !owner || !c->IsActiveAndEnabled()) continue;
-        listed.push_back({c, owner.get(), *kind, c->weak_from_this(), owner});
+        if (kind && owner && c->IsActiveAndEnabled()) found.push_back({c, *kind, std::move(owner)});
     }
-    std::stable_sort(listed.begin(), listed.end(),
-                     [](const Listed& a, const Listed& b) { return a.collider->Serial() < b.collider->Serial(); });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.collider->Serial() < b.collider->Serial(); });
+    entries.clear();
+    slots.clear();
+    present.clear();
+    shapes.clear();
+    forms.clear();
+    bounds.clear();
+    unlisted = 0;
+    gridBuilt = false;
+    for (const Found& f : found) Insert(entries.size(), *f.collider, f.kind, f.owner);
+}
+
+void ColliderIndex::OnSwitched(Collider& collider, bool on) {
+    if (listStale) return;  // the first listing will find it in the scene
+    unsigned long long serial = collider.Serial();
+    auto first = std::lower_bound(entries.begin(), entries.end(), serial,
+                                  [](const Entry& e, unsigned long long s) { return e.serial < s; });
+    size_t at = static_cast<size_t>(first - entries.begin());
+    for (; at < entries.size() && entries[at].serial == serial; at++) {
+        if (entries[at].collider != &collider) continue;
+        auto i = static_cast<uint32_t>(at);
+        if (on && !slots[i].listed) {
+            slots[i].listed = true;  // back in its old place: creation order holds
+            unlisted--;
+        } else if (!on && slots[i].listed) {
+            Unlist(i);
+        }
+        return;
+    }
+    auto kind = KindOf(collider);
+    auto owner = collider.OwnerShared();
+    if (on && kind && owner) Insert(at, collider, *kind, owner);
+}
+
+void ColliderIndex::Insert(size_t at, Collider& collider, ShapeKind kind, const std::shared_ptr<GameObject>& owner) {
+    // A collider older than the newest moves every later index: the grid no longer matches.
+    if (at != entries.size()) gridBuilt = false;
+    auto offset = static_cast<std::ptrdiff_t>(at);
+    entries.insert(entries.begin() + offset,
+                   Entry{&collider, owner.get(), collider.weak_from_this(), collider.Serial(), 0, false});
+    slots.insert(slots.begin() + offset, Slot{kind, owner, true});
+    present.insert(present.begin() + offset, 0);
+    shapes.insert(shapes.begin() + offset, WorldShape{});
+    forms.insert(forms.begin() + offset, ColliderShape{});
+    bounds.insert(bounds.begin() + offset, Aabb{});
+}
+
+void ColliderIndex::Unlist(uint32_t i) {
+    slots[i].listed = false;
+    unlisted++;
+    if (!present[i]) return;
+    present[i] = 0;
+    if (gridBuilt) grid.Remove(i);
+}
+
+// Drops the entries of colliders switched off, once they are a good part of the list.
+void ColliderIndex::Compact() {
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); i++) {
+        if (!slots[i].listed) continue;
+        if (kept != i) {
+            entries[kept] = std::move(entries[i]);
+            slots[kept] = std::move(slots[i]);
+            present[kept] = present[i];
+            shapes[kept] = shapes[i];
+            forms[kept] = forms[i];
+            bounds[kept] = bounds[i];
+        }
+        kept++;
+    }
+    entries.resize(kept);
+    slots.resize(kept);
+    present.resize(kept);
+    shapes.resize(kept);
+    forms.resize(kept);
+    bounds.resize(kept);
+    unlisted = 0;
+    gridBuilt = false;
+}
+
+bool ColliderIndex::StillListed(uint32_t i) const {
+    const Entry& e = entries[i];
+    return !e.ref.expired() && !slots[i].ownerRef.expired() && e.collider->Enabled() &&
+           e.owner->GetWorld() == &world;
+}
+
+[[gnu::always_inline]] inline void ColliderIndex::TakeShape(uint32_t i, bool& skipped) {
+    Entry& e = entries[i];
+    WorldShape& shape = shapes[i];
+    forms[i].Take(*e.collider, slots[i].kind, WorldPose(e.owner->GetTransform()), shape);
+    if (!shapes::IsUsable(shape)) {
+        skipped = true;
+        if (present[i] && gridBuilt) grid.Remove(i);
+        present[i] = 0;
+        return;
+    }
+    int layer = e.owner->layer;
+    e.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    e.trigger = e.collider->isTrigger;
+    if (e.trigger) triggers.push_back(i);
+    bounds[i] = shape.bounds;
+    present[i] = 1;
+    // Bounds that left the grid's cells call for new cells, built at the next grid query.
+    if (gridBuilt && !grid.Place(i, shape.bounds)) gridBuilt = false;
 }
 
 void ColliderIndex::TakeSnapshot() {
-    entries.clear();
-    shapes.clear();
-    bounds.clear();
+    if (unlisted * 4 > entries.size()) Compact();
     triggers.clear();
     bool skipped = false;
-    for (const Listed& l : listed) {
-        // Switching colliders off moves the change count, so this only guards against misuse.
-        if (l.ref.expired() || l.ownerRef.expired() || !l.collider->Enabled()) {
-            listStale = true;
+    auto count = static_cast<uint32_t>(entries.size());  // unlisting keeps the entries
+    for (uint32_t i = 0; i < count; i++) {
+        if (i + PREFETCH_AHEAD < count) Prefetch(entries[i + PREFETCH_AHEAD]);
+        if (!slots[i].listed) continue;
+        // Switching colliders off unlists them, so this only guards against misuse.
+        if (!StillListed(i)) {
+            Unlist(i);
             continue;
         }
-        if (!AddEntry(l)) skipped = true;
+        TakeShape(i, skipped);
     }
+    if (gridBuilt && grid.Outgrown()) gridBuilt = false;
     if (skipped && !warnedUnusable) {
         warnedUnusable = true;
         Log::Warning("Physics: colliders with a non-finite or zero-size shape are left out of queries");
     }
 }
 
-bool ColliderIndex::AddEntry(const Listed& l) {
-    WorldShape shape = ShapeOf(*l.collider, l.kind, WorldPose(l.owner->GetTransform()));
-    if (!shapes::IsUsable(shape)) return false;
-    int layer = l.owner->layer;
-    Entry e{l.collider, l.owner, l.ref, l.collider->Serial(), layer >= 0 && layer < 32 ? 1u << layer : 0u,
-            l.collider->isTrigger};
-    if (e.trigger) triggers.push_back(static_cast<uint32_t>(entries.size()));
-    entries.push_back(std::move(e));
-    bounds.push_back(shape.bounds);
-    shapes.push_back(shape);
-    return true;
-}
-
 SpatialGrid& ColliderIndex::Grid() {
     if (!gridBuilt) {
-        grid.Build(bounds);
+        grid.Build(bounds, present);
         gridBuilt = true;
     }
     return grid;
@@ -162,7 +218,8 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
     };
     if (useGrid) Grid().VisitBox(box, test);
     else
-        for (uint32_t i = 0; i < entries.size(); i++) test(i);
+        for (uint32_t i = 0; i < entries.size(); i++)
+            if (present[i]) test(i);
     std::vector<Collider*> out;
     for (size_t word = 0; word < found.size(); word++)
         for (uint64_t bits = found[word]; bits; bits &= bits - 1)
@@ -196,7 +253,8 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
     };
     if (useGrid) Grid().VisitRay(ray.origin, direction, maxDistance, test);
     else
-        for (uint32_t i = 0; i < entries.size(); i++) test(i);
+        for (uint32_t i = 0; i < entries.size(); i++)
+            if (present[i]) test(i);
     if (best == NONE) return std::nullopt;
     return RaycastHit{entries[best].collider, ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
 }

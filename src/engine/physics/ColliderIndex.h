@@ -5,16 +5,19 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SpatialGrid.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
 
-// The enabled colliders of one world as the queries see them. The list is taken
-// again when any collider is switched on or off; world shapes are taken once per
-// frame or physics step (colliders move every frame, so that is when a snapshot
-// goes stale); the grid is built over a snapshot on its first grid query.
+// The enabled colliders of one world as the queries see them. The scene is walked
+// once, on the first query; after that colliders are listed and unlisted as they
+// are switched on and off. World shapes are taken once per frame or physics step
+// (colliders move every frame, so that is when a snapshot goes stale), or at the
+// next query after any collider is switched; the grid follows each snapshot, and
+// only colliders whose bounds crossed a cell boundary change cells.
 class ColliderIndex {
 public:
     struct Entry {
@@ -32,6 +35,8 @@ public:
     void OnPhysicsStep() { physicsSteps++; }
     // The next query takes the poses again.
     void MarkStale() { forcedStale = true; }
+    // A collider of this world was switched on or off.
+    void OnSwitched(Collider& collider, bool on);
 
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
                                          bool useGrid);
@@ -43,12 +48,11 @@ public:
     const Entry& At(uint32_t i) const { return entries[i]; }
 
 private:
-    struct Listed {
-        Collider* collider;
-        GameObject* owner;
-        ShapeKind kind;
-        std::weak_ptr<Object> ref;
+    // Alongside each entry: what the snapshot needs to take its shape.
+    struct Slot {
+        ShapeKind kind = ShapeKind::SPHERE;
         std::weak_ptr<Object> ownerRef;
+        bool listed = true;  // false once switched off: the slot waits to be reused or compacted away
     };
     struct Key {
         long long frame = -1;
@@ -59,8 +63,12 @@ private:
 
     void Refresh();
     void ListColliders();
+    void Insert(size_t at, Collider& collider, ShapeKind kind, const std::shared_ptr<GameObject>& owner);
+    void Unlist(uint32_t i);
+    void Compact();
     void TakeSnapshot();
-    bool AddEntry(const Listed& listed);
+    bool StillListed(uint32_t i) const;
+    void TakeShape(uint32_t i, bool& skipped);
     SpatialGrid& Grid();
     bool Accepts(uint32_t i, int layerMask, bool includeTriggers) const;
     void CollectPartners(uint32_t trigger, std::vector<IndexPair>& pairs);
@@ -70,16 +78,19 @@ private:
     bool forcedStale = true;
     bool listStale = true;
     bool warnedUnusable = false;
-    unsigned long long listedAt = 0;
     Key snapshotKey;
-    std::vector<Listed> listed;  // in creation order
-    std::vector<Entry> entries;  // the usable ones, in creation order
+    // Parallel, in creation order; entries of unlisted colliders stay until compacted.
+    std::vector<Entry> entries;
+    std::vector<Slot> slots;
+    std::vector<uint8_t> present;  // listed with a usable shape in this snapshot: what queries see
     std::vector<WorldShape> shapes;
+    std::vector<ColliderShape> forms;
     std::vector<Aabb> bounds;
+    size_t unlisted = 0;
     std::vector<uint32_t> triggers;
     std::vector<uint64_t> found;  // scratch of OverlapSphere
     SpatialGrid grid;
-    bool gridBuilt = false;
+    bool gridBuilt = false;  // false: the grid no longer follows the entries, and is built anew when asked
 };
 
 }  // namespace engine

@@ -66,6 +66,7 @@ std::optional<RaycastHit> Physics::RaycastScan(const Ray& ray, float maxDistance
 }
 
 void Physics::SyncTransforms() { index->MarkStale(); }
+void Physics::ColliderSwitched(Collider& collider, bool on) { index->OnSwitched(collider, on); }
 
 void Physics::PhysicsStep() {
     index->OnPhysicsStep();

@@ -63,6 +63,8 @@ public:
     // Collider poses are taken once per frame and physics step; call this after
     // moving colliders when a query in the same frame must see the new poses.
     void SyncTransforms();
+    // Called by colliders of this world as they are switched on and off.
+    void ColliderSwitched(Collider& collider, bool on);
 
 private:
     using SerialPair = std::pair<unsigned long long, unsigned long long>;

@@ -22,41 +22,75 @@ Aabb Union(const Aabb& a, const Aabb& b) {
 
 float SpatialGrid::RayWalk::CellExit() const { return std::min({next[0], next[1], next[2]}); }
 
-void SpatialGrid::Build(const std::vector<Aabb>& bounds) {
+void SpatialGrid::Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present) {
     dims[0] = dims[1] = dims[2] = 0;
-    cellStart.clear();
+    cells.clear();
     cellItems.clear();
     oversized.clear();
+    placements.assign(bounds.size(), {});
     marks.assign(bounds.size(), 0);
     mark = 0;
-    if (bounds.empty()) return;
-    std::vector<uint8_t> regular;
-    float typical = ChooseCellSize(bounds, regular);
+    builtFor = inCells = 0;
+    asideExtent = INF;
+    if (std::find(present.begin(), present.end(), 1) == present.end()) return;
+    float typical = ChooseCellSize(bounds, present);
     bool any = false;
     Aabb extent{};
     for (size_t i = 0; i < bounds.size(); i++) {
-        if (!regular[i]) {
+        if (!present[i]) continue;
+        if (Aside(bounds[i])) {
+            placements[i].where = Where::ASIDE;
             oversized.push_back(static_cast<uint32_t>(i));
             continue;
         }
         extent = any ? Union(extent, bounds[i]) : bounds[i];
         any = true;
+        inCells++;
     }
     if (!any) return;
-    FitCells(extent, typical, bounds.size() - oversized.size());
-    Fill(bounds, regular);
+    // A little room on every side, so items at the edge can step about without new cells.
+    Vec3 margin = (extent.max - extent.min) * EDGE_ROOM;
+    FitCells({extent.min - margin, extent.max + margin}, typical, inCells);
+    builtFor = inCells;
+    for (size_t i = 0; i < bounds.size(); i++)
+        if (present[i] && placements[i].where != Where::ASIDE) placements[i] = {Where::CELLS, PaddedRange(bounds[i])};
+    Repack();
 }
 
-// A cell about as wide as a typical item; items far wider are marked as not regular.
-float SpatialGrid::ChooseCellSize(const std::vector<Aabb>& bounds, std::vector<uint8_t>& regular) const {
-    std::vector<float> extents(bounds.size());
-    for (size_t i = 0; i < bounds.size(); i++) extents[i] = LargestExtent(bounds[i]);
-    std::vector<float> sorted = extents;
-    auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
+// Every case but an item staying in its cells.
+bool SpatialGrid::Move(uint32_t item, const Aabb& bounds) {
+    if (item >= placements.size()) Grow(item);
+    Placement next;
+    if (Aside(bounds)) {
+        next.where = Where::ASIDE;
+    } else if (Inside(bounds)) {
+        next = {Where::CELLS, PaddedRange(bounds)};
+    } else {
+        Unlink(item);
+        return false;
+    }
+    const Placement& now = placements[item];
+    if (now.where == next.where && (next.where != Where::CELLS || now.range == next.range)) return true;
+    Unlink(item);
+    Link(item, next);
+    return true;
+}
+
+void SpatialGrid::Remove(uint32_t item) {
+    if (item < placements.size()) Unlink(item);
+}
+
+bool SpatialGrid::Outgrown() const { return inCells > 2 * builtFor + 16 || 2 * inCells + 16 < builtFor; }
+
+// A cell about as wide as a typical item; items far wider go aside.
+float SpatialGrid::ChooseCellSize(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present) {
+    std::vector<float> extents;
+    for (size_t i = 0; i < bounds.size(); i++)
+        if (present[i]) extents.push_back(LargestExtent(bounds[i]));
+    auto middle = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+    std::nth_element(extents.begin(), middle, extents.end());
     float typical = std::max(*middle, 1e-3f);
-    regular.resize(bounds.size());
-    for (size_t i = 0; i < bounds.size(); i++) regular[i] = extents[i] <= OVERSIZE_FACTOR * typical;
+    asideExtent = OVERSIZE_FACTOR * typical;
     return typical;
 }
 
@@ -67,9 +101,9 @@ void SpatialGrid::FitCells(const Aabb& extent, float startSize, size_t itemCount
     double span[3] = {double(extent.max.x) - extent.min.x, double(extent.max.y) - extent.min.y,
                       double(extent.max.z) - extent.min.z};
     for (;;) {
-        double cells = 1;
-        for (int a = 0; a < 3; a++) cells *= std::clamp(std::ceil(span[a] / size), 1.0, double(MAX_CELLS_PER_AXIS));
-        if (cells <= target) break;
+        double count = 1;
+        for (int a = 0; a < 3; a++) count *= std::clamp(std::ceil(span[a] / size), 1.0, double(MAX_CELLS_PER_AXIS));
+        if (count <= target) break;
         size *= 1.25;
     }
     for (int a = 0; a < 3; a++)
@@ -77,61 +111,90 @@ void SpatialGrid::FitCells(const Aabb& extent, float startSize, size_t itemCount
     cellSize = static_cast<float>(size);
     inverseCell = static_cast<float>(1.0 / size);
     gridMin = extent.min;
+    for (int a = 0; a < 3; a++) lastCell[a] = static_cast<float>(dims[a] - 1);
+    Vec3 pad{cellSize * 1e-3f, cellSize * 1e-3f, cellSize * 1e-3f};
+    paddedMin = gridMin + pad;
+    paddedMax = gridMin - pad;
+    gridMax = gridMin + Vec3{static_cast<float>(dims[0]), static_cast<float>(dims[1]), static_cast<float>(dims[2])} *
+                            cellSize;
 }
 
-// Counting sort of the regular items into their cells.
-void SpatialGrid::Fill(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& regular) {
-    size_t cells = static_cast<size_t>(dims[0]) * dims[1] * dims[2];
-    cellStart.assign(cells + 1, 0);
-    // A little slack so a ray grazing a cell corner still meets the item there.
-    float pad = cellSize * 1e-3f;
-    std::vector<CellRange> ranges(bounds.size());
-    for (size_t i = 0; i < bounds.size(); i++) {
-        if (!regular[i]) continue;
-        Vec3 p{pad, pad, pad};
-        RangeOf({bounds[i].min - p, bounds[i].max + p}, ranges[i]);
-        const CellRange& r = ranges[i];
-        for (int z = r.lo[2]; z <= r.hi[2]; z++)
-            for (int y = r.lo[1]; y <= r.hi[1]; y++)
-                for (int x = r.lo[0]; x <= r.hi[0]; x++) cellStart[Linear(x, y, z) + 1]++;
+void SpatialGrid::Link(uint32_t item, const Placement& p) {
+    placements[item] = p;
+    if (p.where == Where::ASIDE) {
+        oversized.push_back(item);
+        return;
     }
-    for (size_t c = 0; c < cells; c++) cellStart[c + 1] += cellStart[c];
-    cellItems.resize(cellStart[cells]);
-    std::vector<uint32_t> cursor(cellStart.begin(), cellStart.end() - 1);
-    for (size_t i = 0; i < bounds.size(); i++) {
-        if (!regular[i]) continue;
-        const CellRange& r = ranges[i];
-        for (int z = r.lo[2]; z <= r.hi[2]; z++)
-            for (int y = r.lo[1]; y <= r.hi[1]; y++)
-                for (int x = r.lo[0]; x <= r.hi[0]; x++)
-                    cellItems[cursor[Linear(x, y, z)]++] = static_cast<uint32_t>(i);
+    inCells++;
+    bool room = true;
+    ForCells(p.range, [&](size_t cell) { room &= cells[cell].count < cells[cell + 1].start - cells[cell].start; });
+    if (!room) {
+        Repack();  // places it with all the others
+        return;
     }
+    ForCells(p.range, [&](size_t cell) { cellItems[cells[cell].start + cells[cell].count++] = item; });
+}
+
+void SpatialGrid::Unlink(uint32_t item) {
+    Placement& p = placements[item];
+    if (p.where == Where::ASIDE) {
+        auto it = std::find(oversized.begin(), oversized.end(), item);
+        *it = oversized.back();
+        oversized.pop_back();
+    } else if (p.where == Where::CELLS) {
+        inCells--;
+        ForCells(p.range, [&](size_t cell) {
+            uint32_t* first = cellItems.data() + cells[cell].start;
+            uint32_t* last = first + --cells[cell].count;
+            *std::find(first, last, item) = *last;  // order inside a cell means nothing
+        });
+    }
+    p.where = Where::OUT;
+}
+
+// Lays the cells out again with fresh room in each, from the items' placements.
+void SpatialGrid::Repack() {
+    size_t count = static_cast<size_t>(dims[0]) * dims[1] * dims[2];
+    cells.assign(count + 1, {0, 0});
+    for (const Placement& p : placements)
+        if (p.where == Where::CELLS) ForCells(p.range, [&](size_t cell) { cells[cell].count++; });
+    uint32_t start = 0;
+    for (Cell& cell : cells) {
+        uint32_t held = cell.count;
+        cell = {start, 0};
+        start += held + held / 2 + CELL_SLACK;
+    }
+    cellItems.assign(start, 0);
+    for (uint32_t i = 0; i < placements.size(); i++)
+        if (placements[i].where == Where::CELLS)
+            ForCells(placements[i].range, [&](size_t cell) { cellItems[cells[cell].start + cells[cell].count++] = i; });
+}
+
+void SpatialGrid::Grow(uint32_t item) {
+    placements.resize(item + 1);
+    marks.resize(item + 1, 0);
 }
 
 int SpatialGrid::CellIndex(float value, int axis) const {
-    float f = (value - Get(gridMin, axis)) * inverseCell;
-    if (!(f > 0)) return 0;  // also catches NaN
-    if (f >= static_cast<float>(dims[axis] - 1)) return dims[axis] - 1;
-    return static_cast<int>(f);  // truncation is floor here, without a call into libm
+    return Clamped((value - Get(gridMin, axis)) * inverseCell, axis);
 }
 
 bool SpatialGrid::RangeOf(const Aabb& box, CellRange& range) const {
-    if (cellStart.empty()) return false;
+    if (cells.empty()) return false;
     for (int a = 0; a < 3; a++) {
-        float lo = Get(gridMin, a), hi = lo + cellSize * static_cast<float>(dims[a]);
-        if (!(Get(box.max, a) >= lo && Get(box.min, a) <= hi)) return false;
-        range.lo[a] = CellIndex(Get(box.min, a), a);
-        range.hi[a] = CellIndex(Get(box.max, a), a);
+        if (!(Get(box.max, a) >= Get(gridMin, a) && Get(box.min, a) <= Get(gridMax, a))) return false;
+        range.lo[a] = static_cast<int16_t>(CellIndex(Get(box.min, a), a));
+        range.hi[a] = static_cast<int16_t>(CellIndex(Get(box.max, a), a));
     }
     return true;
 }
 
 bool SpatialGrid::StartRay(Vec3 origin, Vec3 direction, float maxDistance, RayWalk& walk) const {
-    if (cellStart.empty()) return false;
+    if (cells.empty()) return false;
     float t0 = 0, t1 = maxDistance;
     for (int a = 0; a < 3; a++) {
         float o = Get(origin, a), d = Get(direction, a);
-        float lo = Get(gridMin, a), hi = lo + cellSize * static_cast<float>(dims[a]);
+        float lo = Get(gridMin, a), hi = Get(gridMax, a);
         if (std::fabs(d) < PARALLEL) {
             if (o < lo || o > hi) return false;
             continue;

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -8,14 +10,21 @@
 
 namespace engine {
 
-// A dense uniform grid over item bounds, rebuilt whole in O(n) whenever the items
-// move (colliders move every frame, so nothing is updated in place). Items much
-// larger than a cell are kept aside and visited by every query, so one ground
-// plane cannot spread over thousands of cells.
+// A dense uniform grid over item bounds. Build fixes the cells from the items of
+// the moment; after that items are placed, moved and removed one at a time, and an
+// item only changes cells when its bounds cross a cell boundary. Items much larger
+// than a cell are kept aside and visited by every query, so one ground plane cannot
+// spread over thousands of cells.
 class SpatialGrid {
 public:
-    // Replaces the contents; item i has the bounds bounds[i].
-    void Build(const std::vector<Aabb>& bounds);
+    // Replaces the contents with the items i where present[i], of bounds bounds[i].
+    void Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present);
+    // Puts `item` where `bounds` lie, moving it if it was in. False when the bounds
+    // leave the grid (the item is then out of it): the grid wants a Build.
+    bool Place(uint32_t item, const Aabb& bounds);
+    void Remove(uint32_t item);
+    // The cells no longer suit the items: far more or far fewer than they were chosen for.
+    bool Outgrown() const;
 
     // Calls visit(i) once for every item whose cells meet `box`: a superset of
     // the items whose bounds overlap it.
@@ -29,17 +38,30 @@ public:
     void VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit&& visit);
 
     float CellSize() const { return cellSize; }
-    size_t CellCount() const { return cellStart.empty() ? 0 : cellStart.size() - 1; }
+    size_t CellCount() const { return cells.empty() ? 0 : cells.size() - 1; }
     size_t OversizedCount() const { return oversized.size(); }
 
     static constexpr int ITEMS_PER_CELL = 2;      // aimed-for density: few tests per cell, few empty cells
     static constexpr float OVERSIZE_FACTOR = 8;   // items wider than this many typical items sit aside
     static constexpr int MAX_CELLS_PER_AXIS = 1024;
+    static constexpr uint32_t CELL_SLACK = 2;     // spare room per cell, so moves rarely repack
+    static constexpr float EDGE_ROOM = 0.03f;     // beyond the items, per side, as a share of their span
 
 private:
     struct CellRange {
-        int lo[3];
-        int hi[3];
+        int16_t lo[3];
+        int16_t hi[3];
+        // By the bytes, without a branch per bound: every snapshot asks it for every collider.
+        friend bool operator==(const CellRange& a, const CellRange& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    };
+    enum class Where : uint8_t { OUT, CELLS, ASIDE };
+    struct alignas(16) Placement {  // a power of two in size, for cheap indexing
+        Where where = Where::OUT;
+        CellRange range{};
+    };
+    struct Cell {
+        uint32_t start;  // first slot in cellItems; the next cell's start ends its room
+        uint32_t count;
     };
     struct RayWalk {
         int cell[3];
@@ -50,28 +72,85 @@ private:
         float CellExit() const;
     };
 
-    float ChooseCellSize(const std::vector<Aabb>& bounds, std::vector<uint8_t>& regular) const;
+    float ChooseCellSize(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present);
     void FitCells(const Aabb& extent, float startSize, size_t itemCount);
-    void Fill(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& regular);
+    bool Move(uint32_t item, const Aabb& bounds);
+    bool Aside(const Aabb& bounds) const;
+    bool Inside(const Aabb& bounds) const;
+    CellRange PaddedRange(const Aabb& bounds) const;
+    void Link(uint32_t item, const Placement& p);
+    void Unlink(uint32_t item);
+    bool AddToCell(size_t cell, uint32_t item);
+    void Repack();
     int CellIndex(float value, int axis) const;
+    int16_t Clamped(float cells, int axis) const;
     bool RangeOf(const Aabb& box, CellRange& range) const;
     bool StartRay(Vec3 origin, Vec3 direction, float maxDistance, RayWalk& walk) const;
     bool Advance(RayWalk& walk) const;
     size_t Linear(int x, int y, int z) const {
         return static_cast<size_t>(x) + dims[0] * (y + static_cast<size_t>(dims[1]) * z);
     }
+    template <class F>
+    void ForCells(const CellRange& r, F&& f) const;
+    void Grow(uint32_t item);
     uint32_t NewMark();
 
     Vec3 gridMin;
+    Vec3 gridMax;
+    Vec3 paddedMin;  // gridMin moved by the slack of PaddedRange, one way and the other
+    Vec3 paddedMax;
     float cellSize = 1;
     float inverseCell = 1;
+    float asideExtent = std::numeric_limits<float>::infinity();
     int dims[3] = {0, 0, 0};
-    std::vector<uint32_t> cellStart;  // per cell, the first of its entries in cellItems (one extra at the end)
+    float lastCell[3] = {0, 0, 0};  // dims - 1
+    size_t builtFor = 0;  // items in cells when the cells were chosen
+    size_t inCells = 0;
+    std::vector<Cell> cells;  // one extra at the end, whose start closes the last room
     std::vector<uint32_t> cellItems;
     std::vector<uint32_t> oversized;
-    std::vector<uint32_t> marks;  // per item, the last query that visited it
+    std::vector<Placement> placements;  // per item
+    std::vector<uint32_t> marks;        // per item, the last query that visited it
     uint32_t mark = 0;
 };
+
+// Inline below: every snapshot places every collider, and most stay in their cells.
+
+// Whether an item goes aside is settled when it changes cells: it only decides speed.
+[[gnu::always_inline]] inline bool SpatialGrid::Place(uint32_t item, const Aabb& bounds) {
+    if (item < placements.size() && placements[item].where == Where::CELLS && Inside(bounds) &&
+        placements[item].range == PaddedRange(bounds))
+        return true;
+    return Move(item, bounds);
+}
+
+inline bool SpatialGrid::Aside(const Aabb& b) const {
+    return (b.max.x - b.min.x > asideExtent) | (b.max.y - b.min.y > asideExtent) | (b.max.z - b.min.z > asideExtent);
+}
+
+inline bool SpatialGrid::Inside(const Aabb& b) const {
+    return !cells.empty() && (b.min.x >= gridMin.x) & (b.min.y >= gridMin.y) & (b.min.z >= gridMin.z) &
+           (b.max.x <= gridMax.x) & (b.max.y <= gridMax.y) & (b.max.z <= gridMax.z);
+}
+
+// A little slack so a ray grazing a cell corner still meets the item there.
+inline SpatialGrid::CellRange SpatialGrid::PaddedRange(const Aabb& b) const {
+    Vec3 lo = (b.min - paddedMin) * inverseCell, hi = (b.max - paddedMax) * inverseCell;
+    return {{Clamped(lo.x, 0), Clamped(lo.y, 1), Clamped(lo.z, 2)}, {Clamped(hi.x, 0), Clamped(hi.y, 1), Clamped(hi.z, 2)}};
+}
+
+// A position in cells to the cell it falls in, without branches.
+inline int16_t SpatialGrid::Clamped(float cells, int axis) const {
+    float inside = cells > 0 ? cells : 0;  // also catches NaN
+    return static_cast<int16_t>(std::min(inside, lastCell[axis]));  // truncation is floor here
+}
+
+template <class F>
+void SpatialGrid::ForCells(const CellRange& r, F&& f) const {
+    for (int z = r.lo[2]; z <= r.hi[2]; z++)
+        for (int y = r.lo[1]; y <= r.hi[1]; y++)
+            for (size_t cell = Linear(r.lo[0], y, z), last = Linear(r.hi[0], y, z); cell <= last; cell++) f(cell);
+}
 
 template <class Visit>
 void SpatialGrid::VisitBox(const Aabb& box, Visit&& visit) {
@@ -79,15 +158,15 @@ void SpatialGrid::VisitBox(const Aabb& box, Visit&& visit) {
     for (uint32_t item : oversized) visit(item);
     CellRange r;
     if (!RangeOf(box, r)) return;
-    for (int z = r.lo[2]; z <= r.hi[2]; z++)
-        for (int y = r.lo[1]; y <= r.hi[1]; y++)
-            for (size_t cell = Linear(r.lo[0], y, z), last = Linear(r.hi[0], y, z); cell <= last; cell++)
-                for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; k++) {
-                    uint32_t item = cellItems[k];
-                    if (marks[item] == m) continue;
-                    marks[item] = m;
-                    visit(item);
-                }
+    ForCells(r, [&](size_t cell) {
+        const uint32_t* k = cellItems.data() + cells[cell].start;
+        for (const uint32_t* end = k + cells[cell].count; k < end; k++) {
+            uint32_t item = *k;
+            if (marks[item] == m) continue;
+            marks[item] = m;
+            visit(item);
+        }
+    });
 }
 
 template <class Visit>
@@ -98,9 +177,10 @@ void SpatialGrid::VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit
     RayWalk walk;
     if (!StartRay(origin, direction, best < maxDistance ? best : maxDistance, walk)) return;
     do {
-        size_t cell = Linear(walk.cell[0], walk.cell[1], walk.cell[2]);
-        for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; k++) {
-            uint32_t item = cellItems[k];
+        const Cell& cell = cells[Linear(walk.cell[0], walk.cell[1], walk.cell[2])];
+        const uint32_t* k = cellItems.data() + cell.start;
+        for (const uint32_t* end = k + cell.count; k < end; k++) {
+            uint32_t item = *k;
             if (marks[item] == m) continue;
             marks[item] = m;
             best = visit(item);

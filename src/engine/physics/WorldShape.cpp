@@ -12,9 +12,6 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr float PARALLEL = 1e-12f;
 
 float Get(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-Vec3 Min(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vec3 Max(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 float BoxDistanceSq(const WorldShape& box, Vec3 p) {
     Vec3 local = p - box.center;
@@ -219,50 +216,6 @@ std::optional<ShapeHit> RayCapsule(const WorldShape& cap, Vec3 origin, Vec3 dire
 }
 
 }  // namespace
-
-WorldShape Sphere(Vec3 center, float radius) {
-    WorldShape s;
-    s.kind = ShapeKind::SPHERE;
-    s.center = center;
-    s.radius = radius;
-    Vec3 r{radius, radius, radius};
-    s.bounds = {center - r, center + r};
-    return s;
-}
-
-WorldShape Box(Vec3 center, const Vec3 (&axes)[3], Vec3 half) {
-    WorldShape s;
-    s.kind = ShapeKind::BOX;
-    s.center = center;
-    s.half = half;
-    for (int i = 0; i < 3; i++) s.axes[i] = axes[i];
-    Vec3 extent = Abs(axes[0]) * half.x + Abs(axes[1]) * half.y + Abs(axes[2]) * half.z;
-    s.bounds = {center - extent, center + extent};
-    return s;
-}
-
-WorldShape Capsule(Vec3 segmentA, Vec3 segmentB, float radius) {
-    WorldShape s;
-    s.kind = ShapeKind::CAPSULE;
-    s.center = (segmentA + segmentB) * 0.5f;
-    s.segmentA = segmentA;
-    s.segmentB = segmentB;
-    s.radius = radius;
-    Vec3 r{radius, radius, radius};
-    s.bounds = {Min(segmentA, segmentB) - r, Max(segmentA, segmentB) + r};
-    return s;
-}
-
-bool IsUsable(const WorldShape& s) {
-    // Far beyond any level: such a pose is a fault upstream, and would stretch the grid past float range.
-    constexpr float FARTHEST = 1e15f;
-    auto within = [](Vec3 v) {
-        return std::fabs(v.x) <= FARTHEST && std::fabs(v.y) <= FARTHEST && std::fabs(v.z) <= FARTHEST;
-    };
-    if (!within(s.bounds.min) || !within(s.bounds.max) || !within(s.center)) return false;  // NaN fails too
-    Vec3 size = s.bounds.max - s.bounds.min;
-    return std::max({size.x, size.y, size.z}) > 0;
-}
 
 void RotationAxes(Quat q, Vec3 (&axes)[3]) {
     float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -65,6 +67,72 @@ bool Overlap(const WorldShape& a, const WorldShape& b);
 // The first entry point of a ray (unit direction) within maxDistance; none when
 // the ray starts inside the shape.
 std::optional<ShapeHit> Raycast(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxDistance);
+
+// Inline below: every snapshot takes them once per collider.
+
+// Moves a shape built by the functions above to a new centre (capsule: new core),
+// as if built anew there.
+inline void MoveSphere(WorldShape& s, Vec3 center) {
+    s.center = center;
+    Vec3 r{s.radius, s.radius, s.radius};
+    s.bounds = {center - r, center + r};
+}
+
+inline void MoveBox(WorldShape& s, Vec3 center) {
+    auto abs = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+    s.center = center;
+    Vec3 extent = abs(s.axes[0]) * s.half.x + abs(s.axes[1]) * s.half.y + abs(s.axes[2]) * s.half.z;
+    s.bounds = {center - extent, center + extent};
+}
+
+inline void MoveCapsule(WorldShape& s, Vec3 segmentA, Vec3 segmentB) {
+    s.center = (segmentA + segmentB) * 0.5f;
+    s.segmentA = segmentA;
+    s.segmentB = segmentB;
+    Vec3 r{s.radius, s.radius, s.radius};
+    Vec3 low{std::min(segmentA.x, segmentB.x), std::min(segmentA.y, segmentB.y), std::min(segmentA.z, segmentB.z)};
+    Vec3 high{std::max(segmentA.x, segmentB.x), std::max(segmentA.y, segmentB.y), std::max(segmentA.z, segmentB.z)};
+    s.bounds = {low - r, high + r};
+}
+
+inline WorldShape Sphere(Vec3 center, float radius) {
+    WorldShape s;
+    s.kind = ShapeKind::SPHERE;
+    s.radius = radius;
+    MoveSphere(s, center);
+    return s;
+}
+
+inline WorldShape Box(Vec3 center, const Vec3 (&axes)[3], Vec3 half) {
+    WorldShape s;
+    s.kind = ShapeKind::BOX;
+    s.half = half;
+    for (int i = 0; i < 3; i++) s.axes[i] = axes[i];
+    MoveBox(s, center);
+    return s;
+}
+
+inline WorldShape Capsule(Vec3 segmentA, Vec3 segmentB, float radius) {
+    WorldShape s;
+    s.kind = ShapeKind::CAPSULE;
+    s.radius = radius;
+    MoveCapsule(s, segmentA, segmentB);
+    return s;
+}
+
+inline bool IsUsable(const WorldShape& s) {
+    // Far beyond any level: such a pose is a fault upstream, and would stretch the grid past float range.
+    constexpr float FARTHEST = 1e15f;
+    // Without branches, a vector at a time: each snapshot asks it for every collider. NaN fails too.
+    auto within = [](Vec3 v) {
+        Vec3 a{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+        return (a.x <= FARTHEST) & (a.y <= FARTHEST) & (a.z <= FARTHEST);
+    };
+    bool inside = within(s.bounds.min), inMax = within(s.bounds.max), inCenter = within(s.center);
+    Vec3 size = s.bounds.max - s.bounds.min;
+    bool extended = (size.x > 0) | (size.y > 0) | (size.z > 0);
+    return inside & inMax & inCenter & extended;
+}
 
 }  // namespace shapes
 }  // namespace engine
