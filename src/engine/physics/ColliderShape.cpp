@@ -12,12 +12,6 @@ Vec3 Rotate(const Vec3 (&axes)[3], Vec3 v) { return axes[0] * v.x + axes[1] * v.
 
 }  // namespace
 
-Pose ChildPose(const Transform& t, const GameObject& parent) {
-    Pose p = WorldPose(parent.GetTransform());
-    return {p.position + p.rotation * Vec3::Scale(p.scale, t.LocalPosition()), p.rotation * t.LocalRotation(),
-            Vec3::Scale(p.scale, t.LocalScale())};
-}
-
 std::optional<ShapeKind> KindOf(const Collider& c) {
     if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::SPHERE;
     if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::BOX;

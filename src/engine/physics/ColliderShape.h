@@ -17,9 +17,7 @@ struct Pose {
     Vec3 scale;
 };
 
-// One walk up the parents, where Transform's accessors would walk once per quantity.
 Pose WorldPose(const Transform& t);
-Pose ChildPose(const Transform& t, const GameObject& parent);
 std::optional<ShapeKind> KindOf(const Collider& c);
 
 // Takes one collider's world shape, snapshot after snapshot. What the rotation,
@@ -52,11 +50,8 @@ private:
 
 // Inline below: every snapshot calls these once per collider.
 
-[[gnu::always_inline]] inline Pose WorldPose(const Transform& t) {
-    auto parent = t.ParentShared();
-    if (!parent) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-    return ChildPose(t, *parent);
-}
+// The transform keeps its world pose while nothing above it moves.
+[[gnu::always_inline]] inline Pose WorldPose(const Transform& t) { return {t.Position(), t.Rotation(), t.LossyScale()}; }
 
 [[gnu::always_inline]] inline void ColliderShape::Take(const Collider& c, ShapeKind kind, const Pose& pose,
                                                       WorldShape& shape) {
