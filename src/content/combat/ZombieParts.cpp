@@ -69,12 +69,14 @@ engine::Ref<GameObject> Coin(GameObject& zombie, float height) {
 // A shamble: the body sways and bobs.
 engine::AnimationState Walk() {
     engine::AnimationState walk{"Walk", WALK_SECONDS, true, "", {}, {}};
+    // Every zombie on the field runs this each frame: the forward lean is turned once.
+    static const engine::Quat LEAN = engine::Quat::AngleAxis(4, {1, 0, 0});
     walk.pose = [](GameObject& o, float t) {
         GameObject* body = o.GetTransform().Find("Body");
         if (!body) return;
-        const float phase = 2 * PI * t;
-        body->GetTransform().SetLocalEulerAngles({4, 0, 7 * std::sin(phase)});
-        body->GetTransform().SetLocalPosition({0, 0.06f * std::fabs(std::sin(phase)), 0});
+        const float sway = std::sin(2 * PI * t);
+        body->GetTransform().SetLocalRotation(LEAN * engine::Quat::AngleAxis(7 * sway, {0, 0, 1}));
+        body->GetTransform().SetLocalPosition({0, 0.06f * std::fabs(sway), 0});
     };
     return walk;
 }
