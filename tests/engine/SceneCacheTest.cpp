@@ -44,12 +44,18 @@ bool WalkActive(const GameObject& o) {
     return true;
 }
 
+class Probe : public Behaviour<Probe> {
+public:
+    static constexpr const char* TYPE_NAME = "Probe";
+};
+
 class SceneCacheTest : public ::testing::TestWithParam<uint32_t> {
 protected:
     void Build(int count) {
         for (int i = 0; i < count; i++) {
             GameObject* parent = objects.empty() ? nullptr : objects[Pick(objects.size() + 1) % objects.size()].get();
             objects.push_back(world.CreateObject("o" + std::to_string(i), Pick(3) == 0 ? nullptr : parent));
+            objects.back()->AddComponent<Probe>();
         }
     }
     size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); }
@@ -83,6 +89,7 @@ TEST_P(SceneCacheTest, KeptPoseAndActiveFlagMatchTheParents) {
         Edit();
         GameObject& probe = AnyObject();
         ASSERT_EQ(probe.ActiveInHierarchy(), WalkActive(probe)) << probe.name << " after edit " << step;
+        ASSERT_EQ(probe.GetComponent<Probe>()->IsActiveAndEnabled(), WalkActive(probe)) << probe.name;
         Reference expected = Walk(probe);
         const Transform& t = probe.GetTransform();
         ASSERT_NEAR((t.Position() - expected.position).Length(), 0, 1e-3f) << probe.name << " after edit " << step;
@@ -92,6 +99,18 @@ TEST_P(SceneCacheTest, KeptPoseAndActiveFlagMatchTheParents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneCacheTest, ::testing::Values(1u, 7u, 16u, 660u));
+
+TEST(ComponentOwnerTest, AComponentOutlivingItsObjectReadsInactive) {
+    PrefsTestFolder dir;
+    World world{WorldOptions{dir.Path()}};
+    std::shared_ptr<Probe> kept;
+    {
+        auto holder = std::make_shared<GameObject>("loose");  // outside the world's lists
+        kept = holder->AddComponent<Probe>();
+        EXPECT_TRUE(kept->IsActiveAndEnabled());
+    }
+    EXPECT_FALSE(kept->IsActiveAndEnabled());
+}
 
 using Calls = std::vector<std::string>;
 

@@ -50,10 +50,7 @@ std::string Component::ConsoleText() const {
     return o && o->ActiveInHierarchy() ? "shown" : "hidden";
 }
 
-bool Component::IsActiveAndEnabled() const {
-    auto o = owner.lock();
-    return enabled && !destroyed && o && o->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled && !destroyed && ownerActive; }
 
 TaskHandle Component::StartTask(Task task) {
     auto o = owner.lock();

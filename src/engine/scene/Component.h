@@ -75,6 +75,7 @@ private:
     bool listedForUpdate = false;  // on its world's update list
     bool hasFixedUpdate = true;
     bool hostsTasks = false;
+    bool ownerActive = false;  // the owner's active-in-hierarchy flag, kept by the owner
     uint64_t sequence = 0;  // waking order in its world
 };
 

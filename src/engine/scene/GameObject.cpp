@@ -8,6 +8,11 @@ namespace engine {
 
 GameObject::GameObject(std::string name) : name(std::move(name)), transform(*this) {}
 
+// A component held elsewhere outlives its object, and reads inactive from then on.
+GameObject::~GameObject() {
+    for (auto& c : components) c->ownerActive = false;
+}
+
 void GameObject::Reflect(Reflector& r) {
     r.Field("name", name);
     r.Field("tag", tag);
@@ -22,6 +27,7 @@ void GameObject::RefreshActiveInHierarchy() {
     // Below an unchanged flag nothing changes either.
     if (now == activeInHierarchy) return;
     activeInHierarchy = now;
+    for (auto& c : components) c->ownerActive = now;
     for (auto& child : transform.Children()) child->RefreshActiveInHierarchy();
 }
 
@@ -36,6 +42,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->owner = std::static_pointer_cast<GameObject>(shared_from_this());
+    c->ownerActive = activeInHierarchy;
     components.push_back(c);
     if (world && ActiveInHierarchy()) world->Register(*c);
 }

@@ -15,6 +15,7 @@ class World;
 class GameObject final : public Object {
 public:
     explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     std::string TypeName() const override { return "GameObject"; }

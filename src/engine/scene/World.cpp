@@ -102,6 +102,7 @@ std::shared_ptr<GameObject> World::Instantiate(const GameObject& source, GameObj
             for (auto& c : srcGo->Components()) {
                 auto cc = std::static_pointer_cast<Component>(map[c.get()]);
                 cc->owner = go;
+                cc->ownerActive = go->ActiveInHierarchy();
                 go->components.push_back(cc);
             }
         }
