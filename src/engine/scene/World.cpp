@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -182,7 +183,9 @@ void World::ListResumed() {
     std::sort(resumed.begin(), resumed.end(), earlier);
     std::vector<Listed> merged;
     merged.reserve(updaters.size() + resumed.size());
-    std::merge(updaters.begin(), updaters.end(), resumed.begin(), resumed.end(), std::back_inserter(merged), earlier);
+    std::merge(std::make_move_iterator(updaters.begin()), std::make_move_iterator(updaters.end()),
+               std::make_move_iterator(resumed.begin()), std::make_move_iterator(resumed.end()),
+               std::back_inserter(merged), earlier);
     updaters = std::move(merged);
     resumed.clear();
 }
@@ -295,7 +298,8 @@ void World::StartPhase() {
 void World::UpdatePhase() {
     ListResumed();
     for (size_t i = 0, n = updaters.size(); i < n; i++)
-        if (auto c = updaters[i].component.lock(); c && c->hasUpdate && c->started && c->IsActiveAndEnabled()) {
+        // The list holds each component, and nothing leaves it before the sweep.
+        if (Component* c = updaters[i].component.get(); c->hasUpdate && c->started && c->IsActiveAndEnabled()) {
             c->Update();
             if (!c->hasUpdate) pausedSinceCompact++;  // a bare hook, or a component that paused
         }
@@ -331,9 +335,9 @@ void World::Compact() {
     pausedSinceCompact = 0;
     std::erase_if(components, [](auto& w) { return w.expired(); });
     std::erase_if(updaters, [](auto& listed) {
-        auto c = listed.component.lock();
-        bool leaves = !c || !c->hasUpdate || c->Destroyed();
-        if (leaves && c) c->listedForUpdate = false;
+        Component& c = *listed.component;
+        bool leaves = !c.hasUpdate || c.Destroyed();
+        if (leaves) c.listedForUpdate = false;
         return leaves;
     });
     std::erase_if(fixedUpdaters, [](auto& w) {

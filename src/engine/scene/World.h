@@ -161,10 +161,12 @@ private:
     std::vector<std::weak_ptr<Component>> components;  // creation order
     // Subsequences of `components` in the same order: not yet started, and with the hook overridden.
     std::vector<std::weak_ptr<Component>> unstarted;
-    // Kept with its waking order, so lists merge without locking every entry.
+    // Kept with its waking order, so lists merge without looking at the components.
+    // Held, not watched: the update pass then costs no reference counting, and a
+    // destroyed component (flagged at once) is let go at the next sweep.
     struct Listed {
         uint64_t sequence;
-        std::weak_ptr<Component> component;
+        std::shared_ptr<Component> component;
     };
     std::vector<Listed> updaters;
     std::vector<std::weak_ptr<Component>> fixedUpdaters;
