@@ -51,7 +51,13 @@ private:
 // Inline below: every snapshot calls these once per collider.
 
 // The transform keeps its world pose while nothing above it moves.
-[[gnu::always_inline]] inline Pose WorldPose(const Transform& t) { return {t.Position(), t.Rotation(), t.LossyScale()}; }
+// Roots are read straight from their local pose: most colliders are zombies at
+// the root, moved every frame, and their kept pose would only be written to go stale.
+[[gnu::always_inline]] inline Pose WorldPose(const Transform& t) {
+    if (t.IsRoot()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    const Transform::Pose& p = t.WorldPose();
+    return {p.position, p.rotation, p.scale};
+}
 
 [[gnu::always_inline]] inline void ColliderShape::Take(const Collider& c, ShapeKind kind, const Pose& pose,
                                                       WorldShape& shape) {

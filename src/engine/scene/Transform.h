@@ -24,6 +24,12 @@ public:
 
     // The world pose is kept from its last reading until this transform or one
     // above it changes, so reading it every frame costs nothing for what stands still.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    const Pose& WorldPose() const;
     Vec3 Position() const { return WorldPose().position; }
     void SetPosition(Vec3 p);
     Quat Rotation() const { return WorldPose().rotation; }
@@ -39,6 +45,8 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     GameObject* Parent() const;
+    // Without a parent the local pose is the world pose.
+    bool IsRoot() const { return parent.expired(); }
     std::shared_ptr<GameObject> ParentShared() const { return parent.lock(); }
     // Moves under `newParent` (nullptr: the scene root), keeping the world pose when asked.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
@@ -54,12 +62,6 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    struct Pose {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale{1, 1, 1};
-    };
-    const Pose& WorldPose() const;
     // Marks this pose and every one below it as stale. A stale pose has only
     // stale poses below it, so the walk stops at the first one already stale.
     void Invalidate();
