@@ -8,9 +8,8 @@
 namespace engine {
 
 GameObject& Component::Owner() const {
-    auto o = owner.lock();
-    assert(o && "component used after its object was destroyed");
-    return *o;
+    assert(ownerObject && !owner.expired() && "component used after its object was destroyed");
+    return *ownerObject;
 }
 
 World& Component::GetWorld() const {

@@ -67,6 +67,9 @@ private:
     friend class GameObject;
     friend class World;
     std::weak_ptr<GameObject> owner;
+    // The same object, used only while `owner` says it lives: Owner() is called
+    // all over every frame, and need not lock the handle each time.
+    GameObject* ownerObject = nullptr;
     bool enabled = true;
     bool awoken = false;
     bool enableCalled = false;

@@ -42,6 +42,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->owner = std::static_pointer_cast<GameObject>(shared_from_this());
+    c->ownerObject = this;
     c->ownerActive = activeInHierarchy;
     components.push_back(c);
     if (world && ActiveInHierarchy()) world->Register(*c);

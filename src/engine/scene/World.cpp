@@ -103,6 +103,7 @@ std::shared_ptr<GameObject> World::Instantiate(const GameObject& source, GameObj
             for (auto& c : srcGo->Components()) {
                 auto cc = std::static_pointer_cast<Component>(map[c.get()]);
                 cc->owner = go;
+                cc->ownerObject = go.get();
                 cc->ownerActive = go->ActiveInHierarchy();
                 go->components.push_back(cc);
             }
