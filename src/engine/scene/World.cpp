@@ -345,7 +345,7 @@ void World::Compact() {
         auto c = w.lock();
         return !c || !c->hasFixedUpdate || c->Destroyed();
     });
-    for (auto& [type, list] : tracked) std::erase_if(list, [](auto& w) { return w.expired(); });
+    for (auto& [type, list] : tracked) std::erase_if(list, [](auto& o) { return o->Destroyed(); });
 }
 
 void World::Quit() {

@@ -94,9 +94,11 @@ public:
     GameObject* FindObjectByName(std::string_view name) const;
     // Components the engine looks up every frame register here when they wake,
     // so the lookup need not walk the scene. Live ones come back in waking order.
+    // The lists hold them (no reference counting per lookup) until the next sweep
+    // after their destruction.
     template <class T>
     void Track(T& component) {
-        tracked[std::type_index(typeid(T))].push_back(component.weak_from_this());
+        tracked[std::type_index(typeid(T))].push_back(component.shared_from_this());
     }
     template <class T>
     std::vector<T*> Tracked() const;
@@ -171,7 +173,7 @@ private:
     std::vector<Listed> updaters;
     std::vector<std::weak_ptr<Component>> fixedUpdaters;
     std::vector<Listed> resumed;
-    std::unordered_map<std::type_index, std::vector<std::weak_ptr<Object>>> tracked;
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Object>>> tracked;
     bool unstartedInOrder = true;
     uint64_t nextSequence = 0;
     size_t destroyedSinceCompact = 0;
@@ -195,8 +197,9 @@ std::vector<T*> World::Tracked() const {
     std::vector<T*> out;
     auto it = tracked.find(std::type_index(typeid(T)));
     if (it == tracked.end()) return out;
-    for (auto& w : it->second)
-        if (auto o = w.lock(); o && !o->Destroyed()) out.push_back(static_cast<T*>(o.get()));
+    out.reserve(it->second.size());
+    for (auto& o : it->second)
+        if (!o->Destroyed()) out.push_back(static_cast<T*>(o.get()));
     return out;
 }
 
