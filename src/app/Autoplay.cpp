@@ -31,10 +31,15 @@ namespace app {
 namespace {
 
 constexpr int RECRUIT_PRICE_STEP = 200;   // a random recruit costs TotalBuy x 200 + 200
+constexpr int CHOSEN_PRICE_STEP = 400;   // a troop picked on the recruit screen costs TotalBuy x 400 + 400
 constexpr int UPGRADE_PRICE_STEP = 500;   // a commander level costs level x 500 + 1500
 constexpr int UPGRADE_PRICE_BASE = 1500;
 constexpr int TOP_TIER = 5;
 constexpr int TOP_STAR = 2;
+constexpr int TYPE_COUNT = 6;
+constexpr const char* LATEST_TIER[TYPE_COUNT] = {
+    "GameManager.LatestGunnerType",  "GameManager.LatestBomberType",     "GameManager.LatestSniperType",
+    "GameManager.LatestBazookaType", "GameManager.LatestTechnicianType", "GameManager.LatestFlamethrowerType"};
 constexpr int MAX_MERGES_PER_VISIT = 40;
 constexpr int MAX_RECRUITS_PER_VISIT = 20;
 constexpr int MAX_UPGRADES_PER_VISIT = 10;
@@ -227,6 +232,50 @@ bool Autoplay::Recruit() {
     return GetNumber("GameManager.TotalBuy").value_or(*bought) > *bought;
 }
 
+// The card of the highest tier merged so far (tier 2 and up), preferring a type
+// with a troop of that tier on the board that the new one can join.
+std::optional<int> Autoplay::ChosenCard() {
+    std::vector<std::optional<Troop>> board = ReadBoard();
+    int best = -1, bestTier = 1;
+    bool bestPairs = false;
+    for (int type = 0; type < TYPE_COUNT; ++type) {
+        const int tier = static_cast<int>(GetNumber(LATEST_TIER[type]).value_or(-1));
+        if (tier < 2 || tier < bestTier) continue;
+        const bool pairs = std::any_of(board.begin(), board.end(), [&](const auto& t) {
+            return t && t->type == type && t->tier == tier && t->star == 0;
+        });
+        if (tier > bestTier || (pairs && !bestPairs)) {
+            best = type;
+            bestTier = tier;
+            bestPairs = pairs;
+        }
+    }
+    if (best < 0) return std::nullopt;
+    return best + TYPE_COUNT * (bestTier - 1);
+}
+
+// Eight tier-1 troops of one type merge into one of tier 2: a chosen tier-2 troop
+// at twice the random recruit's price is the better buy.
+bool Autoplay::BuyChosen() {
+    if (!Exists("uiBuyTroop.buyTroop") || !Reachable("uiMenu.buyTroop")) return false;
+    std::optional<long long> money = GetNumber("GameManager.Money");
+    std::optional<long long> bought = GetNumber("GameManager.TotalBuy");
+    if (!money || !bought || *money < *bought * CHOSEN_PRICE_STEP + CHOSEN_PRICE_STEP) return false;
+    std::vector<std::optional<Troop>> board = ReadBoard();
+    if (std::none_of(board.begin(), board.end(), [](const auto& t) { return t && t->type < 0; })) return false;
+    std::optional<int> card = ChosenCard();
+    if (!card) return false;
+    if (!Try("press uiMenu.buyTroop") || !WaitState("BUY_TROOP", SCREEN_SECONDS)) return false;
+    Settle(SETTLE_SECONDS);
+    const std::string cardPath = "uiBuyTroop.selectTroop[" + std::to_string(*card) + "]";
+    if (PressWhenReady(cardPath, 1)) PressWhenReady("uiBuyTroop.buyTroop", BUTTON_SECONDS);
+    Settle(SETTLE_SECONDS);
+    RunFrames(2);
+    CloseNewTroop();
+    ReachMenu();
+    return GetNumber("GameManager.TotalBuy").value_or(*bought) > *bought;
+}
+
 bool Autoplay::UpgradeCommander() {
     // Only once the screen offers its buttons and a way back.
     if (!Exists("uiUpgrade.UprDmg") || !Exists("uiUpgrade.close") || !Reachable("uiMenu.upgrade")) return false;
@@ -279,7 +328,9 @@ void Autoplay::Spend() {
     if (!ReachMenu()) return;
     if (Reachable("uiMenu.armyBase[1]")) VisitBase();  // the base tutorial holds the menu until it is done
     MergeAll();
-    for (int i = 0; i < MAX_RECRUITS_PER_VISIT && !host.Quitting() && Recruit(); ++i) MergeAll();
+    int recruits = 0;
+    for (; recruits < MAX_RECRUITS_PER_VISIT && !host.Quitting() && BuyChosen(); ++recruits) MergeAll();
+    for (; recruits < MAX_RECRUITS_PER_VISIT && !host.Quitting() && Recruit(); ++recruits) MergeAll();
     if (UpgradeCommander()) ReachMenu();
     VisitBase();
     ReachMenu();
@@ -446,7 +497,9 @@ std::vector<RoundReport> Autoplay::Play(int rounds, const std::function<void(con
     int failed = 0;  // rounds in a row that could not be played
     for (int played = 0; played < rounds && !host.Quitting();) {
         if (!ReachMenu()) break;
-        if (options.hordeEvery > 0 && normalRoundsSinceHorde >= options.hordeEvery && Reachable("uiMenu.horde")) {
+        const bool hordeDue = (options.hordeEvery > 0 && normalRoundsSinceHorde >= options.hordeEvery) ||
+                              (options.hordeAfterLoss && lastNormalLost);
+        if (hordeDue && Reachable("uiMenu.horde")) {
             if (auto r = PlayHordeRound()) keep(*r);
             else if (!ReachMenu()) break;
         }
@@ -458,6 +511,7 @@ std::vector<RoundReport> Autoplay::Play(int rounds, const std::function<void(con
             continue;
         }
         failed = 0;
+        lastNormalLost = r->outcome != RoundReport::OUTCOME::WON;
         keep(*r);
         played++;
     }

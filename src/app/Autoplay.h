@@ -39,6 +39,7 @@ using PictureWriter = std::function<bool(const std::filesystem::path& path, cons
 // How the bot plays.
 struct AutoplayOptions {
     int hordeEvery = 4;        // a horde round after every N normal rounds once horde opens; 0: never
+    bool hordeAfterLoss = true;  // a lost level is retried after a horde round (its pay per kill), once horde opens
     bool useNuke = false;      // watch the video for the nuke when it is offered
     double tapSeconds = 0.12;  // real time between two taps at the field (a tap itself takes two frames)
     double normalCap = 600;    // seconds of game time before a normal round is given up
@@ -49,7 +50,8 @@ struct AutoplayOptions {
 
 // A sensible player that plays only through the automation console: it presses
 // the menus' buttons, drags equal troops onto each other with the real pointer,
-// recruits when it can pay, upgrades the commander, claims and builds at the
+// recruits when it can pay (the highest tier it has merged to, once it has one,
+// before random recruits), upgrades the commander, claims and builds at the
 // base, and during a round taps the screen where the nearest zombie stands.
 // Screens that do not offer their buttons yet are left alone.
 class Autoplay {
@@ -103,6 +105,8 @@ private:
     std::vector<std::optional<Troop>> ReadBoard();  // nullopt: locked or missing; type -1: empty
     bool MergeOnce();
     bool Recruit();
+    std::optional<int> ChosenCard();
+    bool BuyChosen();
     bool UpgradeCommander();
     void VisitBase();
     bool CloseNewTroop();
@@ -128,6 +132,7 @@ private:
     Console console;
     std::vector<std::string> problems;
     int normalRoundsSinceHorde = 0;
+    bool lastNormalLost = false;
     int roundsFought = 0;
 };
 

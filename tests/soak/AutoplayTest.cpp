@@ -159,6 +159,27 @@ TEST(AutoplayGameTest, MergesEqualTroopsByDraggingThemTogether) {
     EXPECT_TRUE(bot.Problems().empty());
 }
 
+TEST(AutoplayGameTest, BuysTheHighestTierItHasMergedToBeforeARandomRecruit) {
+    LoadRun run(7);
+    // Tier 2 reached with the gunner and the bomber; only the bomber's has a twin to join.
+    // The money pays one chosen troop (10 x 400 + 400) and nothing after it.
+    SaveStart start{20, 4500, 10, true, {{0, 2, 1}, {1, 2, 0}, {2, 1, 0}}};
+    start.latestTier = {2, 2, 0, -1, -1, -1};
+    run.WriteSave(start);
+    ASSERT_TRUE(run.Start());
+    app::Autoplay bot(run);
+    ASSERT_TRUE(bot.ReachMenu());
+    bot.Spend();
+    EXPECT_EQ(bot.GetNumber("GameManager.TotalBuy"), 11);
+    EXPECT_EQ(bot.GetNumber("GameManager.Money"), 100);
+    EXPECT_EQ(bot.Run("tile 1"), "1 2 1\n") << "the bought bomber was not merged into its twin";
+    EXPECT_EQ(bot.Run("tile 0"), "0 2 1\n");
+    EXPECT_EQ(bot.Run("tile 2"), "2 1 0\n");
+    EXPECT_EQ(bot.Get("UIManager.settledState"), "MENU");
+    EXPECT_TRUE(LoadInvariants::TakeLogErrors().empty());
+    EXPECT_TRUE(bot.Problems().empty());
+}
+
 TEST(AutoplayGameTest, PlaysRoundsFromAFreshGameAndSpendsItsMoney) {
     LoadRun run(3, 1.0 / 20.0);  // coarse frames: the same rounds in fewer steps
     ASSERT_TRUE(run.Start());

@@ -46,6 +46,12 @@ void LoadRun::WriteSave(const SaveStart& start) {
     data.totalBuy = start.totalBuy;
     if (start.tutorialsDone) data.tutorial = data.tutorialUpgrade = data.tutorialMerge = data.tutorialBase = false;
     for (size_t i = 0; i < start.board.size() && i < data.characters.size(); ++i) data.characters[i] = start.board[i];
+    data.latestGunnerType = start.latestTier[0];
+    data.latestBomberType = start.latestTier[1];
+    data.latestSniperType = start.latestTier[2];
+    data.latestBazookaType = start.latestTier[3];
+    data.latestTechnicianType = start.latestTier[4];
+    data.latestFlamethrowerType = start.latestTier[5];
     data.Save(store);
     data.SaveCharacter(store);
     store.Flush();

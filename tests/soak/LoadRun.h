@@ -17,6 +17,7 @@ struct SaveStart {
     int totalBuy = 0;
     bool tutorialsDone = false;
     std::vector<std::array<int, 3>> board;  // type, tier, star from tile 0 on
+    std::array<int, 6> latestTier{-1, -1, -1, -1, -1, -1};  // by troop type: -1 never owned, 0 owned, 2-5 merged to
 };
 
 // One run of the whole game, headless, on a fresh data folder that is removed

@@ -7,7 +7,7 @@ namespace content {
 // health and speed, a health bar over its head, the coin shown at its death,
 // the die colour, and an animator with a shambling "Walk" and a "Die" whose
 // end removes it. Health and speed rise with the index; bosses are far tougher
-// and slower.
+// and, unless their stage paces them otherwise, slower.
 class ZombieParts {
 public:
     static constexpr float DIE_SECONDS = 1.2f;

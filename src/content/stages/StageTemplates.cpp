@@ -1,6 +1,7 @@
 #include "content/stages/StageTemplates.h"
 
 #include <string>
+#include <tuple>
 
 #include "content/Primitives.h"
 #include "content/stages/StageLayout.h"
@@ -25,13 +26,16 @@ void SetDefaults(game::LevelController& controller) {
     controller.totalBoss = 1;
 }
 
+static_assert(std::tuple_size_v<decltype(StageTheme::bossSpeed)> == ZombieTemplates::BOSS_COUNT,
+              "a speed for every boss template");
+
 // Kept inside the stage so each stage clone brings its own zombie templates.
-void Templates(GameObject& stage, game::LevelController& controller) {
+void Templates(GameObject& stage, game::LevelController& controller, const StageTheme& theme) {
     GameObject& templates = Primitives::Node(stage, "Templates");
     for (int i = 0; i < ZombieTemplates::ZOMBIE_COUNT; i++)
         controller.Zombies.emplace_back(&ZombieTemplates::Zombie(templates, i));
     for (int i = 0; i < ZombieTemplates::BOSS_COUNT; i++)
-        controller.boss.emplace_back(&ZombieTemplates::Boss(templates, i));
+        controller.boss.emplace_back(&ZombieTemplates::Boss(templates, i, theme.bossSpeed[static_cast<size_t>(i)]));
     templates.SetActive(false);
 }
 
@@ -52,7 +56,7 @@ std::shared_ptr<GameObject> StageTemplates::Build(int stage) {
     StageParts::Tower(*root, *controller, theme);
     StageParts::FinishZone(*root);
     StageParts::Explosion(*root, *controller);
-    Templates(*root, *controller);
+    Templates(*root, *controller, theme);
     StageParts::Spawners(*root, *controller, theme);
     return root;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct StageTheme {
     int propCount = 0;     // props on each side of the lane
     int spawnerCount = 3;
     float spawnRate = 2;   // seconds between two spawns of one spawner
+    // Walking speed of each boss template (by boss index). The boss of a boss
+    // level and the mini-bosses cloned from a boss template keep it.
+    std::array<float, 3> bossSpeed{1.2f, 1.4f, 1.6f};
 
     // The theme of stage `stage` (1..4); other numbers fall back to stage 1 with a warning.
     static const StageTheme& Of(int stage);

@@ -7,6 +7,7 @@
 #include "content/Primitives.h"
 #include "content/combat/ZombieParts.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/Enemy.h"
 
 namespace content {
 namespace {
@@ -97,7 +98,7 @@ GameObject& ZombieTemplates::Zombie(GameObject& parent, int index) {
     return root;
 }
 
-GameObject& ZombieTemplates::Boss(GameObject& parent, int index) {
+GameObject& ZombieTemplates::Boss(GameObject& parent, int index, float speed) {
     index = std::max(index, 0);
     GameObject& root = EnemyRoot(parent, Numbered("Boss", index));
     const float darker = 0.12f * static_cast<float>(index);
@@ -107,6 +108,7 @@ GameObject& ZombieTemplates::Boss(GameObject& parent, int index) {
     BossArmour(body, index);
     AddCollider(root, size);
     ZombieParts::Arm(root, index, true);
+    root.GetComponent<game::Enemy>()->speed = speed;
     return root;
 }
 

@@ -16,8 +16,9 @@ public:
 
     // Ordinary zombie `index`: later ones are darker and larger.
     static engine::GameObject& Zombie(engine::GameObject& parent, int index);
-    // Boss `index`: a hulking zombie, larger with each index.
-    static engine::GameObject& Boss(engine::GameObject& parent, int index);
+    // Boss `index`: a hulking zombie, larger with each index, walking at `speed`
+    // (each stage paces its own bosses).
+    static engine::GameObject& Boss(engine::GameObject& parent, int index, float speed);
     // How much larger than a plain zombie the body of each is.
     static float ZombieSize(int index);
     static float BossSize(int index);
