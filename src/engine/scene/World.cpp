@@ -274,7 +274,7 @@ void World::PhysicsPhase() {
 
 void World::StartPhase() {
     // Only components that woke or came back since hold a place here; they start in
-    // the order they were made, as if every component were looked at.
+    // the order they woke, as if every component were looked at.
     if (!unstartedInOrder) {
         std::erase_if(unstarted, [](auto& w) { return w.expired(); });
         auto bySequence = [](auto& a, auto& b) { return a.lock()->sequence < b.lock()->sequence; };
