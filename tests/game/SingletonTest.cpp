@@ -115,5 +115,30 @@ TEST_F(SingletonTest, EachWorldSeesItsOwnManager) {
     }
 }
 
+TEST_F(SingletonTest, FindNeverCreatesAndSeesHiddenManagers) {
+    engine::World::Scope scope(world);
+    EXPECT_EQ(GameManager::Find(), nullptr);
+    EXPECT_EQ(CountManagers(), 0) << "Find made a manager";
+
+    GameManager* gm = AddManager("GameManager");
+    gm->Owner().SetActive(false);
+    EXPECT_EQ(GameManager::Find(), gm);
+    world.Destroy(gm->Owner());
+    world.Step(1.0 / 60);
+    EXPECT_EQ(GameManager::Find(), nullptr);
+}
+
+// A world made where a destroyed one stood must not see the old one's managers.
+TEST_F(SingletonTest, ALaterWorldStartsWithoutTheEarlierOnesManagers) {
+    for (int round = 0; round < 3; round++) {
+        PrefsTestFolder scratch;
+        auto later = std::make_unique<engine::World>(engine::WorldOptions{scratch.Path()});
+        engine::World::Scope scope(*later);
+        EXPECT_EQ(GameManager::Find(), nullptr) << "round " << round;
+        GameManager* gm = later->CreateObject("GameManager")->AddComponent<GameManager>().get();
+        EXPECT_EQ(GameManager::Instance(), gm);
+    }
+}
+
 }  // namespace
 }  // namespace game
