@@ -26,6 +26,7 @@
 #include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ScratchFolder.h"
 #include "engine/scene/World.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/LevelController.h"
@@ -45,20 +46,6 @@ constexpr int KEEP_EVERY = 30;           // frames between two walks back, outsi
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 constexpr int WARM_FRAMES = 120;         // the camera's move, first shots and pools filled
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-frame-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::filesystem::path path;
-};
 
 double PeakMiB() {
     rusage usage{};
@@ -83,7 +70,7 @@ void WriteSave(const std::filesystem::path& folder) {
 
 class HeavyRound {
 public:
-    HeavyRound() : session(Options(folder.path)), host(session), bot(host) {}
+    HeavyRound() : session(Options(folder.Path())), host(session), bot(host) {}
 
     // Builds the round; false (and why) when the game would not get there.
     bool Build(std::string& why) {
@@ -194,7 +181,7 @@ private:
         }
     }
 
-    ScratchFolder folder;
+    engine::ScratchFolder folder{"outpost16-frame"};
     app::GameSession session;
     app::SessionHost host;
     app::Autoplay bot;

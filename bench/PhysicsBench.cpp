@@ -12,6 +12,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/ScratchFolder.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -22,26 +23,11 @@ constexpr int QUERIES_PER_FRAME = 30;
 constexpr float SHOT_RANGE = 120;
 constexpr int SIZES[] = {100, 1000, 5000};
 
-// A scratch data folder for the worlds, removed when the process ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::filesystem::path path;
-};
 
 WorldOptions Options() {
-    static ScratchFolder folder;
+    static engine::ScratchFolder folder("outpost16-bench");
     WorldOptions options;
-    options.dataFolder = folder.path;
+    options.dataFolder = folder.Path();
     return options;
 }
 

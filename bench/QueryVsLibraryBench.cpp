@@ -20,6 +20,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/ScratchFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 
@@ -39,26 +40,11 @@ const Vec3 ROUND_CAMERA_POSITION{-0.5f, 38.6f, 30.5f};
 const Vec3 ROUND_CAMERA_EULER{40, 180, 0};
 const Vec2 SCREEN{1080, 1920};
 
-// A scratch data folder for the worlds, removed when the process ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::filesystem::path path;
-};
 
 WorldOptions Options() {
-    static ScratchFolder folder;
+    static engine::ScratchFolder folder("outpost16-bench");
     WorldOptions options;
-    options.dataFolder = folder.path;
+    options.dataFolder = folder.Path();
     return options;
 }
 

@@ -18,6 +18,7 @@
 #include "app/ScriptRunner.h"
 #include "app/ServiceCommands.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/ScratchFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
@@ -682,22 +683,6 @@ Picture BalanceReport::Plot(const std::vector<Row>& rows, int width, int height)
 
 namespace {
 
-// A fresh folder for the report's runs, removed when the report is done: the
-// report never plays on the user's own save.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const char* prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::filesystem::path path;
-};
 
 std::vector<RoundReport> PlaySeed(SessionOptions options, std::ostream& out) {
     GameSession session(options);
@@ -793,13 +778,13 @@ std::vector<std::vector<RoundReport>> PlaySeeds(const SessionOptions& base, cons
 
 int BalanceReport::Run(const SessionOptions& base, const std::filesystem::path& csvFile, const PictureWriter& writer,
                        std::ostream& out) {
-    ScratchFolder scratch("outpost16-balance");
-    if (scratch.path.empty()) {
+    engine::ScratchFolder scratch("outpost16-balance");
+    if (scratch.Path().empty()) {
         engine::Log::Error("balance report: no scratch folder for the runs");
         return 1;
     }
     out << "playing levels 1-" << LEVELS << " with " << SEEDS << " seeds side by side" << std::endl;
-    std::vector<std::vector<RoundReport>> runs = PlaySeeds(base, scratch.path, out);
+    std::vector<std::vector<RoundReport>> runs = PlaySeeds(base, scratch.Path(), out);
     std::vector<Row> rows = Collect(runs, LEVELS);
     std::ofstream csv(csvFile, std::ios::binary);
     csv << Csv(rows);
@@ -826,14 +811,14 @@ int BalanceReport::Run(const SessionOptions& base, const std::filesystem::path& 
 int Autoplay::RunCommandLine(const LaunchOptions& launch, const PictureWriter& writer, std::ostream& out) {
     SessionOptions options = CommandLine::ToSessionOptions(launch);
     if (launch.balanceReport) return BalanceReport::Run(options, *launch.balanceReport, writer, out);
-    std::optional<ScratchFolder> scratch;
+    std::optional<engine::ScratchFolder> scratch;
     if (!launch.dataDir) {
         scratch.emplace("outpost16-autoplay");
-        if (scratch->path.empty()) {
+        if (scratch->Path().empty()) {
             engine::Log::Error("autoplay: no scratch folder to play on");
             return 1;
         }
-        options.dataDir = scratch->path;
+        options.dataDir = scratch->Path();
     }
     GameSession session(options);
     session.Start();

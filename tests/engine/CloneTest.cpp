@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "PrefsTestFolder.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 
@@ -18,22 +19,6 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 using Calls = std::vector<std::string>;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-clone-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path path;
-};
 
 class Recorder : public Behaviour<Recorder> {
 public:
@@ -113,9 +98,9 @@ protected:
         barrelTurret->gun = Ref<Gun>(otherGun);         // another template: outside
     }
 
-    TempDir dir;
+    PrefsTestFolder dir;
     Calls calls;  // before the world: frames it frees at teardown may still write here
-    World world{WorldOptions{dir.path}};
+    World world{WorldOptions{dir.Path()}};
     std::shared_ptr<GameObject> outsideObject = world.CreateObject("Board");
     std::shared_ptr<GameObject> otherTemplate = std::make_shared<GameObject>("OtherTemplate");
     std::shared_ptr<Gun> otherGun = otherTemplate->AddComponent<Gun>();

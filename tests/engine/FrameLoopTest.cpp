@@ -8,27 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "PrefsTestFolder.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-frame-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path path;
-};
 
 // Counts the physics steps of the loop and the game time each one sees.
 class StepCounter : public WorldSystem {
@@ -61,8 +46,8 @@ public:
 class FrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override { world.AddSystem(counter); }
-    TempDir dir;
-    World world{WorldOptions{dir.path}};
+    PrefsTestFolder dir;
+    World world{WorldOptions{dir.Path()}};
     std::shared_ptr<StepCounter> counter = std::make_shared<StepCounter>(world);
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PrefsTestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/Task.h"
@@ -16,22 +17,6 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 constexpr const char* GUNNER = "Prefabs/Units/Gunner/S001_01";
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-res-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path path;
-};
 
 class Gun : public Behaviour<Gun> {
 public:
@@ -74,8 +59,8 @@ protected:
     ResourceRegistry& Resources() { return world.Resources(); }
     bool Done(const LoadRequest& r) { return r.IsDone(Resources().PhysicsSteps()); }
 
-    TempDir dir;
-    World world{WorldOptions{dir.path}};
+    PrefsTestFolder dir;
+    World world{WorldOptions{dir.Path()}};
     int builds = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "PrefsTestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -21,23 +22,6 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 using Calls = std::vector<std::string>;
-
-// A fresh folder for the world's store, removed when the test ends.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-scene-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path path;
-};
 
 // Writes "label.Hook" for every callback it gets.
 class Recorder : public Behaviour<Recorder> {
@@ -88,9 +72,9 @@ protected:
     }
     Calls TakeCalls() { return std::exchange(calls, {}); }
 
-    TempDir dir;
+    PrefsTestFolder dir;
     Calls calls;  // before the world: frames it frees at teardown may still write here
-    World world{WorldOptions{dir.path}};
+    World world{WorldOptions{dir.Path()}};
 };
 
 void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {

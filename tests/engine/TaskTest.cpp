@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "PrefsTestFolder.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/Task.h"
 
@@ -19,22 +20,6 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 using Calls = std::vector<std::string>;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost16-task-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path path;
-};
 
 // Hosts tasks; can start one from inside its per-frame step.
 class Host : public Behaviour<Host> {
@@ -110,9 +95,9 @@ protected:
     }
     long long Frame() { return world.GetTime().frameCount; }
 
-    TempDir dir;
+    PrefsTestFolder dir;
     Calls calls;  // before the world: frames it frees at teardown may still write here
-    World world{WorldOptions{dir.path}};
+    World world{WorldOptions{dir.Path()}};
     std::shared_ptr<GameObject> object = world.CreateObject("host");
     std::shared_ptr<Host> host = object->AddComponent<Host>();
 };
@@ -461,8 +446,8 @@ TEST_F(TaskTest, TaskEndsByItselfAndHandleReadsSo) {
 TEST_F(TaskTest, WorldTeardownFreesSuspendedTasks) {
     Calls teardown;
     {
-        TempDir other;
-        World w{WorldOptions{other.path}};
+        PrefsTestFolder other;
+        World w{WorldOptions{other.Path()}};
         auto o = w.CreateObject("host");
         auto h = o->AddComponent<Host>();
         h->StartTask(Parent(&teardown, 100));
