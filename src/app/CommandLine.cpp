@@ -23,7 +23,6 @@ constexpr int HEADLESS_HEIGHT = 1920;
 
 struct ParseState {
     LaunchOptions options;
-    bool resolutionGiven = false;
     std::optional<CommandLineExit> exit;
 };
 
@@ -92,7 +91,23 @@ std::optional<std::string> ApplyResolution(ParseState& s, std::string_view value
     if (!w || !h) return "must be WIDTHxHEIGHT, each from 1 to " + std::to_string(CommandLine::MAX_RESOLUTION);
     s.options.width = *w;
     s.options.height = *h;
-    s.resolutionGiven = true;
+    s.options.resolutionGiven = true;
+    return std::nullopt;
+}
+
+// TOP,RIGHT,BOTTOM,LEFT in pixels, as a notch and a home bar would take them.
+std::optional<std::string> ApplySafeArea(ParseState& s, std::string_view value) {
+    int sides[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; i++) {
+        size_t comma = value.find(',');
+        if ((i < 3) != (comma != std::string_view::npos)) return "must be TOP,RIGHT,BOTTOM,LEFT in pixels";
+        auto side = ParseWhole<int>(value.substr(0, comma));
+        if (!side || *side < 0 || *side > CommandLine::MAX_RESOLUTION)
+            return "each side must be a whole number of pixels from 0 to " + std::to_string(CommandLine::MAX_RESOLUTION);
+        sides[i] = *side;
+        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    }
+    s.options.safeArea = {sides[0], sides[1], sides[2], sides[3]};
     return std::nullopt;
 }
 
@@ -111,8 +126,8 @@ std::optional<std::string> ApplyBalanceReport(ParseState& s, std::string_view va
     return std::nullopt;
 }
 
-const std::array<OptionInfo, 12>& Options() {
-    static const std::array<OptionInfo, 12> OPTIONS = {{
+const std::array<OptionInfo, 13>& Options() {
+    static const std::array<OptionInfo, 13> OPTIONS = {{
         {"--headless", nullptr, "run without a window or audio device",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.headless = true;
@@ -125,13 +140,17 @@ const std::array<OptionInfo, 12>& Options() {
          ApplyClock},
         {"--script", "FILE", "run the console commands in FILE (- = standard input)", ApplyScript},
         {"--dt", "S", "real seconds per headless frame, more than 0 and at most 1 (default: 1/60)", ApplyDt},
-        {"--resolution", "WxH", "screen size in pixels (default: 1080x1920 headless, 540x960 window)",
+        {"--resolution", "WxH",
+         "screen size in pixels (default: 1080x1920 headless; window 540x960, smaller if the display is)",
          ApplyResolution},
+        {"--safe-area", "T,R,B,L",
+         "pixels at the window's top, right, bottom and left edges that the UI keeps clear, as a notch (default: 0,0,0,0)",
+         ApplySafeArea},
         {"--autoplay", "LEVELS", "the bot plays LEVELS normal rounds (horde now and then) and reports each",
          ApplyAutoplay},
         {"--balance-report", "FILE", "the bot plays levels 1-100 over several seeds; writes FILE (CSV) and a plot",
          ApplyBalanceReport},
-        {"--fullscreen", nullptr, "open the window full screen",
+        {"--fullscreen", nullptr, "open the window full screen (the game keeps its portrait shape, centred)",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.fullscreen = true;
              return std::nullopt;
@@ -198,7 +217,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
             return Refuse("bad value '" + value + "' for " + name + ": " + *why);
         if (state.exit) return {state.exit, state.options};
     }
-    if (state.options.headless && !state.resolutionGiven) {
+    if (state.options.headless && !state.options.resolutionGiven) {
         state.options.width = HEADLESS_WIDTH;
         state.options.height = HEADLESS_HEIGHT;
     }

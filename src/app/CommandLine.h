@@ -20,7 +20,12 @@ struct LaunchOptions {
     double dt = 1.0 / 60.0;                        // real seconds per headless frame
     int width = 540;
     int height = 960;
+    bool resolutionGiven = false;  // else the window shrinks to fit the display
     bool fullscreen = false;
+    // --safe-area: pixels at the window's edges the game treats as covered.
+    struct Insets {
+        int top = 0, right = 0, bottom = 0, left = 0;
+    } safeArea;
     bool autoplay = false;  // --autoplay: the bot plays instead of a script
     int autoplayLevels = 0;  // normal rounds the bot plays
     std::optional<std::filesystem::path> balanceReport;  // --balance-report: CSV file to write

@@ -7,6 +7,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/services/RecordingAudio.h"
 #include "frontend/DesktopRunner.h"
+#include "frontend/VideoCard.h"
 #include "frontend/audio/MixerAudio.h"
 #include "game/ui/BackKey.h"
 
@@ -43,8 +44,11 @@ int WindowCommands::RunScript(GameSession& session, frontend::DesktopRunner& run
 
 int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     std::string error;
-    frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, "Outpost 16"};
-    auto runner = frontend::DesktopRunner::Open(window, error);
+    frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, !launch.resolutionGiven,
+                                   "Outpost 16"};
+    const frontend::SafeInsets insets{launch.safeArea.top, launch.safeArea.right, launch.safeArea.bottom,
+                                      launch.safeArea.left};
+    auto runner = frontend::DesktopRunner::Open(window, error, insets);
     if (!runner) {
         std::fprintf(stderr, "outpost16: cannot open a window: %s; use --headless to run without one\n", error.c_str());
         return 1;
@@ -58,11 +62,15 @@ int WindowCommands::RunDesktop(const LaunchOptions& launch) {
         }
     }
     SessionOptions options = CommandLine::ToSessionOptions(launch);
-    runner->DrawableSize(options.width, options.height);  // the UI lays out for the pixels it gets
+    // The first world lays out for the area it gets; later ones are told by ApplyScreen.
+    const frontend::PixelRect area = runner->GameArea();
+    options.width = area.width;
+    options.height = area.height;
     GameSession session(options);
     // Real speakers behind the recorder, so the console's `sounds` still works in the window.
     session.SetWorldSetup([](engine::World& world) {
         world.Services().audio = std::make_shared<engine::RecordingAudio>(std::make_shared<frontend::MixerAudio>());
+        frontend::VideoCard::Install(world);  // the player watches the local provider's videos
     });
     runner->onPauseKey = [&session] {
         engine::World::Scope scope(session.GetWorld());

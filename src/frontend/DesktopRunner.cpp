@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/scene/World.h"
+#include "frontend/FrameTarget.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "frontend/VideoCard.h"
 
 namespace frontend {
 namespace {
@@ -15,17 +19,23 @@ double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast
 
 }  // namespace
 
-std::unique_ptr<DesktopRunner> DesktopRunner::Open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<DesktopRunner> DesktopRunner::Open(const WindowOptions& options, std::string& error,
+                                                   SafeInsets insets) {
     std::unique_ptr<DesktopRunner> runner(new DesktopRunner());
     runner->window = Window::Open(options, error);
     if (!runner->window) return nullptr;
     runner->renderer = std::make_unique<Renderer>();
     if (!runner->renderer->Init(error)) return nullptr;
+    runner->frame = std::make_unique<FrameTarget>();
+    runner->insets = insets;
     runner->frameStart = SDL_GetPerformanceCounter();
     return runner;
 }
 
-DesktopRunner::~DesktopRunner() { renderer.reset(); }
+DesktopRunner::~DesktopRunner() {
+    frame.reset();
+    renderer.reset();
+}
 
 engine::Vec2 DesktopRunner::ToEnginePointer(int x, int y, int pointWidth, int pointHeight, int pixelWidth,
                                             int pixelHeight) {
@@ -36,30 +46,49 @@ engine::Vec2 DesktopRunner::ToEnginePointer(int x, int y, int pointWidth, int po
     return {px, static_cast<float>(pixelHeight) - py};
 }
 
-bool DesktopRunner::PumpEvents(engine::World* input) {
-    bool open = true;
+PixelRect DesktopRunner::GameArea() const {
+    int w = 0, h = 0;
+    window->DrawableSize(w, h);
+    return PortraitFrame::GameArea(w, h);
+}
+
+// A press outside the game's area (on the fill) is no tap; a drag that leaves
+// the area stays on its edge, and a release ends only a press that counted.
+void DesktopRunner::QueuePointer(engine::World& world, engine::Input::PointerEvent type, int x, int y) {
+    using P = engine::Input::PointerEvent;
     int pw = 0, ph = 0, dw = 0, dh = 0;
     window->PointSize(pw, ph);
     window->DrawableSize(dw, dh);
-    auto pointer = [&](int x, int y) { return ToEnginePointer(x, y, pw, ph, dw, dh); };
+    const engine::Vec2 pixel = ToEnginePointer(x, y, pw, ph, dw, dh);
+    const PixelRect area = PortraitFrame::GameArea(dw, dh);
+    const engine::Screen& screen = world.GetScreen();
+    std::optional<engine::Vec2> inside = PortraitFrame::ToScreen(pixel, area, screen.width, screen.height);
+    if (type == P::DOWN) {
+        pressInside = inside.has_value();
+        if (!pressInside) return;
+    }
+    if (type == P::UP && !std::exchange(pressInside, false)) return;
+    world.GetInput().QueuePointer(type, inside ? *inside : PortraitFrame::ToScreenClamped(pixel, area, screen.width,
+                                                                                          screen.height));
+}
+
+bool DesktopRunner::PumpEvents(engine::World* input) {
+    bool open = true;
     using P = engine::Input::PointerEvent;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         if (!input) continue;
-        engine::Input& in = input->GetInput();
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) in.QueuePointer(P::DOWN, pointer(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT) QueuePointer(*input, P::DOWN, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) in.QueuePointer(P::UP, pointer(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT) QueuePointer(*input, P::UP, e.button.x, e.button.y);
                 break;
-            case SDL_MOUSEMOTION: in.QueuePointer(P::MOVE, pointer(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION: QueuePointer(*input, P::MOVE, e.motion.x, e.motion.y); break;
             case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.QueueBackKey();
-                if (e.key.keysym.sym == SDLK_p && onPauseKey) onPauseKey();
+                if (!e.key.repeat) Key(*input, e.key.keysym.sym);
                 break;
             default: break;
         }
@@ -67,10 +96,32 @@ bool DesktopRunner::PumpEvents(engine::World* input) {
     return open;
 }
 
-void DesktopRunner::ApplyScreen(engine::World& world) const {
+// The video card covers the game: the back key closes it and the pause key waits.
+void DesktopRunner::Key(engine::World& world, int key) {
+    VideoCard* card = world.System<VideoCard>();
+    const bool covered = card && card->Showing();
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        if (!covered) return world.GetInput().QueueBackKey();
+        engine::World::Scope scope(world);
+        card->Close();
+    }
+    if (key == SDLK_p && onPauseKey && !covered) onPauseKey();
+}
+
+void DesktopRunner::ApplyScreen(engine::World& world) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
-    if (w > 0 && h > 0) world.GetScreen() = {w, h};
+    const PixelRect area = PortraitFrame::GameArea(w, h);
+    if (area.width <= 0 || area.height <= 0) return;  // minimised: keep the last layout
+    if (world.Id() == screenWorld && area == screenArea) return;
+    screenWorld = world.Id();
+    screenArea = area;
+    engine::Screen& screen = world.GetScreen();
+    screen.width = area.width;
+    screen.height = area.height;
+    // SDL 2 tells a desktop window of no notch or system bar: the whole area is
+    // safe unless the command line gives insets.
+    screen.safeArea = PortraitFrame::SafeArea(area, w, h, insets, area.width, area.height);
 }
 
 void DesktopRunner::Pace() {
@@ -83,10 +134,19 @@ void DesktopRunner::Pace() {
     frameStart = SDL_GetPerformanceCounter();
 }
 
-void DesktopRunner::Present(engine::World& world) {
+void DesktopRunner::Draw(engine::World& world) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
-    renderer->Draw(world, w, h);
+    const PixelRect area = PortraitFrame::GameArea(w, h);
+    const engine::Screen& screen = world.GetScreen();
+    const bool wholeWindow = area == PixelRect{0, 0, w, h} && screen.width == w && screen.height == h;
+    if (wholeWindow || !frame->Begin(screen.width, screen.height)) return renderer->Draw(world, w, h);
+    renderer->Draw(world, screen.width, screen.height);
+    frame->Present(area, w, h, FILL);
+}
+
+void DesktopRunner::Present(engine::World& world) {
+    Draw(world);
     window->Swap();
     Pace();
 }
@@ -95,7 +155,7 @@ bool DesktopRunner::Screenshot(engine::World& world, const std::filesystem::path
     int w = 0, h = 0;
     window->DrawableSize(w, h);
     // The back buffer is undefined after a swap, so the current state is drawn again and read before the next.
-    renderer->Draw(world, w, h);
+    Draw(world);
     RgbImage image = Screenshot::CaptureBackBuffer(w, h);
     window->Swap();
     if (image.pixels.empty()) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "frontend/PortraitFrame.h"
 #include "frontend/Window.h"
 
 namespace engine {
@@ -13,6 +15,7 @@ class World;
 
 namespace frontend {
 
+class FrameTarget;
 class Renderer;
 
 // The run the window drives. The front end sits below the app layer, so it
@@ -31,8 +34,13 @@ class DesktopRunner {
 public:
     static constexpr double TARGET_FRAME_SECONDS = 1.0 / 60.0;
 
-    // Nothing (and why in `error`) when no window can be opened.
-    static std::unique_ptr<DesktopRunner> Open(const WindowOptions& options, std::string& error);
+    // Behind the game's portrait area, where the window is wider or taller than it.
+    static constexpr engine::Color FILL{0.07f, 0.09f, 0.12f, 1};
+
+    // Nothing (and why in `error`) when no window can be opened. `insets` are
+    // the pixels at the window's edges the game treats as covered (a test's notch).
+    static std::unique_ptr<DesktopRunner> Open(const WindowOptions& options, std::string& error,
+                                               SafeInsets insets = {});
     ~DesktopRunner();
     DesktopRunner(const DesktopRunner&) = delete;
     DesktopRunner& operator=(const DesktopRunner&) = delete;
@@ -47,25 +55,40 @@ public:
     // key and P reach it; without, only closing and resizing count (a script
     // is the finger then). False once the window asks to close.
     bool PumpEvents(engine::World* input);
-    // Gives the world the window's pixel size, which the UI and camera lay out for.
-    void ApplyScreen(engine::World& world) const;
+    // Gives the world the size of the window's portrait area and its safe part,
+    // which the UI and camera lay out for: for a new world and whenever the window's
+    // size changed. In between the world's screen stays as the game set it (a
+    // lowered resolution is drawn scaled up into the area).
+    void ApplyScreen(engine::World& world);
+    // Where the game draws in the window now (back-buffer pixels, origin bottom-left).
+    PixelRect GameArea() const;
     // Draws the world, swaps and waits out the rest of the frame.
     void Present(engine::World& world);
     // Draws the world and writes that frame as a PNG; false (and why) when it cannot.
     bool Screenshot(engine::World& world, const std::filesystem::path& path, std::string& error);
     void DrawableSize(int& width, int& height) const { window->DrawableSize(width, height); }
 
-    // A mouse position in window points (origin top-left) as the engine's pointer:
-    // back-buffer pixels with the origin bottom-left, at the centre of the pixel.
+    // A mouse position in window points (origin top-left) as a back-buffer pixel
+    // with the origin bottom-left, at the centre of the pixel.
     static engine::Vec2 ToEnginePointer(int x, int y, int pointWidth, int pointHeight, int pixelWidth, int pixelHeight);
 
 private:
     DesktopRunner() = default;
     void Pace();
+    // Draws the world into the back buffer, in its area; leaves the frame unswapped.
+    void Draw(engine::World& world);
+    void QueuePointer(engine::World& world, engine::Input::PointerEvent type, int x, int y);
+    void Key(engine::World& world, int key);
 
     std::unique_ptr<Window> window;  // declared first: the GL context outlives the renderer
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<FrameTarget> frame;
+    SafeInsets insets;
     uint64_t frameStart = 0;
+    // What ApplyScreen last gave which world.
+    uint64_t screenWorld = 0;
+    PixelRect screenArea;
+    bool pressInside = false;  // the press went down in the game's area, so its release counts
 };
 
 }  // namespace frontend

@@ -45,15 +45,19 @@ bool MultisampleTarget::Begin(int w, int h) {
             return false;
         }
     }
+    // The window or the front end's own off-screen frame: where the picture goes.
+    GLint bound = 0;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    destination = static_cast<GLuint>(bound);
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
     return true;
 }
 
 void MultisampleTarget::Resolve() {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Id());
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, destination);
 }
 
 }  // namespace frontend

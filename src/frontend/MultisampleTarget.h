@@ -13,7 +13,8 @@ public:
     // Binds the target for drawing at `width` × `height`, (re)making it when the
     // size changed. False when the driver cannot make one: draw to the window then.
     bool Begin(int width, int height);
-    // Copies the resolved picture into the window's back buffer and binds that again.
+    // Copies the resolved picture into the framebuffer that was bound at Begin
+    // (the window's back buffer, or a frame of the front end's) and binds that again.
     void Resolve();
 
 private:
@@ -22,6 +23,7 @@ private:
     Framebuffer framebuffer;
     Renderbuffer color, depth;
     int width = 0, height = 0;
+    GLuint destination = 0;
     bool failed = false;
 };
 

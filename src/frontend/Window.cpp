@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/Gl.h"
+#include "frontend/PortraitFrame.h"
 
 namespace frontend {
 namespace {
@@ -46,9 +47,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = options.width, height = options.height;
+    SDL_Rect usable{};
+    if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        PortraitFrame::FitToDisplay(width, height, usable.w, usable.h);
     AskForContext();
-    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                 options.height, flags);
+    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 flags);
     if (w->window) w->context = SDL_GL_CreateContext(w->window);
     if (!w->window || !w->context) {
         error = std::string("no OpenGL 3.3 window could be opened (") + SDL_GetError() + ")";

@@ -10,6 +10,8 @@ struct WindowOptions {
     int width = 540;  // window size in screen points
     int height = 960;
     bool fullscreen = false;
+    // Shrinks the size (keeping its shape) when the display's usable area is smaller.
+    bool fitDisplay = false;
     std::string title = "Outpost 16";
 };
 

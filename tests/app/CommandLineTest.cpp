@@ -44,14 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{{"--resolution", "10x10x10"}, "--resolution"},
                     Refusal{{"--clock", "2026-03-01T12:00:00"}, "--clock"},  // no zone
                     Refusal{{"--clock", "yesterday"}, "'yesterday'"},
-                    Refusal{{"--script", ""}, "--script"}));
+                    Refusal{{"--script", ""}, "--script"},
+                    Refusal{{"--safe-area", "10,0,0"}, "--safe-area"},
+                    Refusal{{"--safe-area", "10,0,0,0,0"}, "--safe-area"},
+                    Refusal{{"--safe-area", "10,-1,0,0"}, "'10,-1,0,0'"},
+                    Refusal{{"--safe-area", "10,,0,0"}, "--safe-area"},
+                    Refusal{{"--safe-area", "a,b,c,d"}, "--safe-area"}));
 
 TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     auto r = CommandLine::Parse(std::vector<std::string>{"--headless", "--help", "--bogus"});
     ASSERT_TRUE(r.exit.has_value());
     EXPECT_EQ(r.exit->code, 0);
     for (const char* option : {"--headless", "--data-dir DIR", "--seed N", "--clock ISO", "--script FILE", "--dt S",
-                               "--resolution WxH", "--fullscreen", "--help", "--version"})
+                               "--resolution WxH", "--safe-area T,R,B,L", "--fullscreen", "--help", "--version"})
         EXPECT_NE(r.exit->text.find(option), std::string::npos) << option;
 }
 
@@ -99,6 +104,19 @@ TEST(CommandLine, ScenarioCommandLineParsesEveryValue) {
     auto expected = engine::Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1).time_since_epoch() + 11h +
                                     250ms);
     EXPECT_EQ(o.clock, expected);
+}
+
+TEST(CommandLine, TheWindowFitsTheDisplayUnlessASizeIsGivenAndTakesANotch) {
+    auto plain = CommandLine::Parse(std::vector<std::string>{});
+    EXPECT_FALSE(plain.options.resolutionGiven);
+    EXPECT_EQ(plain.options.safeArea.top + plain.options.safeArea.bottom, 0);
+    auto given = CommandLine::Parse(std::vector<std::string>{"--resolution", "1280x720", "--safe-area", "88,0,34,12"});
+    ASSERT_FALSE(given.exit.has_value()) << given.exit->text;
+    EXPECT_TRUE(given.options.resolutionGiven);
+    EXPECT_EQ(given.options.safeArea.top, 88);
+    EXPECT_EQ(given.options.safeArea.right, 0);
+    EXPECT_EQ(given.options.safeArea.bottom, 34);
+    EXPECT_EQ(given.options.safeArea.left, 12);
 }
 
 TEST(CommandLine, SessionOptionsKeepGivenValuesAndFillTheRest) {

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "engine/ui/Rect.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -32,7 +33,14 @@ public:
 struct Screen {
     int width = 1080;
     int height = 1920;
+    // The part no notch or system bar covers, in pixels, origin bottom-left; set
+    // by the front end. Zero size means the whole screen.
+    Rect safeArea{};
     float Aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
+    Rect SafeArea() const {
+        if (safeArea.width > 0 && safeArea.height > 0) return safeArea;
+        return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    }
 };
 
 struct WorldOptions {

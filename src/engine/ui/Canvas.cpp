@@ -44,8 +44,14 @@ void GraphicRaycaster::Reflect(Reflector& r) {
 }
 
 Rect Canvas::SafeArea() const {
+    auto owner = OwnerShared();
+    World* world = owner ? owner->GetWorld() : nullptr;
     Vec2 size = Size();
-    return {0, 0, size.x, size.y};
+    if (!world) return {0, 0, size.x, size.y};
+    Rect pixels = world->GetScreen().SafeArea();
+    Vec2 corner = ScreenToCanvas(pixels.Min());
+    Vec2 extent = ScreenToCanvas({pixels.width, pixels.height});
+    return {corner.x, corner.y, extent.x, extent.y};
 }
 
 }  // namespace engine
