@@ -65,6 +65,7 @@ void PressAndRelease(Console& console, engine::Vec2 at) {
 
 void PointerCommands::Register(Console& console) {
     console.AddCommand("press", Press);
+    console.AddCommand("where", Where);
     console.AddCommand("tap", Tap);
     console.AddCommand("hold", Hold);
     console.AddCommand("key", Key);
@@ -93,21 +94,42 @@ PointerCommands::Reach PointerCommands::Reachable(engine::World& world, const en
     return {centre, ""};
 }
 
-void PointerCommands::Press(Console& console, std::string_view args) {
-    if (args.empty() || Console::Words(args).size() != 1) return console.Error("press needs one PATH");
-    PathOutcome<PathTarget> target = console.Paths().Resolve(args);
-    if (!target.Ok()) return console.Error(target.error.message);
-    engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
-    if (!button) return console.Error("not a button");
-    engine::World& world = console.Host().GetWorld();
-    Reach reach;
-    {
-        engine::World::Scope scope(world);
-        reach = Reachable(world, *button);
+// Where `press` would touch the button at the path; an error printed when it could not.
+std::optional<engine::Vec2> PointerCommands::Aim(Console& console, std::string_view word, std::string_view args) {
+    if (args.empty() || Console::Words(args).size() != 1) {
+        console.Error(std::string(word) + " needs one PATH");
+        return std::nullopt;
     }
-    if (!reach.point) return console.Error(reach.why);
-    PressAndRelease(console, *reach.point);
+    PathOutcome<PathTarget> target = console.Paths().Resolve(args);
+    if (!target.Ok()) {
+        console.Error(target.error.message);
+        return std::nullopt;
+    }
+    engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
+    if (!button) {
+        console.Error("not a button");
+        return std::nullopt;
+    }
+    engine::World& world = console.Host().GetWorld();
+    engine::World::Scope scope(world);
+    Reach reach = Reachable(world, *button);
+    if (!reach.point) console.Error(reach.why);
+    return reach.point;
+}
+
+void PointerCommands::Press(Console& console, std::string_view args) {
+    std::optional<engine::Vec2> at = Aim(console, "press", args);
+    if (!at) return;
+    PressAndRelease(console, *at);
     console.Print("ok");
+}
+
+// For a finger outside the console (a test's mouse on the window): the pixel press would touch.
+void PointerCommands::Where(Console& console, std::string_view args) {
+    std::optional<engine::Vec2> at = Aim(console, "where", args);
+    if (!at) return;
+    console.Print(std::to_string(static_cast<int>(std::floor(at->x))) + " " +
+                  std::to_string(static_cast<int>(std::floor(at->y))));
 }
 
 void PointerCommands::Tap(Console& console, std::string_view args) {

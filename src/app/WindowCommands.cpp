@@ -1,9 +1,13 @@
 #include "app/WindowCommands.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "app/ScriptLines.h"
 #include "app/ScriptRunner.h"
 #include "engine/services/RecordingAudio.h"
 #include "frontend/DesktopRunner.h"
@@ -42,6 +46,30 @@ int WindowCommands::RunScript(GameSession& session, frontend::DesktopRunner& run
     return console.Run(script);
 }
 
+int WindowCommands::RunLiveScript(GameSession& session, frontend::DesktopRunner& runner, int fd, std::ostream& out) {
+    WindowHost host(session, runner);
+    Console console(host, out);
+    ScriptRunner::RegisterCommands(console);
+    Register(console, runner);
+    const frontend::RunnerSession player = PlayerSession(session);
+    ScriptLines lines(fd);
+    std::string line;
+    while (!session.Quitting()) {
+        std::optional<Console::LineRead> read = lines.Next(line);
+        if (!read) {
+            if (!runner.PlayFrame(player)) break;  // between lines the player plays
+            continue;
+        }
+        if (!console.Take(*read, line)) break;
+    }
+    return console.Finish();
+}
+
+frontend::RunnerSession WindowCommands::PlayerSession(GameSession& session) {
+    return {[&session]() -> engine::World& { return session.GetWorld(); }, [&session](double dt) { session.Frame(dt); },
+            [&session] { return session.Quitting(); }, [&session] { session.Quit(); }};
+}
+
 int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     std::string error;
     frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, !launch.resolutionGiven,
@@ -77,9 +105,9 @@ int WindowCommands::RunDesktop(const LaunchOptions& launch) {
         game::BackKey::TogglePause();
     };
     session.Start();
+    if (launch.script == "-") return RunLiveScript(session, *runner, STDIN_FILENO, std::cout);
     if (script) return RunScript(session, *runner, *script, std::cout);
-    runner->Run({[&]() -> engine::World& { return session.GetWorld(); }, [&](double dt) { session.Frame(dt); },
-                 [&] { return session.Quitting(); }, [&] { session.Quit(); }});
+    runner->Run(PlayerSession(session));
     return 0;
 }
 

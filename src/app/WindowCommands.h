@@ -6,9 +6,7 @@
 #include "app/Console.h"
 #include "app/GameSession.h"
 
-namespace frontend {
-class DesktopRunner;
-}
+#include "frontend/DesktopRunner.h"
 
 namespace app {
 
@@ -44,6 +42,11 @@ public:
     static int RunDesktop(const LaunchOptions& launch);
     // Runs a console script in the window; the exit code as ScriptRunner::Run gives it.
     static int RunScript(GameSession& session, frontend::DesktopRunner& runner, std::istream& script, std::ostream& out);
+    // Runs the lines arriving on `fd` (standard input) as they come; while none is
+    // there the window plays on as for a player, mouse and keys included.
+    static int RunLiveScript(GameSession& session, frontend::DesktopRunner& runner, int fd, std::ostream& out);
+    // The session as the window's own frame loop drives it.
+    static frontend::RunnerSession PlayerSession(GameSession& session);
 };
 
 }  // namespace app

@@ -165,20 +165,24 @@ bool DesktopRunner::Screenshot(engine::World& world, const std::filesystem::path
     return Png::Write(path, image, error);
 }
 
+bool DesktopRunner::PlayFrame(const RunnerSession& session) {
+    if (!PumpEvents(&session.world())) {
+        session.quit();
+        return false;
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    // A script's own frames may have run since the last of these: that time is theirs.
+    const double dt = lastPlayed ? std::clamp(Seconds(now - lastPlayed), 0.0, MAX_PLAY_SECONDS) : TARGET_FRAME_SECONDS;
+    lastPlayed = now;
+    ApplyScreen(session.world());
+    session.step(dt);
+    if (session.quitting()) return false;
+    Present(session.world());
+    return true;
+}
+
 void DesktopRunner::Run(const RunnerSession& session) {
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!session.quitting()) {
-        if (!PumpEvents(&session.world())) {
-            session.quit();
-            break;
-        }
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = std::max(0.0, Seconds(now - last));
-        last = now;
-        ApplyScreen(session.world());
-        session.step(dt);
-        if (session.quitting()) break;
-        Present(session.world());
+    while (!session.quitting() && PlayFrame(session)) {
     }
 }
 

@@ -33,6 +33,7 @@ struct RunnerSession {
 class DesktopRunner {
 public:
     static constexpr double TARGET_FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr double MAX_PLAY_SECONDS = 0.25;  // a stall counts as no longer than this
 
     // Behind the game's portrait area, where the window is wider or taller than it.
     static constexpr engine::Color FILL{0.07f, 0.09f, 0.12f, 1};
@@ -50,6 +51,10 @@ public:
 
     // Plays until the run quits or the window is closed (then quits the run).
     void Run(const RunnerSession& session);
+    // One frame as a player has it: the window's input reaches the game and the
+    // frame lasts the real time it took. False once the run quit or the window
+    // was closed (then the run is quit).
+    bool PlayFrame(const RunnerSession& session);
 
     // Handles the window's pending events. With `input`, the pointer, the back
     // key and P reach it; without, only closing and resizing count (a script
@@ -85,6 +90,7 @@ private:
     std::unique_ptr<FrameTarget> frame;
     SafeInsets insets;
     uint64_t frameStart = 0;
+    uint64_t lastPlayed = 0;  // when PlayFrame last ran
     // What ApplyScreen last gave which world.
     uint64_t screenWorld = 0;
     PixelRect screenArea;

@@ -47,13 +47,23 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int width = options.width, height = options.height;
-    SDL_Rect usable{};
-    if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        PortraitFrame::FitToDisplay(width, height, usable.w, usable.h);
+    SDL_Rect display{};
+    if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+        // Made at the display's size in the first place: without a window manager to
+        // honour the full-screen request, SDL would report the display's size for a
+        // window that kept the smaller one.
+        x = display.x;
+        y = display.y;
+        width = display.w;
+        height = display.h;
+        flags |= SDL_WINDOW_BORDERLESS;
+    } else if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &display) == 0) {
+        PortraitFrame::FitToDisplay(width, height, display.w, display.h);
+    }
     AskForContext();
-    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 flags);
+    w->window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (w->window) w->context = SDL_GL_CreateContext(w->window);
     if (!w->window || !w->context) {
         error = std::string("no OpenGL 3.3 window could be opened (") + SDL_GetError() + ")";

@@ -1,6 +1,8 @@
-// Checks a screenshot of the window: png_check FILE WIDTH HEIGHT. Exits 0 when
-// the file reads as a PNG of that size that shows a picture: many colours, no
-// single colour covering nearly all of it. Prints why it fails otherwise.
+// Checks a screenshot of the window: png_check FILE WIDTH HEIGHT [X Y R G B]...
+// Exits 0 when the file reads as a PNG of that size that shows a picture: many
+// colours, no single colour covering nearly all of it, and each pixel X Y
+// (origin top-left) of the same colour as R G B, give or take a little. Prints
+// why it fails otherwise.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,22 @@ namespace {
 constexpr size_t MIN_COLOURS = 16;
 constexpr double MAX_SHARE_OF_ONE_COLOUR = 0.97;
 constexpr double MIN_BRIGHTNESS_DEVIATION = 4;  // in 0..255 steps
+constexpr int COLOUR_TOLERANCE = 4;
+
+// The pixels the command line names, after FILE WIDTH HEIGHT, five numbers each.
+std::string WrongPixel(const frontend::RgbImage& image, int argc, char** argv) {
+    for (int i = 4; i + 4 < argc; i += 5) {
+        const int x = std::atoi(argv[i]), y = std::atoi(argv[i + 1]);
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return "pixel " + std::to_string(x) + "," +
+                                                                               std::to_string(y) + " is outside";
+        const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 3];
+        for (int c = 0; c < 3; c++)
+            if (std::abs(p[c] - std::atoi(argv[i + 2 + c])) > COLOUR_TOLERANCE)
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(p[0]) + " " +
+                       std::to_string(p[1]) + " " + std::to_string(p[2]);
+    }
+    return "";
+}
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "png_check: %s\n", why.c_str());
@@ -24,7 +42,7 @@ int Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return Fail("usage: png_check FILE WIDTH HEIGHT");
+    if (argc < 4 || (argc - 4) % 5 != 0) return Fail("usage: png_check FILE WIDTH HEIGHT [X Y R G B]...");
     std::string error;
     auto image = frontend::Png::Read(argv[1], error);
     if (!image) return Fail(error);
@@ -53,5 +71,6 @@ int main(int argc, char** argv) {
     if (static_cast<double>(top) > MAX_SHARE_OF_ONE_COLOUR * static_cast<double>(pixels))
         return Fail("one colour covers almost the whole picture");
     if (deviation < MIN_BRIGHTNESS_DEVIATION) return Fail("the picture is nearly flat");
+    if (std::string wrong = WrongPixel(*image, argc, argv); !wrong.empty()) return Fail(wrong);
     return 0;
 }

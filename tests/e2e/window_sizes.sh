@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs inside a 1920 x 1080 display (window_e2e.sh starts it): a landscape window
+# and a window resized while it plays both show the game in its portrait frame,
+# the fill on either side.
+#   window_sizes.sh OUTPOST16 PNG_CHECK WORK_DIR GAME_OPTIONS...
+set -uo pipefail
+BIN=$1
+CHECK=$2
+WORK=$3
+shift 3
+FILL="18 23 31"  # frontend::DesktopRunner::FILL
+
+die() {
+  echo "window_sizes: $*"
+  for f in "$WORK"/sizes-*.out "$WORK"/sizes-*.err; do [ -f "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
+  exit 1
+}
+
+# Landscape: a round's first seconds, the game in the middle 405 x 720.
+cat >"$WORK/landscape.o16" <<SCRIPT
+until state MENU
+press uiMenu.randomUnlockTutorial
+until state NEW_TROOP
+press uiNewTroop.recruit
+until state MENU
+press uiMenu.play
+until state INGAME
+wait 2
+screenshot $WORK/landscape.png
+SCRIPT
+"$BIN" --resolution 1280x720 "$@" --data-dir "$WORK/data-landscape" --script "$WORK/landscape.o16" >"$WORK/sizes-landscape.out" 2>"$WORK/sizes-landscape.err" ||
+  die "the landscape run failed"
+# Fill at both sides, the game between them.
+"$CHECK" "$WORK/landscape.png" 1280 720 20 360 $FILL 1260 360 $FILL || die "landscape is not framed"
+
+# A live resize: the window changes shape while the menu shows.
+cat >"$WORK/resize.o16" <<SCRIPT
+until state MENU
+echo MENU-UP
+wait 4
+screenshot $WORK/resized.png
+SCRIPT
+"$BIN" --resolution 540x960 "$@" --data-dir "$WORK/data-resize" --script "$WORK/resize.o16" >"$WORK/sizes-resize.out" 2>"$WORK/sizes-resize.err" &
+GAME=$!
+tries=0
+until grep -qx "MENU-UP" "$WORK/sizes-resize.out"; do
+  kill -0 "$GAME" 2>/dev/null || die "the resize run ended early"
+  tries=$((tries + 1))
+  [ "$tries" -lt 1500 ] || die "the menu never came up"
+  sleep 0.2
+done
+WID=$(xdotool search --onlyvisible --name "Outpost 16" | head -1)
+[ -n "$WID" ] || die "no window named Outpost 16"
+xdotool windowsize "$WID" 900 700
+wait "$GAME" || die "the resize run failed"
+"$CHECK" "$WORK/resized.png" 900 700 20 350 $FILL 880 350 $FILL || die "the resized window is not framed"
+exit 0
