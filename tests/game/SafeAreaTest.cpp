@@ -88,6 +88,20 @@ TEST_F(SafeAreaTest, WithoutANotchThePanelFillsTheScreen) {
     ASSERT_EQ(SafeAreaLines().size(), 1u);
 }
 
+TEST_F(SafeAreaTest, TheSafeAreaTheFrontEndHandsTheEngineReachesThePanel) {
+    // A 540 x 960 window with a 60 px notch and a 30 px home bar, as --safe-area 60,0,30,0 gives it.
+    MakeWorld({.width = 540, .height = 960, .safeArea = {0, 30, 540, 870}});
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    panel->AddComponent<PinToSafeArea>();
+    EXPECT_NEAR(rect->anchorMin.y, 30.0f / 960, 1e-5f);
+    EXPECT_NEAR(rect->anchorMax.y, 900.0f / 960, 1e-5f);
+    EXPECT_EQ(rect->anchorMin.x, 0);
+    EXPECT_EQ(rect->anchorMax.x, 1);
+    auto lines = SafeAreaLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "New safe area applied to Panel: x=0, y=30, w=540, h=870 on full extents w=540, h=960");
+}
+
 TEST_F(SafeAreaTest, AnEmptyScreenIsLoggedAndLeavesTheAnchors) {
     MakeWorld({0, 0});
     auto* rect = panel->GetComponent<engine::RectTransform>();
