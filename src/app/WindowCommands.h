@@ -5,7 +5,6 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameSession.h"
-
 #include "frontend/DesktopRunner.h"
 
 namespace app {
