@@ -17,10 +17,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/board/TroopPreview.h"
+#include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
@@ -74,6 +76,9 @@ void MainScene::Build(engine::World& world) {
     world.CreateObject("AdsManager")->AddComponent<game::AdsManager>();
 
     auto canvas = BuildCanvas(world);
+    // Over every screen from the first frame: a save can fail before the menus load.
+    if (auto notice = world.Resources().Load(std::string(game::Const::UI_PATH) + game::SaveNotice::TEMPLATE).prefab)
+        world.Instantiate(*notice, canvas.get());
     auto ui = world.CreateObject("UIManager")->AddComponent<game::UIManager>();
     ui->canvas = canvas;
     BaseIsland::Build(world);  // fills the UI manager's building panels once the base screen is loaded

@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FigureCase{"half the cap", 1, 0, 3000, "15K/30K", "<sprite=19> 15K", 0.5f, true},
                       FigureCase{"held at the cap", 1, 0, 100000, "30K/30K", "<sprite=19> 30K", 1, true},
                       FigureCase{"two buildings", 1, 2, 100, "3.5K/85K", "<sprite=19> 3.5K", 3500.0f / 85000, true},
-                      FigureCase{"a clock set back", 1, 0, -100, "-500/30K", "<sprite=19> -500", 0, true}));
+                      FigureCase{"a clock set back", 1, 0, -100, "0/30K", "<sprite=19> 0", 0, true}));
 
 TEST_F(BaseScreenTest, AClaimPaysTheEarningsAndEmptiesThem) {
     gm->SetUpgradeBarrack(1);

@@ -16,6 +16,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/animation/Animator.h"
 #include "game/core/Const.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIBuyTroop.h"
 #include "game/ui/UIGameplay.h"
@@ -97,6 +98,19 @@ std::shared_ptr<GameObject> BuildLeave() {
     return root;
 }
 
+// A strip along the bottom edge, above the safe area's inset; shown only while saving fails.
+std::shared_ptr<GameObject> BuildSaveNotice() {
+    auto root = UiKit::ScreenRoot(game::SaveNotice::TEMPLATE);
+    auto banner = UiKit::Box(*root, "Banner", {0.5f, 0}, {0, 150}, {1000, 150});
+    UiKit::AddImage(*banner, Palette::RED, 24).raycastTarget = false;  // taps go on to the game
+    auto& text = UiKit::MakeText(*banner, "Message", "", {0.5f, 0.5f}, {0, 0}, {940, 130}, 34, Palette::TEXT, true);
+    banner->SetActive(false);
+    auto notice = root->AddComponent<game::SaveNotice>();
+    notice->banner = banner;
+    notice->message = engine::Ref<engine::Label>(std::static_pointer_cast<engine::Label>(text.shared_from_this()));
+    return root;
+}
+
 template <class T>
 Builder Bare(const char* name) {
     return [name] {
@@ -129,6 +143,7 @@ void ScreenTemplates::Register(engine::World& world) {
         {"Transition", BuildTransition},
         {"Raycast", BuildRaycast},
         {"Pause", PauseTemplate::Build},  // not preloaded: cloned when a round is first paused
+        {game::SaveNotice::TEMPLATE, BuildSaveNotice},  // placed on the canvas by the scene
     };
     for (auto& [name, builder] : screens) world.Resources().RegisterPrefab(std::string(game::Const::UI_PATH) + name, builder);
 }

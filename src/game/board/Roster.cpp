@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/World.h"
 #include "game/board/Character.h"
 #include "game/board/Tile.h"
@@ -140,6 +141,18 @@ void Roster::Save() {
         if (auto troop = tile ? tile->character.Lock() : nullptr) row = {troop->Type(), troop->MiniType(), troop->Star()};
     }
     record.SaveCharacter(game.GetWorld().Prefs());
+    // Inside the action's flush group this joins the money change of the same action.
+    game.GetWorld().Prefs().Flush();
+}
+
+bool Roster::Buy(int unitType, int price) {
+    if (game.Money() < price) return false;
+    engine::FlushGroup oneWrite(game.GetWorld().Prefs());
+    if (!Summon(unitType)) return false;
+    game.SetMoney(std::max(0, game.Money() - price));
+    if (game.TotalBuy() < std::numeric_limits<int>::max()) game.SetTotalBuy(game.TotalBuy() + 1);
+    Save();
+    return true;
 }
 
 void Roster::Load() {

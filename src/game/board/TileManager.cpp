@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
@@ -109,6 +110,8 @@ void TileManager::CheckTileCanBeUpgrade(Tile& chara) {
 }
 
 void TileManager::Drop() {
+    // A sale's refund, a merge's new tier and the board they leave are one write.
+    engine::FlushGroup oneWrite(GetWorld().Prefs());
     GameManager* game = GameManager::Instance();
     isSell = false;
     ShowSellArea(false);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "game/board/BoardRules.h"
@@ -17,6 +18,7 @@
 #include "game/core/Const.h"
 #include "game/core/DateStamp.h"
 #include "game/core/MDL.h"
+#include "game/core/PendingReward.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 
@@ -102,6 +104,7 @@ engine::Task GameManager::Preload() {
     world.GetTime().multiTouchEnabled = false;
     world.GetTime().neverSleep = true;
     userData = UserData::Load(world.Prefs());
+    PendingReward::PayOnStart(*this);
     if (TutorialBase() && (UpgradeArmory() != 0 || UpgradeBarrack() != 0 || UpgradeCommando() != 0))
         SetTutorialBase(false);
     TakeUpgradeSnapshot();
@@ -180,7 +183,8 @@ int GameManager::MaxEarning() const {
 int GameManager::TotalEarning() const {
     int64_t rate = EarningRate(userData.upgradeArmory) + EarningRate(userData.upgradeBarrack) +
                    EarningRate(userData.upgradeCommando);
-    return ClampToInt(std::min<int64_t>(SaturatingProduct(userData.idleTime, rate), MaxEarning()));
+    // A clock set back leaves IdleTime negative; the base then holds nothing, never a debt.
+    return ClampToInt(std::clamp<int64_t>(SaturatingProduct(userData.idleTime, rate), 0, MaxEarning()));
 }
 
 engine::Task GameManager::Wait(std::function<void()> action, float time) {
@@ -258,6 +262,8 @@ int GameManager::StageForLevel(int level) {
 
 void GameManager::FinishGame() {
     if (IFinishGame.Running()) StopTask(IFinishGame);
+    winCommitted = false;
+    winOwed = 0;
     IFinishGame = StartTask(FinishSequence());
 }
 
@@ -266,8 +272,10 @@ engine::Task GameManager::FinishSequence() {
     const int bought = TotalBuy();
     const float u = GetWorld().GetRandom().Range(1.0f, 1.2f);
     const float price = static_cast<float>(200 * static_cast<int64_t>(bought) + 200);
-    tempMoney = static_cast<int>(std::floor(u * price));
-    if (level % 15 == 0) tempMoney += level / 15 * 5000 + 5000;
+    // In 64 bits and held in range: a save near the int maximum must not wrap the reward.
+    int64_t reward = static_cast<int64_t>(std::clamp(std::floor(u * price), 0.0f, 2147483520.0f));
+    if (level % 15 == 0) reward += static_cast<int64_t>(level / 15) * 5000 + 5000;
+    tempMoney = ClampToInt(reward);
     if (AdsManager* ads = AdsManager::Instance()) {
         ads->SendAttributionEvent(ATTRIBUTION_EVENT::LEVEL_END);
         if (auto milestone = LevelMilestone(level)) ads->SendAttributionEvent(*milestone);
@@ -275,10 +283,21 @@ engine::Task GameManager::FinishSequence() {
     co_await engine::WaitSeconds{3.5f};
     if (auto* ui = UIManager::Find(&GetWorld())) ui->UIState(UISTATE::WIN, 0);
     co_await engine::WaitSeconds{0.5f};
-    AddLatestLevel();
+    CommitWin();
 }
 
-void GameManager::AddLatestLevel() { SetLevel(Level() + 1); }
+void GameManager::AddLatestLevel() {
+    if (Level() < std::numeric_limits<int>::max()) SetLevel(Level() + 1);
+}
+
+void GameManager::CommitWin() {
+    if (winCommitted) return;
+    winCommitted = true;
+    engine::FlushGroup oneWrite(GetWorld().Prefs());
+    PendingReward::Owe(*this, tempMoney);
+    winOwed = std::max(0, tempMoney);
+    AddLatestLevel();
+}
 
 void GameManager::StartRound() { RoundRules::StartRound(*this); }
 void GameManager::StartHordeRound() { RoundRules::StartHordeRound(*this); }
@@ -292,6 +311,8 @@ float GameManager::TimerLeft() const { return RoundRules::TimerLeft(*this); }
 void GameManager::CheckTile() { BoardRules::ApplyOpenTiles(*this); }
 
 bool GameManager::SummonCharacter(int unitType) { return Roster(*this).Summon(unitType); }
+
+bool GameManager::BuyCharacter(int unitType, int price) { return Roster(*this).Buy(unitType, price); }
 
 bool GameManager::CanSummonCharacter() { return Roster(*this).Survey().haveSlot; }
 
@@ -348,6 +369,8 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Method("SaveCharacters", [this] { SaveCharacters(); });
     r.Method("FinishGame", [this] { FinishGame(); });
     r.Method("AddLatestLevel", [this] { AddLatestLevel(); });
+    r.Method("CommitWin", [this] { CommitWin(); });
+    r.Property<bool>("WinCommitted", [this] { return winCommitted; });
     r.Method("StartRound", [this] { StartRound(); });
     r.Method("StartHordeRound", [this] { StartHordeRound(); });
     r.Method("CheckWin", [this] { CheckWin(); });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
@@ -172,8 +173,12 @@ void UIBase::Pay(int amount, const char* event) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent(event, "coin", std::to_string(amount));
-    gm->SetMoney(ClampToInt(static_cast<int64_t>(gm->Money()) + amount));
-    gm->SetIdleTime(0);
+    {
+        // Paid and emptied in one write: a kill between the two would pay the base twice.
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
+        gm->SetMoney(std::max(0, ClampToInt(static_cast<int64_t>(gm->Money()) + std::max(amount, 0))));
+        gm->SetIdleTime(0);
+    }
     UpdateUI();
     RefreshTopPanel();
 }

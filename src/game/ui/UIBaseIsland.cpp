@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/World.h"
 #include "engine/reflect/Reflector.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
@@ -136,8 +138,11 @@ void UIBaseIsland::Upgrade() {
     const int level = Level();
     if (!gm || gm->Money() < UpgradePrice(level) || level >= maxUpgrade) return;
     SendClick("upgrade_" + name);
-    gm->SetMoney(gm->Money() - UpgradePrice(level));
-    SetLevel(level + 1);
+    {
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());  // price and level in one write
+        gm->SetMoney(gm->Money() - UpgradePrice(level));
+        SetLevel(level + 1);
+    }
     if (UIManager* ui = UIManager::Instance()) ui->UpdateBaseIsland();
 }
 
@@ -155,6 +160,7 @@ void UIBaseIsland::Build() {
         // Only an empty plot can be built on; the button is hidden otherwise.
         if (level > 0 || gm->Money() < BUILD_PRICE) return;
         SendClick("build_" + name);
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
         gm->SetMoney(gm->Money() - BUILD_PRICE);
         SetLevel(level + 1);
     }

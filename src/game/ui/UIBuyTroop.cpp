@@ -213,15 +213,11 @@ void UIBuyTroop::SelectTroop(int id) {
 void UIBuyTroop::BuyTroop() {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->Money() < UnlockPrice()) return;
-    if (!gm->SummonCharacter(type)) return;  // no free tile: nothing is paid
-    gm->SetMoney(gm->Money() - UnlockPrice());
-    gm->SetTotalBuy(gm->TotalBuy() + 1);
+    if (!gm || !gm->BuyCharacter(type, UnlockPrice())) return;  // short of money or no free tile: nothing is paid
     // The popup a first summon may have asked for keeps its own model in the preview.
     Refresh();
     if (UIManager* ui = UI())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-    gm->SaveCharacters();
     if (UIManager* ui = UI()) ui->CloseUpgrade();
 }
 

@@ -26,6 +26,7 @@ void UIGameplay::Update() {
     auto bar = fill.Lock();
     // Mini-bosses may push the kills past the target; the bar stops at empty.
     if (gm && bar) bar->fillAmount = engine::Clamp01(gm->TimerLeft());
+    if (auto b = pause.Lock()) b->interactable = !UIPause::RoundDecided();
 }
 
 void UIGameplay::EnableUI() {

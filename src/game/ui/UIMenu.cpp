@@ -264,16 +264,12 @@ void UIMenu::ShowSegments(int frames, int lit) {
 void UIMenu::RandomUnlock() {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->Money() < RandomUnlockPrice()) return;
-    if (!gm->SummonCharacter(-1)) return;
+    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
     if (ActiveInScene(tutorial)) Show(tutorial, false);
     SendClick("random_unit");
-    gm->SetMoney(gm->Money() - RandomUnlockPrice());
-    gm->SetTotalBuy(gm->TotalBuy() + 1);
     EnableUI();
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-    gm->SaveCharacters();
     gm->CheckTile();
 }
 

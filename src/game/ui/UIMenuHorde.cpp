@@ -163,15 +163,11 @@ void UIMenuHorde::Play() {
 void UIMenuHorde::RandomUnlock() {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->Money() < RandomUnlockPrice()) return;
-    if (!gm->SummonCharacter(-1)) return;
+    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
     SendClick("random_unit");
-    gm->SetMoney(gm->Money() - RandomUnlockPrice());
-    gm->SetTotalBuy(gm->TotalBuy() + 1);
     EnableUI();
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-    gm->SaveCharacters();
     gm->CheckTile();
 }
 

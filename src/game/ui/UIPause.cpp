@@ -39,6 +39,7 @@ UIPause* UIPause::Open() {
     UIManager* ui = UIManager::Instance();
     if (!ui || Pending(*ui)) return nullptr;
     if (ui->currState != UISTATE::INGAME && ui->currState != UISTATE::INGAME_HORDE) return nullptr;
+    if (RoundDecided()) return nullptr;
     auto canvas = ui->canvas.Lock();
     UIPause* pause = canvas ? FindOrCreate(*canvas) : nullptr;
     if (!pause) return nullptr;
@@ -51,6 +52,13 @@ UIPause* UIPause::Open() {
     dialog.GetTransform().SetAsLastSibling();
     dialog.SetActive(true);
     return pause;
+}
+
+bool UIPause::RoundDecided() {
+    // Between the last kill and the win screen the reward and the level rise are on their
+    // way; leaving then would drop the one and keep the other.
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->IFinishGame.Running();
 }
 
 UIPause* UIPause::FindOrCreate(engine::GameObject& canvas) {

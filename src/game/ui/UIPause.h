@@ -42,6 +42,8 @@ public:
     // A caller that clones and shows the dialog itself sends it the named messages
     // "Init" (once) and "EnableUI" (each opening) instead.
     static UIPause* Open();
+    // A won round is being finished: pause is not offered until the next round.
+    static bool RoundDecided();
     // The settings card's switch that pause switch `index` drives (sound 0, music 2, vibration 1).
     static int SettingsSwitchFor(int index);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/services/AdsManager.h"
@@ -28,8 +30,12 @@ void UIResult::EnableUI() {
     if (AdsManager* ads = AdsManager::Instance())
         ads->SendAnalyticsEvent("horde_end", {{"kills", std::to_string(gm->TempKill())},
                                               {"horde_playcount", std::to_string(gm->LevelHorde())}});
+    // The game counted and its reward owed in one write.
+    engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
     // The count reported is the game being ended; a hostile save must not wrap it.
     if (gm->LevelHorde() < INT_MAX) gm->SetLevelHorde(gm->LevelHorde() + 1);
+    owed = 0;
+    OweReward();
     OfferReward();
 }
 

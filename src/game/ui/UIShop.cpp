@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
@@ -103,8 +104,11 @@ void UIShop::BuyCurrency(int money) {
     GameManager* gm = GameManager::Instance();
     if (!canClaimReward || !gm) return;
     canClaimReward = false;
-    gm->SetLastClaimTime(GetWorld().Now());
-    gm->SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(gm->Money()) + money, INT_MIN, INT_MAX)));
+    {
+        engine::FlushGroup oneWrite(GetWorld().Prefs());  // the claim and its money in one write
+        gm->SetLastClaimTime(GetWorld().Now());
+        gm->SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(gm->Money()) + money, 0, INT_MAX)));
+    }
     UpdateUI();
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();

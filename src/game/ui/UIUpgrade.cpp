@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
@@ -241,8 +242,11 @@ void UIUpgrade::Buy(STAT stat) {
     if (gm->Money() < price || level >= maximum) return;
     if (AdsManager* ads = AdsManager::Instance())
         ads->SendAnalyticsEvent("button_click", "button_name", BUTTON_NAMES[column]);
-    gm->SetMoney(gm->Money() - price);
-    (gm->*LEVEL_SETTERS[skinID][column])(level + 1);
+    {
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());  // price and level in one write
+        gm->SetMoney(gm->Money() - price);
+        (gm->*LEVEL_SETTERS[skinID][column])(level + 1);
+    }
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     UpdateUpgrade();

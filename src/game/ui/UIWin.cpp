@@ -8,12 +8,14 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/Chronos.h"
 #include "game/core/GameManager.h"
+#include "game/core/PendingReward.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
 #include "game/ui/TapFeedback.h"
@@ -134,11 +136,7 @@ void RewardScreen::WatchAds() {
 void RewardScreen::Pay(int factor) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    paying = true;
-    const int won = Multiplied(gm->TempMoney(), factor);
-    temp = won / COIN_COUNT;
-    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + won);
-    GetMoneyAnimation();
+    StartPayout(Multiplied(gm->TempMoney(), factor));
     std::weak_ptr<engine::Object> self = weak_from_this();
     Chronos::WaitOnSecond(
         [self] {
@@ -152,16 +150,36 @@ void RewardScreen::Continue() {
     if (paying || !gm) return;
     TapFeedback::Tap(SFX::ACCEPT);
     SendClick(ContinueName());
-    paying = true;
-    temp = gm->TempMoney() / COIN_COUNT;
-    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + gm->TempMoney());
-    GetMoneyAnimation();
+    StartPayout(gm->TempMoney());
     std::weak_ptr<engine::Object> self = weak_from_this();
     Chronos::WaitOnRealtimeSecond(
         [self] {
             if (auto live = self.lock(); live && !live->Destroyed()) static_cast<RewardScreen*>(live.get())->Return();
         },
         RETURN_SECONDS);
+}
+
+void RewardScreen::OweReward() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    PendingReward::Owe(*gm, gm->TempMoney() - owed);
+    owed = std::max(owed, gm->TempMoney());
+}
+
+void RewardScreen::StartPayout(int won) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    paying = true;
+    {
+        // The multiplied part joins what is owed before any coin pays, in one write.
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
+        SecureReward();
+        PendingReward::Owe(*gm, won - owed);
+        owed = std::max(owed, won);
+    }
+    temp = won / COIN_COUNT;
+    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + won);
+    GetMoneyAnimation();
 }
 
 void RewardScreen::GetMoneyAnimation() {
@@ -209,8 +227,11 @@ void RewardScreen::CoinLanded() {
         if (auto coin = getCoin[landed].Lock()) coin->Owner().SetActive(false);
     if (GameManager* gm = GameManager::Instance()) {
         // Five rounded-down sixths, then the exact total.
-        if (landed == COIN_COUNT - 1) gm->SetMoney(tempTotalCoin);
-        else gm->SetMoney(ClampToInt(static_cast<int64_t>(gm->Money()) + temp));
+        // Each landing moves its share from owed into Money in one write.
+        const int share = landed == COIN_COUNT - 1 ? ClampToInt(static_cast<int64_t>(tempTotalCoin) - gm->Money()) : temp;
+        PendingReward::Pay(*gm, share);
+        owed = std::max(0, owed - share);
+        if (landed == COIN_COUNT - 1) owed = 0;
     }
     landed++;
     TapFeedback::Haptic();
@@ -261,7 +282,16 @@ void UIWin::EnableUI() {
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(isWin ? SFX::WIN : SFX::LOSE);
     SetText(reward, ClaimText(gm->TempMoney()));
+    owed = 0;
+    if (!isWin) OweReward();  // the won screen's reward is banked with the level rise
     OfferReward();
+}
+
+void UIWin::SecureReward() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !isWin) return;
+    if (!gm->WinCommitted()) gm->CommitWin();
+    owed += gm->TakeWinOwed();
 }
 
 }  // namespace game

@@ -68,11 +68,21 @@ protected:
     virtual const char* ContinueName() const = 0;
     // Where the transition ends.
     virtual UISTATE Destination() const = 0;
+    // Puts TempMoney in the store as owed to the player (PendingReward) once per screen,
+    // so a kill from here on still pays it at the next start. The won screen banks the
+    // win (Level + 1 with it) instead; see SecureReward.
+    void OweReward();
+    // Makes sure the reward shown is owed before the coins fly; the won screen banks
+    // the win here if its finish sequence has not yet.
+    virtual void SecureReward() {}
+    int owed = 0;  // what this screen's reward has put in the store's owed amount so far
 
 private:
     void StartSwing();
     void StopSwing();
     void Pay(int factor);
+    // Owes `won` in full, then flies the coins that pay it.
+    void StartPayout(int won);
     void FlyCoin(int index, engine::RectTransform& coin);
     engine::Vec2 CoinTarget(const engine::RectTransform& coin) const;
     void CoinLanded();
@@ -103,6 +113,7 @@ public:
 protected:
     const char* ContinueName() const override { return "continue_normal"; }
     UISTATE Destination() const override { return UISTATE::SHOP; }
+    void SecureReward() override;
 };
 
 }  // namespace game
