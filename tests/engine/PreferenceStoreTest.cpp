@@ -294,10 +294,26 @@ TEST(PreferenceStoreHostileTest, DamagedFilesAreSetAsideAndNeverCrash) {
     }
 }
 
+TEST(PreferenceStoreHostileTest, KeptCorpusFilesLoadWithoutAnError) {
+    const fs::path kept = fs::path(OUTPOST_TEST_DATA) / "hostile_stores" / "kept";
+    ASSERT_TRUE(fs::is_directory(kept)) << kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        PrefsTestFolder dir;
+        WriteTextFile(dir.Path() / "prefs.json", ReadTextFile(entry.path()));
+        Log::Clear();
+        PreferenceStore store(dir.Path());
+        EXPECT_EQ(Log::ErrorCount(), 0) << Complaints();
+        EXPECT_TRUE(store.HasKey("_data"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.damaged"));
+    }
+}
+
 TEST(PreferenceStoreHostileTest, EveryCorpusFileIsRefused) {
     const fs::path corpus = fs::path(OUTPOST_TEST_DATA) / "hostile_stores";
     ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;  // kept/: files that load, see below
         for (bool withBackup : {false, true}) {
             SCOPED_TRACE(entry.path().filename().string() + (withBackup ? ", with backup" : ", no backup"));
             PrefsTestFolder dir;
@@ -323,6 +339,8 @@ TEST(PreferenceStoreHostileTest, WrongTypedEntriesAreSkippedAndTheRestLoads) {
          {{"k", "5"}, {"s", "ok"}}},
         {"number among strings", R"("strings":{"n":5,"s":"ok"})", {{"s", "ok"}}},
         {"key in both sections", R"("ints":{"k":1},"strings":{"k":"x","s":"y"})", {{"k", "1"}, {"s", "y"}}},
+        {"beyond double range", R"("ints":{"big":1e400,"neg":-1e400,"k":4},"strings":{"s":"1e400"})",
+         {{"k", "4"}, {"s", "1e400"}}},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.name);

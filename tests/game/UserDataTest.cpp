@@ -285,6 +285,30 @@ TEST_F(UserDataTest, ClampedFields) {
     }
 }
 
+// Hand-edited stores that must load: every field lands inside its range, with warnings.
+TEST_F(UserDataTest, KeptHostileStoresLoadInsideTheRanges) {
+    const std::filesystem::path kept = std::filesystem::path(OUTPOST_TEST_DATA) / "hostile_stores" / "kept";
+    ASSERT_TRUE(std::filesystem::is_directory(kept));
+    for (const auto& entry : std::filesystem::directory_iterator(kept)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::filesystem::copy_file(entry.path(), folder / "prefs.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        engine::PreferenceStore disk(folder);
+        engine::Log::TakeSince();
+        const UserData data = UserData::Load(disk);
+        const std::vector<engine::LogLine> lines = engine::Log::TakeSince();
+        EXPECT_FALSE(disk.HasKey(UserData::DAMAGED_KEY));
+        EXPECT_EQ(CountLogged(lines, engine::LogLevel::ERROR, ""), 0);
+        EXPECT_GE(CountLogged(lines, engine::LogLevel::WARNING, "clamped"), 1);
+        for (const UserDataField& field : UserData::Fields()) {
+            if (field.Kind() != UserDataKind::INT) continue;
+            const int value = data.*std::get<int UserData::*>(field.member);
+            EXPECT_GE(value, field.low) << field.name;
+            EXPECT_LE(value, field.high) << field.name;
+        }
+    }
+}
+
 TEST_F(UserDataTest, HugeNumbersInsideStringsAreLeftAlone) {
     const UserData data = LoadText(R"({"offlineTime":"1e400","lastClaimTime":"-9e999 \"1e400\"","money":1e400})");
     EXPECT_EQ(data.offlineTime, "1e400");

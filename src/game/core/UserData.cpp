@@ -1,11 +1,8 @@
 #include "game/core/UserData.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <type_traits>
 #include <limits>
 #include <optional>
@@ -13,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/JsonText.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace game {
@@ -100,40 +98,6 @@ void RefuseRecord(const std::string& why) {
                        UserData::DAMAGED_KEY);
 }
 
-// The parser refuses a whole text over one number beyond double range (1e400); such a
-// number becomes the largest double of its sign, which the field's range then clamps.
-std::string TameHugeNumbers(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool inString = false;
-    bool escaped = false;
-    for (size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c == '"') inString = true;
-        if (c != '-' && !std::isdigit(static_cast<unsigned char>(c))) {
-            out += c;
-            ++i;
-            continue;
-        }
-        size_t end = i + 1;
-        while (end < text.size() && std::strchr("0123456789.eE+-", text[end])) ++end;
-        const std::string token = text.substr(i, end - i);
-        const double value = std::strtod(token.c_str(), nullptr);
-        if (std::isinf(value)) out += value < 0 ? "-1e308" : "1e308";
-        else out += token;
-        i = end;
-    }
-    return out;
-}
-
 std::optional<Json> ParseRecord(const std::string& text) {
     if (text.size() > MAX_TEXT_BYTES) {
         RefuseRecord(std::to_string(text.size()) + " bytes is too large");
@@ -145,7 +109,7 @@ std::optional<Json> ParseRecord(const std::string& text) {
     }
     Json parsed;
     try {
-        parsed = Json::parse(TameHugeNumbers(text));
+        parsed = Json::parse(engine::JsonText::TameHugeNumbers(text));
     } catch (const Json::exception& e) {
         // The parser quotes the offending token, which a hostile text can make huge.
         RefuseRecord(std::string("not JSON: ") + std::string(e.what()).substr(0, 200));
