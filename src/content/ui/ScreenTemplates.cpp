@@ -98,12 +98,12 @@ std::shared_ptr<GameObject> BuildLeave() {
     return root;
 }
 
-// A strip along the bottom edge, above the safe area's inset; shown only while saving fails.
+// A strip under the top bar, clear of the buttons; shown only while saving fails.
 std::shared_ptr<GameObject> BuildSaveNotice() {
     auto root = UiKit::ScreenRoot(game::SaveNotice::TEMPLATE);
-    auto banner = UiKit::Box(*root, "Banner", {0.5f, 0}, {0, 150}, {1000, 150});
+    auto banner = UiKit::Box(*root, "Banner", {0.5f, 1}, {0, -250}, {1000, 120});
     UiKit::AddImage(*banner, Palette::RED, 24).raycastTarget = false;  // taps go on to the game
-    auto& text = UiKit::MakeText(*banner, "Message", "", {0.5f, 0.5f}, {0, 0}, {940, 130}, 34, Palette::TEXT, true);
+    auto& text = UiKit::MakeText(*banner, "Message", "", {0.5f, 0.5f}, {0, 0}, {950, 110}, 32, Palette::TEXT, true);
     banner->SetActive(false);
     auto notice = root->AddComponent<game::SaveNotice>();
     notice->banner = banner;
