@@ -96,6 +96,13 @@ std::optional<std::string> ApplyResolution(ParseState& s, std::string_view value
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyMsaa(ParseState& s, std::string_view value) {
+    auto samples = ParseWhole<int>(value);
+    if (!samples || (*samples != 0 && *samples != 2 && *samples != 4)) return "must be 0 (off), 2 or 4";
+    s.options.msaa = *samples;
+    return std::nullopt;
+}
+
 std::optional<std::string> ApplyAutoplay(ParseState& s, std::string_view value) {
     auto levels = ParseWhole<int>(value);
     if (!levels || *levels < 1 || *levels > CommandLine::MAX_AUTOPLAY_LEVELS)
@@ -111,8 +118,8 @@ std::optional<std::string> ApplyBalanceReport(ParseState& s, std::string_view va
     return std::nullopt;
 }
 
-const std::array<OptionInfo, 12>& Options() {
-    static const std::array<OptionInfo, 12> OPTIONS = {{
+const std::array<OptionInfo, 13>& Options() {
+    static const std::array<OptionInfo, 13> OPTIONS = {{
         {"--headless", nullptr, "run without a window or audio device",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.headless = true;
@@ -131,6 +138,8 @@ const std::array<OptionInfo, 12>& Options() {
          ApplyAutoplay},
         {"--balance-report", "FILE", "the bot plays levels 1-100 over several seeds; writes FILE (CSV) and a plot",
          ApplyBalanceReport},
+        {"--msaa", "N", "antialiasing samples of the window: 0 (off), 2 or 4 (default: off under a software renderer, else 4)",
+         ApplyMsaa},
         {"--fullscreen", nullptr, "open the window full screen",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.fullscreen = true;

@@ -21,6 +21,7 @@ struct LaunchOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    std::optional<int> msaa;  // antialiasing samples (0, 2, 4); chosen from the device when absent
     bool autoplay = false;  // --autoplay: the bot plays instead of a script
     int autoplayLevels = 0;  // normal rounds the bot plays
     std::optional<std::filesystem::path> balanceReport;  // --balance-report: CSV file to write

@@ -43,7 +43,7 @@ int WindowCommands::RunScript(GameSession& session, frontend::DesktopRunner& run
 
 int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     std::string error;
-    frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, "Outpost 16"};
+    frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, "Outpost 16", launch.msaa.value_or(-1)};
     auto runner = frontend::DesktopRunner::Open(window, error);
     if (!runner) {
         std::fprintf(stderr, "outpost16: cannot open a window: %s; use --headless to run without one\n", error.c_str());

@@ -20,7 +20,7 @@ std::unique_ptr<DesktopRunner> DesktopRunner::Open(const WindowOptions& options,
     runner->window = Window::Open(options, error);
     if (!runner->window) return nullptr;
     runner->renderer = std::make_unique<Renderer>();
-    if (!runner->renderer->Init(error)) return nullptr;
+    if (!runner->renderer->Init(error, options.antialiasing)) return nullptr;
     runner->frameStart = SDL_GetPerformanceCounter();
     return runner;
 }

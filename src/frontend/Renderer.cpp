@@ -4,7 +4,8 @@
 
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
-#include "frontend/MultisampleTarget.h"
+#include "frontend/FrameTarget.h"
+#include "frontend/RenderSettings.h"
 #include "frontend/SceneCollector.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/TextCache.h"
@@ -16,26 +17,36 @@ namespace frontend {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    target.reset();
+    multisampled.reset();
+    stretched.reset();
     scene.reset();
     painter.reset();
     text.reset();
 }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(std::string& error, int antialiasing) {
     text = std::make_unique<TextCache>();
     painter = std::make_unique<UiPainter>(*text);
     scene = std::make_unique<SceneRenderer>();
-    target = std::make_unique<MultisampleTarget>();
+    multisampled = std::make_unique<FrameTarget>();
+    stretched = std::make_unique<FrameTarget>();
+    GLint maxSamples = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLubyte* name = gl::GetString(GL_RENDERER);
+    samples = RenderSettings::ChooseSamples(antialiasing, name ? reinterpret_cast<const char*>(name) : "", maxSamples);
     return painter->Init(error) && scene->Init(error);
 }
 
-void Renderer::Draw(engine::World& world, int width, int height) {
-    if (!scene || width <= 0 || height <= 0) return;
+void Renderer::Draw(engine::World& world, int windowWidth, int windowHeight) {
+    if (!scene || windowWidth <= 0 || windowHeight <= 0) return;
     engine::World::Scope scope(world);
     const engine::SceneLighting& lighting = world.Services().lighting;
     engine::Color sky = lighting.fogEnabled ? lighting.fogColor : SKY;
-    const bool multisampled = target->Begin(width, height);
+    const engine::Screen& screen = world.GetScreen();
+    RenderSettings::Size size = RenderSettings::FrameSize({screen.width, screen.height}, {windowWidth, windowHeight});
+    const RenderSettings::Size window{windowWidth, windowHeight};
+    FrameTarget* target = BeginFrame(size, window);
+    const int width = size.width, height = size.height;
     gl::Viewport(0, 0, width, height);
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(sky.r, sky.g, sky.b, 1);
@@ -57,8 +68,27 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         painter->Begin(width, height, false);
     }
     painter->End();
-    if (multisampled) target->Resolve();
+    EndFrame(target, size, window);
+    gl::Viewport(0, 0, windowWidth, windowHeight);
     text->EndFrame();
+}
+
+FrameTarget* Renderer::BeginFrame(RenderSettings::Size& size, RenderSettings::Size window) {
+    // Stretching copies from a plain picture: a multisampled one resolves only at its own size.
+    if (size != window && !stretched->Begin(size.width, size.height, 0)) size = window;
+    if (samples > 0 && multisampled->Begin(size.width, size.height, samples)) return multisampled.get();
+    if (size != window && stretched->Begin(size.width, size.height, 0)) return stretched.get();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return nullptr;
+}
+
+void Renderer::EndFrame(const FrameTarget* target, RenderSettings::Size size, RenderSettings::Size window) {
+    if (target == multisampled.get() && size != window) {
+        multisampled->CopyTo(stretched->Id(), size.width, size.height);
+        stretched->CopyTo(0, window.width, window.height);
+    } else if (target) {
+        target->CopyTo(0, window.width, window.height);
+    }
 }
 
 void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const engine::Rect& pixels, int width,

@@ -1,24 +1,18 @@
-#include "frontend/MultisampleTarget.h"
-
-#include <algorithm>
+#include "frontend/FrameTarget.h"
 
 #include "engine/core/Log.h"
 
 namespace frontend {
 
-bool MultisampleTarget::Make(int w, int h) {
-    GLint maxSamples = 0;
-    gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = std::min<GLint>(WANTED_SAMPLES, maxSamples);
-    if (samples < 2) return false;
+bool FrameTarget::Make(int w, int h, int n) {
     GLuint ids[2] = {0, 0};
     gl::GenRenderbuffers(2, ids);
     color = Renderbuffer(ids[0]);
     depth = Renderbuffer(ids[1]);
     gl::BindRenderbuffer(GL_RENDERBUFFER, color.Id());
-    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
     gl::BindRenderbuffer(GL_RENDERBUFFER, depth.Id());
-    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, w, h);
     GLuint fb = 0;
     gl::GenFramebuffers(1, &fb);
     framebuffer = Framebuffer(fb);
@@ -30,14 +24,16 @@ bool MultisampleTarget::Make(int w, int h) {
     if (!complete) return false;
     width = w;
     height = h;
+    samples = n;
     return true;
 }
 
-bool MultisampleTarget::Begin(int w, int h) {
+bool FrameTarget::Begin(int w, int h, int n) {
     if (failed || w <= 0 || h <= 0) return false;
-    if (!framebuffer || w != width || h != height) {
-        if (!Make(w, h)) {
-            engine::Log::Warning("render: no multisampled buffer on this driver; 3D edges stay hard");
+    if (!framebuffer || w != width || h != height || n != samples) {
+        if (!Make(w, h, n)) {
+            engine::Log::Warning(n > 0 ? "render: no multisampled buffer on this driver; 3D edges stay hard"
+                                       : "render: no off-screen buffer on this driver; drawing at the window's size");
             failed = true;
             framebuffer.Reset();
             color.Reset();
@@ -49,10 +45,12 @@ bool MultisampleTarget::Begin(int w, int h) {
     return true;
 }
 
-void MultisampleTarget::Resolve() {
+void FrameTarget::CopyTo(GLuint into, int w, int h) const {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Id());
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+    // A multisampled resolve copies pixel for pixel; only a plain picture is stretched.
+    const bool stretched = w != width || h != height;
+    gl::BlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
