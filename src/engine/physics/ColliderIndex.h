@@ -25,8 +25,6 @@ public:
         GameObject* owner = nullptr;
         std::weak_ptr<Object> ref;
         unsigned long long serial = 0;
-        uint32_t layerBit = 0;  // 0 for a layer outside 0..31: only "every layer" finds it
-        bool trigger = false;
     };
     using IndexPair = std::pair<uint32_t, uint32_t>;
 
@@ -53,6 +51,14 @@ private:
         ShapeKind kind = ShapeKind::SPHERE;
         std::weak_ptr<Object> ownerRef;
         bool listed = true;  // false once switched off: the slot waits to be reused or compacted away
+    };
+    // What a query reads of each collider it meets, packed apart from the rest:
+    // a search runs through thousands of them.
+    struct Probe {
+        Vec3 center;            // of its world shape
+        uint32_t layerBit = 0;  // 0 for a layer outside 0..31: only "every layer" finds it
+        Collider* collider = nullptr;
+        bool trigger = false;
     };
     struct Key {
         long long frame = -1;
@@ -83,6 +89,7 @@ private:
     std::vector<Entry> entries;
     std::vector<Slot> slots;
     std::vector<uint8_t> present;  // listed with a usable shape in this snapshot: what queries see
+    std::vector<Probe> probes;
     std::vector<WorldShape> shapes;
     std::vector<ColliderShape> forms;
     std::vector<Aabb> bounds;
