@@ -75,25 +75,26 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
-enum class LineRead { LINE, TOO_LONG, END };
+}  // namespace
 
-// Reads up to a newline, keeping at most MAX_LINE_BYTES of it.
-LineRead ReadLine(std::istream& in, std::string& line) {
+// Reads up to a newline. Stops reading as soon as a line outgrows MAX_LINE_BYTES:
+// a stream without newlines (/dev/zero) would otherwise be read forever.
+Console::LineRead Console::ReadLine(std::istream& in, std::string& line) {
     line.clear();
     std::streambuf* buf = in.rdbuf();
     if (!buf) return LineRead::END;
     using Traits = std::streambuf::traits_type;
     bool any = false;
-    bool tooLong = false;
     for (Traits::int_type ch = buf->sbumpc(); !Traits::eq_int_type(ch, Traits::eof()); ch = buf->sbumpc()) {
         any = true;
         if (ch == '\n') break;
-        if (line.size() < Console::MAX_LINE_BYTES) line.push_back(Traits::to_char_type(ch));
-        else tooLong = true;
+        if (line.size() >= MAX_LINE_BYTES) return LineRead::TOO_LONG;
+        line.push_back(Traits::to_char_type(ch));
     }
-    if (!any) return LineRead::END;
-    return tooLong ? LineRead::TOO_LONG : LineRead::LINE;
+    return any ? LineRead::LINE : LineRead::END;
 }
+
+namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -329,16 +330,26 @@ bool Console::HasCommand(std::string_view word) const { return commands.find(wor
 
 int Console::Run(std::istream& script) {
     std::string line;
-    while (!stopped && !host.Quitting()) {
-        LineRead read = ReadLine(script, line);
-        if (read == LineRead::END) break;
-        if (read == LineRead::TOO_LONG) {
-            Error("line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes");
-            out.flush();
-            continue;
-        }
-        Execute(line);
+    for (;;) {
+        LineRead read = ReadLine(script, line);  // before `line` is looked at
+        if (!Take(read, line)) break;
     }
+    return Finish();
+}
+
+bool Console::Take(LineRead read, std::string_view line) {
+    if (stopped || host.Quitting()) return false;
+    if (read == LineRead::END) return false;
+    if (read == LineRead::TOO_LONG) {
+        // What follows the cut is no command, and reading on may never end.
+        Error("line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes; the script ends here");
+        out.flush();
+        return false;
+    }
+    return Execute(line);
+}
+
+int Console::Finish() {
     if (!host.Quitting()) host.Quit();
     out.flush();
     return ExitCode();

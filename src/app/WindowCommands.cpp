@@ -8,7 +8,7 @@
 #include "engine/services/RecordingAudio.h"
 #include "frontend/DesktopRunner.h"
 #include "frontend/audio/MixerAudio.h"
-#include "game/ui/UIPause.h"
+#include "game/ui/BackKey.h"
 
 namespace app {
 
@@ -66,7 +66,7 @@ int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     });
     runner->onPauseKey = [&session] {
         engine::World::Scope scope(session.GetWorld());
-        game::UIPause::Open();
+        game::BackKey::TogglePause();
     };
     session.Start();
     if (script) return RunScript(session, *runner, *script, std::cout);

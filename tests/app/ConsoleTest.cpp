@@ -361,11 +361,33 @@ TEST_F(ConsoleTest, LogPrintsLinesSinceTheLastLog) {
     EXPECT_EQ(exitCode, 0);
 }
 
-TEST_F(ConsoleTest, OverlongLinesAreRefusedWithoutEndingTheScript) {
+TEST_F(ConsoleTest, AnOverlongLineIsAnErrorAndEndsTheScript) {
     std::string longest = "echo " + std::string(app::Console::MAX_LINE_BYTES - 5, 'x');
     EXPECT_EQ(Run(longest + "\necho " + std::string(app::Console::MAX_LINE_BYTES, 'y') + "\necho after\n"),
-              longest.substr(5) + "\nerror: line longer than 65536 bytes\nafter\n");
+              longest.substr(5) + "\nerror: line longer than 65536 bytes; the script ends here\n");
     EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(host.Quitting());
+}
+
+// Zero bytes without end, as /dev/zero gives them; counts what was read.
+class EndlessZeros final : public std::streambuf {
+public:
+    static constexpr size_t GIVE_UP = 64 * 1024 * 1024;  // a reader past this would never have stopped
+    size_t taken = 0;
+
+protected:
+    int_type underflow() override { return taken < GIVE_UP ? 0 : traits_type::eof(); }
+    int_type uflow() override { return taken < GIVE_UP ? (taken++, 0) : traits_type::eof(); }
+};
+
+TEST_F(ConsoleTest, AStreamWithoutNewlinesEndsAtTheLineLimit) {
+    EndlessZeros zeros;
+    std::istream in(&zeros);
+    std::ostringstream out;
+    app::Console console(host, out);
+    EXPECT_EQ(console.Run(in), 1);
+    EXPECT_EQ(out.str(), "error: line longer than 65536 bytes; the script ends here\n");
+    EXPECT_LE(zeros.taken, app::Console::MAX_LINE_BYTES + 1) << "read on past the limit";
 }
 
 // A stream whose text only counts once it has been flushed, as a pipe reader sees it.

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <map>
 #include <set>
 
@@ -25,6 +28,32 @@ int MixVolume(float volume) {
 }
 
 void Warn(const std::string& text) { engine::Log::Warning("audio: " + text); }
+
+// ALSA prints its own errors straight to the terminal while SDL probes for a
+// device, eight lines on a machine without a sound card. Our one warning says
+// it better, so its handler is given one that says nothing. SDL loads the
+// library itself; we only borrow the same copy, when there is one.
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return true;
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler) setHandler(SayNothing);
+        return true;  // kept loaded: the handler must outlive every later call
+    }();
+    (void)done;
+}
+
+// Once per process on the terminal as well as in the log: the game goes on silently.
+void NoDevice(const std::string& text) {
+    Warn(text);
+    static bool told = false;
+    if (std::exchange(told, true)) return;
+    std::fprintf(stderr, "outpost16: %s\n", text.c_str());
+}
 
 struct ChunkFree {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -72,13 +101,14 @@ std::shared_ptr<MixerDevice> MixerDevice::Acquire(int effectChannels) {
 }
 
 MixerDevice::MixerDevice(int effectChannels) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Warn(std::string("no audio system (") + SDL_GetError() + "); playing silently");
+        NoDevice(std::string("no sound device (") + SDL_GetError() + "); playing without sound");
         return;
     }
     sdlAudio = true;
     if (Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, SPEAKERS, BUFFER_SAMPLES) != 0) {
-        Warn(std::string("cannot open the sound device (") + Mix_GetError() + "); playing silently");
+        NoDevice(std::string("cannot open the sound device (") + Mix_GetError() + "); playing without sound");
         return;
     }
     open = true;

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/PreLoader.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIBaseIsland.h"
@@ -207,12 +208,7 @@ void UIManager::RaycastTarget(bool act) { Show(raycast, act); }
 void UIManager::Update() {
     if (!GetWorld().GetInput().BackKeyDown()) return;
     if (auto r = raycast.Lock(); r && r->ActiveInHierarchy()) return;  // a change is pending
-    if (currState == UISTATE::MENU) {
-        TapFeedback::Haptic();
-        UIState(UISTATE::LEAVE);
-    } else if (currState == UISTATE::LEAVE) {
-        if (auto l = uiLeave.Lock()) l->Cancel();
-    }
+    BackKey::Press(*this);
 }
 
 engine::Task UIManager::LoadScreen(const char* name, engine::Ref<engine::GameObject>& field, bool active) {
