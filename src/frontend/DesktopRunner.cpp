@@ -70,7 +70,10 @@ bool DesktopRunner::PumpEvents(engine::World* input) {
 void DesktopRunner::ApplyScreen(engine::World& world) const {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
-    if (w > 0 && h > 0) world.GetScreen() = {w, h};
+    if (w <= 0 || h <= 0) return;
+    engine::Screen& screen = world.GetScreen();  // the safe area and render size stay
+    screen.width = w;
+    screen.height = h;
 }
 
 void DesktopRunner::Pace() {

@@ -88,6 +88,38 @@ TEST_F(SafeAreaTest, WithoutANotchThePanelFillsTheScreen) {
     ASSERT_EQ(SafeAreaLines().size(), 1u);
 }
 
+// The plain component reads the safe area the front end put on the world's
+// screen; a change (a rotation) is applied on the next frame, and an area that
+// reaches past the screen is clipped to it.
+TEST_F(SafeAreaTest, ThePanelFollowsTheSafeAreaOfTheWorldsScreen) {
+    struct Case {
+        const char* what;
+        engine::Screen screen;
+        engine::Vec2 min, max;
+    };
+    const Case cases[] = {
+        {"notch and home bar", {1000, 2000, {0, 100, 1000, 1800}}, {0, 0.05f}, {1, 0.95f}},
+        {"turned", {2000, 1000, {100, 0, 1800, 1000}}, {0.05f, 0}, {0.95f, 1}},
+        {"past the edge", {1000, 2000, {0, 100, 1500, 2500}}, {0, 0.05f}, {1, 1}},
+        {"none reported", {1000, 2000}, {0, 0}, {1, 1}},
+    };
+    MakeWorld(cases[0].screen);
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    panel->AddComponent<PinToSafeArea>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->GetScreen() = c.screen;
+        world->Step(1.0 / 60);
+        EXPECT_EQ(rect->anchorMin, c.min);
+        EXPECT_EQ(rect->anchorMax, c.max);
+        const engine::Rect onCanvas = canvas->GetComponent<engine::Canvas>()->SafeArea();
+        const engine::Vec2 size = canvas->GetComponent<engine::Canvas>()->Size();
+        EXPECT_NEAR(onCanvas.x / size.x, c.min.x, 1e-5f) << "the canvas reports the same area";
+        EXPECT_NEAR((onCanvas.y + onCanvas.height) / size.y, c.max.y, 1e-5f);
+    }
+    SafeAreaLines();
+}
+
 TEST_F(SafeAreaTest, AnEmptyScreenIsLoggedAndLeavesTheAnchors) {
     MakeWorld({0, 0});
     auto* rect = panel->GetComponent<engine::RectTransform>();

@@ -82,10 +82,6 @@ void BuildDial(GameObject& card, game::RewardScreen& screen) {
 void BuildButtons(GameObject& card, game::RewardScreen& screen) {
     auto& multiply = MenuKit::Button(card, "WatchAds", "Claim 0 <sprite=19>", BOTTOM, {0, 330}, {780, 170},
                                      Palette::ORANGE, 60);
-    auto video = UiKit::Box(multiply.Owner(), "Video", {0, 0.5f}, {80, 4}, {88, 88});
-    MenuKit::Decor(*video, Palette::TEXT).sprite = "Icons/Video";
-    auto* text = multiply.Owner().GetTransform().Find("Text")->GetComponent<engine::RectTransform>();
-    text->SetOffsets({130, 0}, {-20, 0});
     screen.watchAds = MenuKit::RefTo(multiply);
     screen.rewardMultiplier = MenuKit::RefTo(Caption(multiply));
 

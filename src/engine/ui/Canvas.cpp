@@ -44,8 +44,13 @@ void GraphicRaycaster::Reflect(Reflector& r) {
 }
 
 Rect Canvas::SafeArea() const {
-    Vec2 size = Size();
-    return {0, 0, size.x, size.y};
+    auto owner = OwnerShared();
+    World* world = owner ? owner->GetWorld() : nullptr;
+    if (!world) return {0, 0, referenceResolution.x, referenceResolution.y};
+    const Rect pixels = world->GetScreen().SafeArea();
+    const Vec2 corner = ScreenToCanvas(pixels.Min());
+    const Vec2 size = ScreenToCanvas({pixels.width, pixels.height});
+    return {corner.x, corner.y, size.x, size.y};
 }
 
 }  // namespace engine

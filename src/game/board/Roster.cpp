@@ -170,7 +170,11 @@ void Roster::Load() {
                                  ", " + std::to_string(row[1]) + "); left empty");
             continue;
         }
-        if (auto troop = PlaceTroop(*tile, row[0], row[1], row[2]))
+        const int star = std::clamp(row[2], 0, TROOP_STAR_MAX);
+        if (star != row[2])
+            engine::Log::Warning("Board tile " + std::to_string(i) + " holds star " + std::to_string(row[2]) +
+                                 "; clamped to " + std::to_string(star));
+        if (auto troop = PlaceTroop(*tile, row[0], row[1], star))
             if (auto* c = troop->GetComponent<Character>()) c->SetStar();
     }
 }

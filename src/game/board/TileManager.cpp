@@ -13,6 +13,7 @@
 #include "game/board/BoardRules.h"
 #include "game/board/Character.h"
 #include "game/board/Tile.h"
+#include "game/board/TroopType.h"
 #include "game/combat/LevelController.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
@@ -107,6 +108,20 @@ void TileManager::CheckTileCanBeUpgrade(Tile& chara) {
         if (auto troop = other->character.Lock(); troop && SameTroop(*troop, *dragged))
             BoardRules::PaintPad(*game, *other, 2);
     }
+}
+
+bool TileManager::HasMergeablePair() const {
+    std::vector<const Character*> troops;
+    for (const auto& ref : tiles)
+        if (const Tile* t = ref.Get())
+            if (const Character* troop = t->character.Get()) troops.push_back(troop);
+    for (size_t i = 0; i < troops.size(); ++i) {
+        const Character& a = *troops[i];
+        if (a.MiniType() >= TROOP_TIER_MAX && a.Star() >= TROOP_STAR_MAX) continue;  // the top never merges
+        for (size_t j = i + 1; j < troops.size(); ++j)
+            if (SameTroop(a, *troops[j])) return true;
+    }
+    return false;
 }
 
 void TileManager::Drop() {

@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/UIGameplayHorde.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
@@ -54,7 +55,7 @@ void RoundRules::ShowNukeButton(bool show) {
 }
 
 void RoundRules::StartRound(GameManager& gm) {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAttributionEvent(ATTRIBUTION_EVENT::LEVEL_START);
+    GameEvents::RoundStart();
     gm.SetNukeLevel(gm.NukeLevel() + 1);
     MoveCameraToField(gm);
     ArmCommander(gm);
@@ -180,7 +181,7 @@ void RoundRules::Nuke(GameManager& gm) {
     if (!gm.IsGameplay()) return;
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
-    ads->SendAnalyticsEvent("button_click", "button_name", "nuke");
+    GameEvents::ButtonClick(ButtonName::NUKE);
     // The video ends on a later frame; the manager may be gone by then.
     std::weak_ptr<engine::Object> host = gm.weak_from_this();
     ads->ShowRewardedVideo(

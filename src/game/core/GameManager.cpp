@@ -20,6 +20,7 @@
 #include "game/core/MDL.h"
 #include "game/core/PendingReward.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -54,17 +55,6 @@ int64_t SaturatingProduct(int64_t count, int64_t rate) {
 
 const engine::Vec3 BOARD_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
 const engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
-
-std::optional<ATTRIBUTION_EVENT> LevelMilestone(int level) {
-    switch (level) {
-        case 10: return ATTRIBUTION_EVENT::LEVEL_10_REACHED;
-        case 20: return ATTRIBUTION_EVENT::LEVEL_20_REACHED;
-        case 30: return ATTRIBUTION_EVENT::LEVEL_30_REACHED;
-        case 50: return ATTRIBUTION_EVENT::LEVEL_50_REACHED;
-        case 100: return ATTRIBUTION_EVENT::LEVEL_100_REACHED;
-        default: return std::nullopt;
-    }
-}
 
 int ClampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -167,6 +157,9 @@ void GameManager::TickIdlePayout() {
     double now = GetWorld().GetTime().time;
     if (!(now > nextPayoutTime)) return;
     SetIdleTime(ClampToInt(static_cast<int64_t>(IdleTime()) + 1));
+    // The base panel judges the menus' base badges too, base open or not.
+    if (auto* ui = UIManager::Find(&GetWorld()))
+        if (auto base = ui->uiBase.Lock()) base->UpdateUI();
     if (static_cast<long long>(std::floor(nextPayoutTime)) % 4 == 0) StampOfflineTime();
     nextPayoutTime = static_cast<float>(now) + interval;
 }
@@ -276,10 +269,7 @@ engine::Task GameManager::FinishSequence() {
     int64_t reward = static_cast<int64_t>(std::clamp(std::floor(u * price), 0.0f, 2147483520.0f));
     if (level % 15 == 0) reward += static_cast<int64_t>(level / 15) * 5000 + 5000;
     tempMoney = ClampToInt(reward);
-    if (AdsManager* ads = AdsManager::Instance()) {
-        ads->SendAttributionEvent(ATTRIBUTION_EVENT::LEVEL_END);
-        if (auto milestone = LevelMilestone(level)) ads->SendAttributionEvent(*milestone);
-    }
+    if (AdsManager* ads = AdsManager::Instance()) ads->SendLevelEndAttribution(level);
     co_await engine::WaitSeconds{3.5f};
     if (auto* ui = UIManager::Find(&GetWorld())) ui->UIState(UISTATE::WIN, 0);
     co_await engine::WaitSeconds{0.5f};

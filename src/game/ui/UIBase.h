@@ -10,7 +10,7 @@
 namespace game {
 
 // The base screen's earnings panel: the accumulated idle earnings against
-// their cap, the plain claim, the doubled claim after a rewarded video, the
+// their cap, the plain claim, the doubled claim (paid at once, no video), the
 // way out, and the base tutorial that hides the way out until it is done.
 class UIBase : public engine::Behaviour<UIBase> {
 public:
@@ -61,11 +61,10 @@ private:
         int total = 0;
         int max = 0;
         bool earning = false;
-        bool videoReady = false;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     static Shown Current();
-    void Pay(int amount, const char* event);
+    void Pay(int amount);
     void ShowExits(bool on) const;
     void PlaceCamera(engine::Vec3 position, engine::Vec3 euler) const;
     engine::GameObject* ClaimGroup() const;

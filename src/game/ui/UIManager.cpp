@@ -78,7 +78,9 @@ void UIManager::ShowMenu() {
     Show(loadingScreen, false);
     Show(leave, false);
     Show(mainMenu, true);
-    for (auto* o : {&gameplay, &settings, &mainMenuHorde, &upgrade, &newTroop, &win, &lose, &baseUpgrade, &buyTroop, &shop})
+    // Both HUDs: a round left by any way must not stay live under the menu.
+    for (auto* o : {&gameplay, &gameplayHorde, &settings, &mainMenuHorde, &upgrade, &newTroop, &win, &lose, &baseUpgrade,
+                    &buyTroop, &shop})
         Show(*o, false);
     ToBack(topPanel);
     if (GameManager* gm = GameManager::Instance()) gm->CheckTile();
@@ -92,7 +94,8 @@ void UIManager::ShowMenuHorde() {
     if (auto m = uiMenuHorde.Lock()) m->EnableUI();
     Show(mainMenu, false);
     Show(mainMenuHorde, true);
-    for (auto* o : {&result, &upgrade, &newTroop, &baseUpgrade, &buyTroop, &gameplayHorde, &shop}) Show(*o, false);
+    for (auto* o : {&result, &upgrade, &newTroop, &baseUpgrade, &buyTroop, &gameplayHorde, &gameplay, &shop})
+        Show(*o, false);
     ToBack(topPanel);
     if (GameManager* gm = GameManager::Instance()) gm->CheckTile();
     menuNormal = false;

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class GameManager;
+
 // The main screen of normal mode: next level and stage progress, a random
 // recruit for money, the way into the level, horde mode, upgrades, base,
 // buy-troop and shop, the first-time tutorials and the badges.
@@ -88,6 +90,7 @@ public:
 
 private:
     void ShowTutorials();
+    void ShowMergeTutorial(GameManager& gm);
     void ShowStageArt();
     void RefreshButtons();
     bool UpgradeAffordable() const;

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 #include "engine/tween/TweenManager.h"
+#include "game/combat/RoundRules.h"
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
@@ -217,7 +218,10 @@ void UIPause::Home() {
     GetWorld().GetTime().timeScale = 1;
     // The round ends here: no kill, loss or clock may run on behind the fade.
     if (GameManager* gm = GameManager::Instance()) gm->SetIsGameplay(false);
-    if (UIManager* ui = UIManager::Instance()) ui->StartTransition(0, false, UISTATE::SHOP);
+    RoundRules::ShowNukeButton(false);
+    // A horde round goes back to the horde menu, as the horde HUD's own home does.
+    const bool horde = resumeState == UISTATE::INGAME_HORDE;
+    if (UIManager* ui = UIManager::Instance()) ui->StartTransition(0, horde, horde ? UISTATE::MENU_HORDE : UISTATE::SHOP);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(false);
     StartTask(HideWhenCovered());
 }

@@ -56,7 +56,7 @@ public:
     void EnableUI();
     // Starts (or restarts) the count; the round goes on after "1".
     void Resume();
-    // Back to the main menu through the transition.
+    // Ends the round and goes back, through the transition, to the menu of its mode.
     void Home();
     void Sound(bool active);
     void Music(bool active);

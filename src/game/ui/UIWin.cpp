@@ -121,14 +121,10 @@ void RewardScreen::OfferReward() {
     if (auto label = rewardMultiplier.Lock()) label->Owner().SetActive(true);
 }
 
-void RewardScreen::SendClick(const char* buttonName) const {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
-}
-
 void RewardScreen::WatchAds() {
     if (paying) return;
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick("multiply");
+    GameEvents::ButtonClick(ButtonName::MULTIPLY);
     StopSwing();
     Pay(CurrentFactor());  // the multiplier pays at once; no video stands in front of it
 }
@@ -149,7 +145,7 @@ void RewardScreen::Continue() {
     GameManager* gm = GameManager::Instance();
     if (paying || !gm) return;
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick(ContinueName());
+    GameEvents::ButtonClick(ContinueName());
     StartPayout(gm->TempMoney());
     std::weak_ptr<engine::Object> self = weak_from_this();
     Chronos::WaitOnRealtimeSecond(
@@ -252,34 +248,17 @@ void UIWin::Reflect(engine::Reflector& r) {
     r.Method("EnableUI", [this] { EnableUI(); });
 }
 
-std::string UIWin::DecimalText(float value) {
-    std::array<char, 32> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
-
 AdsManager::Parameters UIWin::LevelFinishReport() const {
     GameManager* gm = GameManager::Instance();
     if (!gm) return {};
-    AdsManager::Parameters report{{"level", std::to_string(gm->Level())}, {"timer", DecimalText(gm->Timer())}};
-    if (isWin) {
-        report.emplace_back("result", "win");
-        report.emplace_back("progress", "100%");
-    } else {
-        report.emplace_back("result", "lose");
-        report.emplace_back("progress", DecimalText(gm->TimerLeft()) + "%");
-    }
-    return report;
+    return GameEvents::LevelFinishValues(gm->Level(), gm->Timer(), isWin, gm->TimerLeft());
 }
 
 void UIWin::EnableUI() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     dictionary = LevelFinishReport();
-    if (AdsManager* ads = AdsManager::Instance()) {
-        ads->SendSecondAnalyticsEvent("level_finish", dictionary);  // flushed at once
-        ads->SendAnalyticsEvent(isWin ? "level_end" : "level_fail", "level", std::to_string(gm->Level()));
-    }
+    GameEvents::LevelFinish(gm->Level(), gm->Timer(), isWin, gm->TimerLeft());
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(isWin ? SFX::WIN : SFX::LOSE);
     SetText(reward, ClaimText(gm->TempMoney()));
     owed = 0;
