@@ -56,6 +56,7 @@ void MainScene::Build(engine::World& world) {
     camObject->GetTransform().SetPosition({-1.6f, 37.3f, 28.9f});
     camObject->GetTransform().SetEulerAngles({56.887f, 173.781f, 2.971f});
     auto cam = camObject->AddComponent<engine::Camera>();
+    cam->cullingMask = ~engine::LayerMask::GetMask(PreviewModels::LAYER);  // the preview rig is the popup's alone
 
     auto environmentParent = world.CreateObject("Objects");
 

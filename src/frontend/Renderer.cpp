@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
 #include "frontend/FrameTarget.h"
@@ -103,8 +104,8 @@ void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const 
     gl::Viewport(x, y, w, h);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
-    scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h), world.Services().lighting, w, h,
-                *painter);
+    scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h, camera->cullingMask),
+                world.Services().lighting, w, h, *painter);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, width, height);
 }

@@ -37,7 +37,8 @@ engine::Label& Caption(engine::Button& button) {
 void BuildHeader(GameObject& column, game::UIMenuHorde& menu) {
     auto plate = UiKit::Box(column, "Header", TOP, {0, -BELOW_PANEL - 150}, {760, 270});
     MenuKit::Decor(*plate, HORDE_PANEL, 44);
-    auto stripe = UiKit::Box(*plate, "Stripe", TOP, {0, -6}, {760, 12});
+    // Inside the plate's top edge, clear of its rounded corners.
+    auto stripe = UiKit::Box(*plate, "Stripe", TOP, {0, -18}, {600, 12});
     MenuKit::Decor(*stripe, HORDE_RED, 6);
     UiKit::MakeText(*plate, "Title", "HORDE MODE", TOP, {0, -70}, {720, 100}, 80, Palette::TEXT, true);
     UiKit::MakeText(*plate, "BestCaption", "BEST RUN", TOP, {0, -150}, {720, 50}, 38, Palette::TEXT_MUTED, true);

@@ -154,7 +154,8 @@ void HintCard(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos
 void BuildRecruitTutorial(GameObject& root, game::UIMenu& menu) {
     auto overlay = MenuKit::Overlay(root, "Tutorial", true);
     auto column = MenuKit::SafeColumn(*overlay);
-    HintCard(*column, "Hint", BOTTOM, {0, 640}, "RECRUIT A TROOP", "Troops on the board hold the line for you.");
+    // Above the side buttons' top row, so BASE stays whole beside the recruit button.
+    HintCard(*column, "Hint", BOTTOM, {0, 700}, "RECRUIT A TROOP", "Troops on the board hold the line for you.");
     menu.randomUnlockTutorial = MenuKit::RefTo(RecruitButton(*column, "RandomUnlock"));
     auto tapHere = UiKit::Box(menu.randomUnlockTutorial->Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
     UiKit::AddLabel(*tapHere, "TAP HERE", 44, Palette::NIGHT, true);

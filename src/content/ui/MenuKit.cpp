@@ -37,7 +37,8 @@ engine::Button& MenuKit::Button(GameObject& parent, const std::string& name, con
 }
 
 std::shared_ptr<GameObject> MenuKit::Badge(GameObject& owner, const std::string& name) {
-    auto badge = UiKit::Box(owner, name, {1, 1}, {-8, -8}, {58, 58});
+    // Inside the corner enough that a button at the screen's edge keeps its whole badge.
+    auto badge = UiKit::Box(owner, name, {1, 1}, {-26, -8}, {58, 58});
     Decor(*badge, Palette::RED, 29);
     auto mark = UiKit::Fill(*badge, "Text");
     UiKit::AddLabel(*mark, "!", 42, Palette::TEXT, true);

@@ -86,7 +86,7 @@ std::shared_ptr<GameObject> BuildLeave() {
     auto panel = UiKit::Box(*root, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 560});
     UiKit::AddImage(*panel, Palette::PANEL, 40);
     UiKit::MakeText(*panel, "Title", "Leave the outpost?", {0.5f, 1}, {0, -110}, {780, 100}, 64, Palette::TEXT, true);
-    UiKit::MakeText(*panel, "Body", "Your base keeps earning while you are away.", {0.5f, 1}, {0, -220}, {780, 80},
+    UiKit::MakeText(*panel, "Body", "Your troops hold the outpost until you return.", {0.5f, 1}, {0, -220}, {780, 80},
                     40, Palette::TEXT_MUTED);
     auto& cancel = UiKit::MakeButton(*panel, "Cancel", "Stay", {0.5f, 0}, {-200, 120}, {340, 140}, Palette::GREEN);
     auto& confirm = UiKit::MakeButton(*panel, "Confirm", "Quit", {0.5f, 0}, {200, 120}, {340, 140}, Palette::RED);

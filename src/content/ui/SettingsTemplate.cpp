@@ -14,7 +14,9 @@ constexpr Vec2 CENTRE{0.5f, 0.5f};
 constexpr Vec2 CARD_SIZE{860, 1000};
 constexpr Vec2 SWITCH_SIZE{200, 100};
 constexpr float KNOB_X = 50;
-constexpr float ROW_Y[] = {-280, -440, -600};  // sound, vibration, music
+// In the order of the switches' data (sound, vibration, music), placed to read as
+// the pause dialog does: sound, music, vibration.
+constexpr float ROW_Y[] = {-280, -600, -440};
 constexpr const char* ROW_NAMES[] = {"SOUND", "VIBRATION", "MUSIC"};
 
 // Off: grey track, knob on the left. On: the green track and the right knob fade in over it.

@@ -25,7 +25,8 @@ struct RaycastHit {
     float distance = 0;
 };
 
-// Layer names and masks: layer 0 is "Default", 8 is "Enemy"; ~0 is every layer.
+// Layer names and masks: layer 0 is "Default", 8 is "Enemy", 9 "Preview" (what
+// only a preview camera draws); ~0 is every layer.
 class LayerMask {
 public:
     static constexpr int EVERYTHING = ~0;
