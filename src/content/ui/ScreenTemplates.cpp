@@ -2,6 +2,7 @@
 
 #include "content/ui/BuyTroopTemplate.h"
 #include "content/ui/BaseTemplate.h"
+#include "content/ui/FeedbackTemplate.h"
 #include "content/ui/GameplayTemplate.h"
 #include "content/ui/HordeMenuTemplate.h"
 #include "content/ui/MainMenuTemplate.h"
@@ -129,6 +130,7 @@ void ScreenTemplates::Register(engine::World& world) {
         {"Transition", BuildTransition},
         {"Raycast", BuildRaycast},
         {"Pause", PauseTemplate::Build},  // not preloaded: cloned when a round is first paused
+        {"Feedback", FeedbackTemplate::Build},  // placed by the scene, over every screen
     };
     for (auto& [name, builder] : screens) world.Resources().RegisterPrefab(std::string(game::Const::UI_PATH) + name, builder);
 }

@@ -149,6 +149,8 @@ public:
     bool IsIdleEarning() const;
     int MaxEarning() const;
     int TotalEarning() const;
+    // Seconds of time away that this start added to IdleTime (0 when none).
+    int OfflineCredit() const { return offlineCredit; }
 
     void Awake() override;
     void Start() override;
@@ -196,6 +198,7 @@ private:
     float interval = 1;
     float nextPayoutTime = 0;
     bool doneLoad = false;
+    int offlineCredit = 0;
 
 #define GAME_RUN_FIELD(T, NAME, FIELD) T FIELD{};
     GAME_RUN_PROPERTIES(GAME_RUN_FIELD)

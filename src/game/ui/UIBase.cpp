@@ -12,6 +12,7 @@
 #include "game/core/SuffixFormat.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/TapFeedback.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
@@ -182,7 +183,9 @@ void UIBase::Claim() {
     TapFeedback::Tap(SFX::ACCEPT);
     SendClick("claim_base");
     const GameManager* gm = GameManager::Instance();
-    Pay(gm ? gm->TotalEarning() : 0, "claim_base");
+    const int amount = gm ? gm->TotalEarning() : 0;
+    Pay(amount, "claim_base");
+    FlyCoins(claim, amount);
 }
 
 void UIBase::ClaimAds() {
@@ -190,7 +193,15 @@ void UIBase::ClaimAds() {
     SendClick("claim_base_ads");
     // The doubled claim pays at once; the button only follows the video's readiness.
     const GameManager* gm = GameManager::Instance();
-    Pay(gm ? ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())) : 0, "rv_claim_base");
+    const int amount = gm ? ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())) : 0;
+    Pay(amount, "rv_claim_base");
+    FlyCoins(claimAds, amount);
+}
+
+void UIBase::FlyCoins(const engine::Ref<engine::Button>& from, int amount) {
+    if (amount <= 0) return;  // an empty base has nothing to fly
+    auto button = from.Lock();
+    FeedbackOverlay::FlyCoins(button ? button->OwnerShared().get() : nullptr);
 }
 
 void UIBase::Close() {

@@ -6,6 +6,7 @@
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/presentation/PreLoader.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIBase.h"
@@ -289,6 +290,7 @@ engine::Task UIManager::Preload() {
     UIState(UISTATE::MENU, 0.4f);
     co_await engine::WaitSeconds{0.4};
     Show(topPanel, true);  // step 26
+    if (GameManager* gm = GameManager::Instance()) FeedbackOverlay::WelcomeBack(*gm);
     preloadDone = true;
 }
 
