@@ -9,6 +9,7 @@
 #include "content/stages/StageTemplates.h"
 #include "content/units/PreviewModels.h"
 #include "content/units/TroopTemplates.h"
+#include "content/ui/FeedbackTemplate.h"
 #include "content/ui/ScreenTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
@@ -20,6 +21,8 @@
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraShake.h"
+#include "game/presentation/DamageNumbers.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/SaveNotice.h"
@@ -57,6 +60,7 @@ void MainScene::Build(engine::World& world) {
     camObject->GetTransform().SetEulerAngles({56.887f, 173.781f, 2.971f});
     auto cam = camObject->AddComponent<engine::Camera>();
     cam->cullingMask = ~engine::LayerMask::GetMask(PreviewModels::LAYER);  // the preview rig is the popup's alone
+    camObject->AddComponent<game::CameraShake>();
 
     auto environmentParent = world.CreateObject("Objects");
 
@@ -74,12 +78,14 @@ void MainScene::Build(engine::World& world) {
 
     world.CreateObject("AudioManager")->AddComponent<game::AudioManager>();
     world.CreateObject("ParticleManager")->AddComponent<game::ParticleManager>();
+    world.CreateObject("DamageNumbers")->AddComponent<game::DamageNumbers>();
     world.CreateObject("AdsManager")->AddComponent<game::AdsManager>();
 
     auto canvas = BuildCanvas(world);
     // Over every screen from the first frame: a save can fail before the menus load.
     if (auto notice = world.Resources().Load(std::string(game::Const::UI_PATH) + game::SaveNotice::TEMPLATE).prefab)
         world.Instantiate(*notice, canvas.get());
+    if (auto feedback = world.Resources().Load(FeedbackTemplate::PATH).prefab) world.Instantiate(*feedback, canvas.get());
     auto ui = world.CreateObject("UIManager")->AddComponent<game::UIManager>();
     ui->canvas = canvas;
     BaseIsland::Build(world);  // fills the UI manager's building panels once the base screen is loaded

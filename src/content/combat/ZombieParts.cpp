@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/HealthBarView.h"
+#include "game/presentation/HitFeedback.h"
 #include "game/presentation/LookAtCamera.h"
 
 namespace content {
@@ -129,6 +130,10 @@ void ZombieParts::Arm(GameObject& zombie, int index, bool boss) {
     enemy->fillHealth = HealthBar(zombie, height, boss);
     enemy->coinGO = Coin(zombie, height);
     enemy->anim = Animations(zombie, height);
+    // After the Enemy: it hears each hit once the zombie has taken it.
+    auto feedback = zombie.AddComponent<game::HitFeedback>();
+    feedback->boss = boss;
+    feedback->height = height;
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "content/ui/BuyTroopTemplate.h"
 #include "content/ui/BaseTemplate.h"
+#include "content/ui/FeedbackTemplate.h"
 #include "content/ui/GameplayTemplate.h"
 #include "content/ui/HordeMenuTemplate.h"
 #include "content/ui/MainMenuTemplate.h"
@@ -144,6 +145,7 @@ void ScreenTemplates::Register(engine::World& world) {
         {"Raycast", BuildRaycast},
         {"Pause", PauseTemplate::Build},  // not preloaded: cloned when a round is first paused
         {game::SaveNotice::TEMPLATE, BuildSaveNotice},  // placed on the canvas by the scene
+        {"Feedback", FeedbackTemplate::Build},  // placed by the scene, over every screen
     };
     for (auto& [name, builder] : screens) world.Resources().RegisterPrefab(std::string(game::Const::UI_PATH) + name, builder);
 }

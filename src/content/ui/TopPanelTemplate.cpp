@@ -21,10 +21,10 @@ std::shared_ptr<GameObject> BuildBar(GameObject& root) {
 }
 
 void BuildMoney(GameObject& bar, game::UITopPanel& panel) {
+    // A rank mark, not a control: gold letters on the bar, nothing that reads as a button.
     auto vip = UiKit::Box(bar, "Vip", {0, 0.5f}, {90, 0}, {120, 84});
-    MenuKit::Decor(*vip, Palette::GOLD, 42);
     auto vipText = UiKit::Fill(*vip, "Text");
-    UiKit::AddLabel(*vipText, "VIP", 42, Palette::NIGHT, true);
+    UiKit::AddLabel(*vipText, "VIP", 40, Palette::GOLD, true);
     panel.vip = MenuKit::RefTo(vip);
 
     // Ends left of the nuke button, which shows beside it during a round.

@@ -20,8 +20,6 @@
 
 namespace game {
 namespace {
-// Level at which each troop type joins the random summons; the Gunner has no gate.
-constexpr int TYPE_UNLOCK_LEVEL[TROOP_TYPE_COUNT] = {0, 3, 6, 9, 12, 15};
 constexpr float SALE_LABEL_SECONDS = 1;
 constexpr float MENU_REFRESH_SECONDS = 0.01f;
 
@@ -65,7 +63,7 @@ bool Roster::Summon(int unitType) {
 
     const int level = game.Level();
     for (int t = 1; t < TROOP_TYPE_COUNT; ++t)
-        if (level >= TYPE_UNLOCK_LEVEL[t]) candidate[static_cast<size_t>(t)] = true;
+        if (level >= TROOP_UNLOCK_LEVEL[static_cast<size_t>(t)]) candidate[static_cast<size_t>(t)] = true;
     engine::Random& random = game.GetWorld().GetRandom();
     int type = random.Range(0, TROOP_TYPE_COUNT);
     while (!candidate[static_cast<size_t>(type)]) type = random.Range(0, TROOP_TYPE_COUNT);

@@ -37,6 +37,8 @@ public:
     float Health() const { return health; }
     void SetHealth(float value) { health = value; }
     bool IsDead() const { return isDead; }
+    // The parts of the body that take the die colour (not the bar, not the coin).
+    const std::vector<engine::Ref<engine::MeshRenderer>>& BodyParts() const { return bodyParts; }
 
     void Awake() override;
     void Update() override;

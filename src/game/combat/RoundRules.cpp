@@ -15,6 +15,8 @@
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/CameraShake.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GameEvents.h"
@@ -122,6 +124,7 @@ void RoundRules::CheckWin(GameManager& gm) {
     stage->roundOver = true;
     ShowNukeButton(false);
     gm.SetIsGameplay(false);
+    FeedbackOverlay::WaveCleared();  // the moment before the win screen; it pays nothing
     gm.FinishGame();
 }
 
@@ -205,6 +208,7 @@ void RoundRules::DropNuke(GameManager& gm) {
     auto blast = [parent] {
         if (ParticleManager* particles = ParticleManager::Instance())
             particles->StartParticle(NUKE_EFFECT, NUKE_GROUND, NUKE_EFFECT_SECONDS, parent, NUKE_EFFECT_SIZE);
+        CameraShake::ShakeCamera(CameraShake::NUKE_SECONDS, CameraShake::NUKE_AMPLITUDE);
     };
     auto bomb = gm.nuke.Lock();
     if (!bomb) {

@@ -136,7 +136,9 @@ void GameManager::CreditOfflineTime() {
     }
     auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(GetWorld().Now() - *stamp).count();
     // A hostile or ancient stamp saturates instead of wrapping the counter.
-    SetIdleTime(ClampToInt(static_cast<int64_t>(IdleTime()) + elapsed));
+    const int before = IdleTime();
+    SetIdleTime(ClampToInt(static_cast<int64_t>(before) + elapsed));
+    offlineCredit = ClampToInt(static_cast<int64_t>(IdleTime()) - before);
 }
 
 void GameManager::StampOfflineTime() { SetOfflineTime(DateStamp::OfflineText(GetWorld().Now())); }
@@ -357,6 +359,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("troopPreview", troopPreview);
     r.Method("CheckTile", [this] { CheckTile(); });
     r.Method("SaveCharacters", [this] { SaveCharacters(); });
+    r.Property<int>("OfflineCredit", [this] { return OfflineCredit(); });
     r.Method("FinishGame", [this] { FinishGame(); });
     r.Method("AddLatestLevel", [this] { AddLatestLevel(); });
     r.Method("CommitWin", [this] { CommitWin(); });

@@ -162,6 +162,8 @@ public:
     bool IsIdleEarning() const;
     int MaxEarning() const;
     int TotalEarning() const;
+    // Seconds of time away that this start added to IdleTime (0 when none).
+    int OfflineCredit() const { return offlineCredit; }
 
     void Awake() override;
     void Start() override;
@@ -211,6 +213,7 @@ private:
     bool doneLoad = false;
     bool winCommitted = true;  // no win is being finished
     int winOwed = 0;
+    int offlineCredit = 0;
 
 #define GAME_RUN_FIELD(T, NAME, FIELD) T FIELD{};
     GAME_RUN_PROPERTIES(GAME_RUN_FIELD)

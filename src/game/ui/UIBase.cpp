@@ -13,6 +13,7 @@
 #include "game/core/SuffixFormat.h"
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
@@ -185,6 +186,7 @@ void UIBase::Claim() {
     const int amount = gm ? gm->TotalEarning() : 0;
     GameEvents::ClaimBase(amount, false);
     Pay(amount);
+    FlyCoins(claim, amount);
 }
 
 void UIBase::ClaimAds() {
@@ -194,6 +196,13 @@ void UIBase::ClaimAds() {
     const int amount = gm ? ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())) : 0;
     GameEvents::ClaimBase(amount, true);
     Pay(amount);
+    FlyCoins(claimAds, amount);
+}
+
+void UIBase::FlyCoins(const engine::Ref<engine::Button>& from, int amount) {
+    if (amount <= 0) return;  // an empty base has nothing to fly
+    auto button = from.Lock();
+    FeedbackOverlay::FlyCoins(button ? button->OwnerShared().get() : nullptr);
 }
 
 void UIBase::Close() {

@@ -65,6 +65,8 @@ private:
     };
     static Shown Current();
     void Pay(int amount);
+    // The claim's coins, from its button to the money counter; only a picture.
+    static void FlyCoins(const engine::Ref<engine::Button>& from, int amount);
     void ShowExits(bool on) const;
     void PlaceCamera(engine::Vec3 position, engine::Vec3 euler) const;
     engine::GameObject* ClaimGroup() const;

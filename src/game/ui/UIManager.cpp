@@ -6,6 +6,7 @@
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/presentation/PreLoader.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/TapFeedback.h"
@@ -288,6 +289,7 @@ engine::Task UIManager::Preload() {
     UIState(UISTATE::MENU, 0.4f);
     co_await engine::WaitSeconds{0.4};
     Show(topPanel, true);  // step 26
+    if (GameManager* gm = GameManager::Instance()) FeedbackOverlay::WelcomeBack(*gm);
     preloadDone = true;
 }
 

@@ -12,9 +12,11 @@
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
 #include "game/services/GameEvents.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
+#include "game/ui/UnlockNote.h"
 
 namespace game {
 namespace {
@@ -103,6 +105,16 @@ void UIMenu::Start() {
     bind(randomUnlockTutorial, [this] { RandomUnlock(); });
     bind(buyTroop, [this] { BuyTroop(); });
     bind(shop, [this] { Shop(); });
+    auto locked = [](const engine::Ref<engine::Button>& button, int wave) {
+        if (auto b = button.Lock()) b->AddLockedListener([wave] { LockedTap(wave); });
+    };
+    locked(horde, UnlockNote::HORDE_WAVE);
+    if (!armyBase.empty()) locked(armyBase[0], UnlockNote::BASE_WAVE);
+}
+
+void UIMenu::LockedTap(int wave) {
+    TapFeedback::Tap(SFX::DECLINE);
+    FeedbackOverlay::Note(UnlockNote::AtWave(wave));
 }
 
 bool UIMenu::OnMessage(std::string_view name, const std::any&) {
@@ -204,8 +216,8 @@ void UIMenu::RefreshButtons() {
     Show(rosterFull, !room);
     SetInteractable(randomUnlock, room && gm.Money() >= RandomUnlockPrice());
     Show(notifUpgrade, UpgradeAffordable());
-    SetInteractable(horde, gm.Level() > 24);
-    if (!armyBase.empty()) SetInteractable(armyBase[0], gm.Level() > 16);
+    SetInteractable(horde, UnlockNote::Opened(gm.Level(), UnlockNote::HORDE_WAVE));
+    if (!armyBase.empty()) SetInteractable(armyBase[0], UnlockNote::Opened(gm.Level(), UnlockNote::BASE_WAVE));
 }
 
 bool UIMenu::UpgradeAffordable() const {

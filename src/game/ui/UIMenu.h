@@ -88,6 +88,9 @@ public:
     engine::Ref<engine::RectTransform> waveBar;
     std::map<std::string, std::string> dictionary;  // parameters of the "level_start" report
 
+    // A tap on a button locked until `wave`: the decline tap and the note saying so.
+    static void LockedTap(int wave);
+
 private:
     void ShowTutorials();
     void ShowMergeTutorial(GameManager& gm);

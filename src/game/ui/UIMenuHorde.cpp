@@ -15,6 +15,7 @@
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
+#include "game/ui/UnlockNote.h"
 
 namespace game {
 namespace {
@@ -79,6 +80,7 @@ void UIMenuHorde::Start() {
     bind(randomUnlock, [this] { RandomUnlock(); });
     bind(buyTroop, [this] { BuyTroop(); });
     bind(shop, [this] { Shop(); });
+    if (auto b = armyBase.Lock()) b->AddLockedListener([] { UIMenu::LockedTap(UnlockNote::BASE_WAVE); });
 }
 
 bool UIMenuHorde::OnMessage(std::string_view name, const std::any&) {
@@ -106,7 +108,7 @@ void UIMenuHorde::EnableUI() {
     if (Interactable(randomUnlock)) SetInteractable(randomUnlock, gm->Money() >= RandomUnlockPrice());
     Show(notifUpgrade, UpgradeAffordable());
     SetInteractable(normal, true);
-    SetInteractable(armyBase, gm->Level() > BASE_LEVEL);
+    SetInteractable(armyBase, UnlockNote::Opened(gm->Level(), UnlockNote::BASE_WAVE));
 }
 
 void UIMenuHorde::ShowHordeLighting() {

@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/ui/TapFeedback.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
@@ -112,6 +113,8 @@ void UIShop::BuyCurrency(int money) {
     UpdateUI();
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
+    auto button = buyCurrencies.empty() ? nullptr : buyCurrencies[0].Lock();
+    FeedbackOverlay::FlyCoins(button ? button->OwnerShared().get() : nullptr);
 }
 
 void UIShop::Close() {
