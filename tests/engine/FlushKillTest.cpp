@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <cstdlib>
 #include <fcntl.h>
@@ -204,7 +205,7 @@ Saved ReadSaved(const engine::PreferenceStore& store) {
 int RecruitPrice(int bought) { return bought * 200 + 200; }
 int Refund(int bought) { return static_cast<int>(std::floor(static_cast<float>(bought * 200) * 0.65f)); }
 
-constexpr int SEED_MONEY = 100000000;
+constexpr int SEED_MONEY = 2000000000;  // enough for thousands of recruits at growing prices
 constexpr int SEED_BOUGHT = 1;
 
 struct KillMoment {
@@ -239,7 +240,7 @@ TEST(FlushKillTest, TheRealGameKeepsAStateThePlayerHadAtEveryKill) {
              const bool onBoard = s.Tile(store, 0)[0] != -1;
              // k recruits made, and as many sales as there is no troop left from the last one.
              const int recruits = bought - SEED_BOUGHT;
-             int money = SEED_MONEY;
+             int64_t money = SEED_MONEY;
              for (int i = 0; i < recruits; i++) money -= RecruitPrice(SEED_BOUGHT + i);
              for (int j = 0; j < recruits - (onBoard ? 1 : 0); j++) money += Refund(SEED_BOUGHT + j + 1);
              EXPECT_GE(recruits, 0);

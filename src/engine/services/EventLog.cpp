@@ -2,14 +2,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cstdio>
-#include <nlohmann/json.hpp>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 

@@ -138,9 +138,9 @@ void Roster::Save() {
         Tile* tile = board ? board->TileAt(i) : nullptr;
         if (auto troop = tile ? tile->character.Lock() : nullptr) row = {troop->Type(), troop->MiniType(), troop->Star()};
     }
-    record.SaveCharacter(game.GetWorld().Prefs());
-    // Inside the action's flush group this joins the money change of the same action.
-    game.GetWorld().Prefs().Flush();
+    // Inside the action's flush group this joins the money change of the same action; a
+    // tap that moved nothing writes nothing.
+    if (record.SaveCharacter(game.GetWorld().Prefs())) game.GetWorld().Prefs().Flush();
 }
 
 bool Roster::Buy(int unitType, int price) {

@@ -32,7 +32,7 @@ public:
     // the troop, takes the price, counts it in TotalBuy and saves the board, all in one
     // flush. False (nothing charged) otherwise.
     bool Buy(int unitType, int price);
-    // Writes the board keys and flushes (held back inside a flush group).
+    // Writes the board keys and, when they changed, flushes (held back inside a flush group).
     void Save();
     void Load();
 

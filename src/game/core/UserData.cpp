@@ -1,11 +1,10 @@
 #include "game/core/UserData.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <type_traits>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -217,10 +216,17 @@ std::string UserData::CharacterKey(int tile, int slot) {
     return "Character" + std::to_string(tile) + "-" + std::to_string(slot);
 }
 
-void UserData::SaveCharacter(engine::PreferenceStore& store) const {
+bool UserData::SaveCharacter(engine::PreferenceStore& store) const {
+    bool changed = false;
     for (int tile = 0; tile < BOARD_TILES; ++tile) {
-        for (int slot = 0; slot < TILE_SLOTS; ++slot) store.SetInt(CharacterKey(tile, slot), characters[tile][slot]);
+        for (int slot = 0; slot < TILE_SLOTS; ++slot) {
+            const std::string key = CharacterKey(tile, slot);
+            const int value = characters[tile][slot];
+            changed = changed || !store.HasKey(key) || store.GetInt(key, value) != value;
+            store.SetInt(key, value);
+        }
     }
+    return changed;
 }
 
 void UserData::LoadCharacters(const engine::PreferenceStore& store) {

@@ -47,8 +47,8 @@ public:
     // Writes the record and flushes the store.
     void Save(engine::PreferenceStore& store) const;
 
-    // Board keys only; the caller decides when to flush.
-    void SaveCharacter(engine::PreferenceStore& store) const;
+    // Board keys only; the caller decides when to flush. True when any key changed.
+    bool SaveCharacter(engine::PreferenceStore& store) const;
     void LoadCharacters(const engine::PreferenceStore& store);
     static std::string CharacterKey(int tile, int slot);
 
