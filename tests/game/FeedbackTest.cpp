@@ -267,6 +267,20 @@ TEST_F(HitFeedbackTest, ABossDeathShakesTheCameraBackToItsPlace) {
     EXPECT_EQ(cam.Position(), moved);
 }
 
+// The nuke's blast shakes the camera once the bomb lands; the kills are the nuke's own.
+TEST_F(FeedbackTest, TheNukeBlastShakesTheCamera) {
+    ui->uiMenu->Play();
+    Steps(2);
+    CameraShake& shake = *gm->cam.Lock()->Owner().GetComponent<CameraShake>();
+    gm->Nuke();
+    ASSERT_TRUE(video->OnShow());
+    video->Finish(engine::RewardedVideoProvider::OUTCOME::REWARDED);
+    Steps(2);
+    EXPECT_FALSE(shake.Shaking()) << "the bomb is still falling";
+    ASSERT_TRUE(StepUntil([&shake] { return shake.Shaking(); }, 2));
+    ASSERT_TRUE(StepUntil([&shake] { return !shake.Shaking(); }, 2));
+}
+
 // A won round shows "WAVE CLEARED" in the wait before the win screen, and is gone
 // when that screen comes; the reward and the level are the round rules' alone.
 TEST_F(FeedbackTest, WaveClearedFillsTheWaitBeforeTheWinScreen) {
