@@ -230,6 +230,11 @@ TEST_F(HitFeedbackTest, HitsShowNumbersAndFlashesAndCountAsBefore) {
     EXPECT_EQ(body.color, zombie.dieMaterial);
     StepFor(DamageNumbers::LIFETIME + 0.05);
     EXPECT_EQ(Numbers().Active(), 0);
+
+    Enemy& nuked = Zombie();
+    nuked.DieNuke();
+    nuked.Owner().SendMessage(Enemy::DAMAGE_MESSAGE, 5.0f);  // a shot already on its way
+    EXPECT_EQ(Numbers().Active(), 0) << "a hit the zombie ignored shows nothing";
 }
 
 // A crowd under fire never takes more than the pool's labels.
