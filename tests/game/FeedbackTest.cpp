@@ -230,6 +230,11 @@ TEST_F(HitFeedbackTest, HitsShowNumbersAndFlashesAndCountAsBefore) {
     EXPECT_EQ(body.color, zombie.dieMaterial);
     StepFor(DamageNumbers::LIFETIME + 0.05);
     EXPECT_EQ(Numbers().Active(), 0);
+
+    Enemy& nuked = Zombie();
+    nuked.DieNuke();
+    nuked.Owner().SendMessage(Enemy::DAMAGE_MESSAGE, 5.0f);  // a shot already on its way
+    EXPECT_EQ(Numbers().Active(), 0) << "a hit the zombie ignored shows nothing";
 }
 
 // A crowd under fire never takes more than the pool's labels.
@@ -265,6 +270,20 @@ TEST_F(HitFeedbackTest, ABossDeathShakesTheCameraBackToItsPlace) {
     cam.SetPosition(moved);
     StepFor(0.4);
     EXPECT_EQ(cam.Position(), moved);
+}
+
+// The nuke's blast shakes the camera once the bomb lands; the kills are the nuke's own.
+TEST_F(FeedbackTest, TheNukeBlastShakesTheCamera) {
+    ui->uiMenu->Play();
+    Steps(2);
+    CameraShake& shake = *gm->cam.Lock()->Owner().GetComponent<CameraShake>();
+    gm->Nuke();
+    ASSERT_TRUE(video->OnShow());
+    video->Finish(engine::RewardedVideoProvider::OUTCOME::REWARDED);
+    Steps(2);
+    EXPECT_FALSE(shake.Shaking()) << "the bomb is still falling";
+    ASSERT_TRUE(StepUntil([&shake] { return shake.Shaking(); }, 2));
+    ASSERT_TRUE(StepUntil([&shake] { return !shake.Shaking(); }, 2));
 }
 
 // A won round shows "WAVE CLEARED" in the wait before the win screen, and is gone

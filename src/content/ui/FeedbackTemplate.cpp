@@ -45,7 +45,7 @@ engine::Ref<game::Banner> WaveCleared(GameObject& column) {
 }
 
 engine::Ref<game::Banner> Welcome(GameObject& column) {
-    auto banner = MakeBanner(column, "Welcome", {0.5f, 1}, {0, -330}, {900, 210}, NOTE_PANEL, 44);
+    auto banner = MakeBanner(column, "Welcome", {0.5f, 1}, {0, -690}, {900, 210}, NOTE_PANEL, 44);
     game::Banner& b = *banner.Lock();
     b.text = MenuKit::RefTo(Text(b.Owner(), "Title", {0.5f, 1}, {0, -62}, {860, 90}, 66, Palette::GOLD));
     b.caption = MenuKit::RefTo(Text(b.Owner(), "Caption", {0.5f, 0}, {0, 60}, {860, 80}, 46, Palette::TEXT));

@@ -29,6 +29,8 @@ public:
 
     // Takes `damage` off the health; the hit that brings it to 0 or below kills.
     void AddDamage(float damage);
+    // The damage a message carries: a float, or another number; false for anything else.
+    static bool ReadDamage(const std::any& arg, float& out);
     // Killed by the nuke, which counts the kill itself.
     void DieNuke();
     // Removes the zombie from the scene (the end of the "Die" animation).

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 
@@ -8,7 +8,7 @@ namespace game {
 // fall. It only adds a fading offset on top of wherever the camera is; when
 // something else moves the camera meanwhile (a camera tween), that new place
 // is kept and the shake goes on around it.
-class CameraShake : public Singleton<CameraShake> {
+class CameraShake : public engine::Behaviour<CameraShake> {
 public:
     static constexpr const char* TYPE_NAME = "CameraShake";
     static constexpr float NUKE_SECONDS = 0.6f;

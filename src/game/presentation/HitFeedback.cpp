@@ -1,5 +1,7 @@
 #include "game/presentation/HitFeedback.h"
 
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/combat/Enemy.h"
@@ -7,33 +9,24 @@
 #include "game/presentation/DamageNumbers.h"
 
 namespace game {
-namespace {
-bool ReadNumber(const std::any& arg, float& out) {
-    if (auto* f = std::any_cast<float>(&arg)) out = *f;
-    else if (auto* d = std::any_cast<double>(&arg)) out = static_cast<float>(*d);
-    else if (auto* i = std::any_cast<int>(&arg)) out = static_cast<float>(*i);
-    else return false;
-    return true;
-}
-
-}  // namespace
 
 bool HitFeedback::OnMessage(std::string_view name, const std::any& arg) {
     if (name != Enemy::DAMAGE_MESSAGE) return false;
     float damage = 0;
     Enemy* enemy = Owner().GetComponent<Enemy>();
     // Enemy logs a damage that is not a number; a hit it ignored shows nothing here.
-    if (enemy && ReadNumber(arg, damage) && std::isfinite(damage)) OnHit(*enemy, damage);
+    if (enemy && Enemy::ReadDamage(arg, damage) && std::isfinite(damage)) OnHit(*enemy, damage);
     return true;
 }
 
 void HitFeedback::OnHit(Enemy& enemy, float damage) {
     // Enemy has already taken the hit: dead now means this hit killed it, unless a
-    // number for the death was shown before (a second shot at a falling zombie).
-    if (sawDeath) return;
+    // number for the death was shown before (a second shot at a falling zombie) or
+    // the nuke killed it (dead with health left), when Enemy ignored the hit.
+    if (sawDeath || (enemy.IsDead() && enemy.Health() > 0)) return;
     const bool lethal = enemy.IsDead();
     sawDeath = lethal;
-    if (DamageNumbers* numbers = DamageNumbers::Instance())
+    if (DamageNumbers* numbers = DamageNumbers::Find())
         numbers->Show(Owner().GetTransform().Position() + engine::Vec3{0, height + NUMBER_HEIGHT, 0}, damage, lethal);
     if (lethal) {
         EndFlash();  // the dead are not lit
