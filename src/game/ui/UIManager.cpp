@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/PreLoader.h"
+#include "game/presentation/ScreenOptimizer.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIBaseIsland.h"
@@ -292,6 +293,8 @@ engine::Task UIManager::Preload() {
     UIState(UISTATE::MENU, 0.4f);
     co_await engine::WaitSeconds{0.4};
     Show(topPanel, true);  // step 26
+    // The frame rate is judged on the running menu, not on the start-up's loads.
+    if (auto* optimizer = GetWorld().FindObjectOfType<ScreenOptimizer>()) optimizer->CheckFPS();
     preloadDone = true;
 }
 
