@@ -52,10 +52,10 @@ std::shared_ptr<GameObject> MenuKit::RosterFull(GameObject& column, Vec2 positio
     auto fullText = UiKit::Fill(*full, "Text");
     UiKit::AddLabel(*fullText, "ROSTER FULL", 40, Palette::TEXT, true);
     // Above the sign, never over it: covering it would take the pointer away and hide it again.
-    auto help = UiKit::Box(*full, "HowToMakeRoom", {0.5f, 1}, {0, 60}, {620, 96});
+    auto help = UiKit::Box(*full, "HowToMakeRoom", {0.5f, 1}, {0, 56}, {640, 84});
     Decor(*help, Palette::NIGHT, 24);
     auto helpText = UiKit::Fill(*help, "Text");
-    UiKit::AddLabel(*helpText, "Sell a troop or merge two to make room", 32, Palette::TEXT, false);
+    UiKit::AddLabel(*helpText, "Sell or merge troops to make room", 32, Palette::TEXT, false);
     help->SetActive(false);
     full->AddComponent<game::Hint>()->description = RefTo(help);
     full->SetActive(false);
