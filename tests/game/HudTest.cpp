@@ -156,6 +156,20 @@ TEST_F(RealHudTest, LevelOnePlaysToTheWinScreen) {
     EXPECT_EQ(gm->Level(), 2);
 }
 
+// The first level's card is put away by a tap on it; the round goes on.
+TEST_F(RealHudTest, ATapOnTheFirstLevelsCardPutsItAway) {
+    ui->uiMenu->Play();
+    for (int i = 0; i < 10; i++) world->Step(STEP);
+    auto hud = ui->uiGameplay.Lock();
+    ASSERT_TRUE(hud->tutorial->ActiveInHierarchy());
+    auto* card = hud->tutorial->GetComponent<engine::Button>();
+    ASSERT_NE(card, nullptr) << "the card takes the tap";
+    card->Click();
+    EXPECT_FALSE(hud->tutorial->ActiveSelf());
+    EXPECT_TRUE(hud->Owner().ActiveInHierarchy());
+    EXPECT_EQ(ui->currState, UISTATE::INGAME);
+}
+
 TEST_F(RealHudTest, HordePauseStopsTheGameAndOpensTheDialog) {
     gm->StartHordeRound();
     ui->UIState(UISTATE::INGAME_HORDE);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScreenTestWorld.h"
+#include "game/services/GameEvents.h"
 #include "engine/tween/TweenManager.h"
 #include "game/combat/LevelController.h"
 #include "game/core/SuffixFormat.h"

@@ -2,6 +2,7 @@
 
 #include "content/ui/MenuKit.h"
 #include "content/ui/TopPanelTemplate.h"
+#include "game/presentation/DisableObject.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIGameplayHorde.h"
 
@@ -48,10 +49,13 @@ engine::Image& KillBar(GameObject& column) {
     return fill;
 }
 
-// Level one only: how the fight is played. It never takes a tap.
+// Level one only: how the fight is played. A tap on the card puts it away (and
+// fires, as every tap of the round does).
 std::shared_ptr<GameObject> Tutorial(GameObject& column) {
     auto hint = UiKit::Box(column, "Tutorial", BOTTOM, {0, 430}, {860, 250});
-    MenuKit::Decor(*hint, Palette::PANEL, 36);
+    UiKit::AddImage(*hint, Palette::PANEL, 36);
+    hint->AddComponent<engine::Button>();
+    hint->AddComponent<game::DisableObject>();
     UiKit::MakeText(*hint, "Title", "TAP TO FIRE!", {0.5f, 1}, {0, -70}, {800, 90}, 64, Palette::GOLD, true);
     UiKit::MakeText(*hint, "Body", "Your commander shoots where the zombies are.", {0.5f, 0}, {0, 95}, {800, 70}, 38,
                     Palette::TEXT);

@@ -56,12 +56,7 @@ void BuildRecruit(GameObject& column, game::UIMenuHorde& menu) {
     auto priceNode = UiKit::Box(recruit.Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
     menu.price = MenuKit::RefTo(UiKit::AddLabel(*priceNode, "$200", 48, Palette::NIGHT, true));
 
-    auto full = UiKit::Box(column, "RosterFull", BOTTOM, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}, {440, 72});
-    MenuKit::Decor(*full, Palette::RED, 36);
-    auto fullText = UiKit::Fill(*full, "Text");
-    UiKit::AddLabel(*fullText, "ROSTER FULL", 40, Palette::TEXT, true);
-    full->SetActive(false);
-    menu.rosterFull = MenuKit::RefTo(full);
+    menu.rosterFull = MenuKit::RefTo(MenuKit::RosterFull(column, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}));
 }
 
 engine::Button& SideButton(GameObject& column, const std::string& name, const std::string& caption, bool left,

@@ -108,6 +108,11 @@ void ScreenOptimizer::Reflect(engine::Reflector& r) {
     r.Field("deltaTime", deltaTime);
     r.Field("fps", fps);
     r.Field("scrn", scrn);
+    r.Field("firstCheck", firstCheck);
+    r.Field("scrWidth", scrWidth);
+    r.Field("scrHeight", scrHeight);
+    r.Property<int>("renderWidth", [this] { return GetWorld().GetScreen().RenderWidth(); });
+    r.Property<int>("renderHeight", [this] { return GetWorld().GetScreen().RenderHeight(); });
     r.Method("CheckFPS", [this] { CheckFPS(); });
     r.Method("ChangeResolutionTo75", [this] { ChangeResolutionTo75(); });
     r.Method("ChangeResolution50", [this] { ChangeResolution50(); });

@@ -39,7 +39,7 @@ public:
     void NextTutorial();
     // Pays the accumulated earnings and empties them.
     void Claim();
-    // Pays twice the accumulated earnings once a rewarded video has been watched.
+    // Pays twice the accumulated earnings at once; no video is shown.
     void ClaimAds();
     // Back to the board camera and the menu underneath.
     void Close();

@@ -9,6 +9,7 @@
 #include "game/presentation/FeedbackOverlay.h"
 #include "game/presentation/PreLoader.h"
 #include "game/ui/BackKey.h"
+#include "game/presentation/ScreenOptimizer.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIBaseIsland.h"
@@ -290,6 +291,8 @@ engine::Task UIManager::Preload() {
     co_await engine::WaitSeconds{0.4};
     Show(topPanel, true);  // step 26
     if (GameManager* gm = GameManager::Instance()) FeedbackOverlay::WelcomeBack(*gm);
+    // The frame rate is judged on the running menu, not on the start-up's loads.
+    if (auto* optimizer = GetWorld().FindObjectOfType<ScreenOptimizer>()) optimizer->CheckFPS();
     preloadDone = true;
 }
 
