@@ -76,14 +76,19 @@ std::shared_ptr<GameObject> BuildBlood() {
 std::shared_ptr<GameObject> BuildMerge() {
     auto root = std::make_shared<GameObject>("Merge");
     root->GetTransform().SetLocalPosition({0, 0.1f, 0});
-    ParticleSystem sparkles = Burst(6, 0.7f, 2.5f, 0.16f, SPARKLE_GOLD);
+    // Sized for a troop at half scale on the board: the burst must read at the
+    // board camera's distance, a tile being some fifty pixels across on a phone.
+    ParticleSystem flash = Burst(1, 0.25f, 0, 3.2f, {1, 1, 0.9f, 0.7f});
+    flash.endSizeFactor = 1.8f;
+    AddLayer(*root, "Flash", flash);
+    ParticleSystem sparkles = Burst(8, 0.7f, 3, 0.4f, SPARKLE_GOLD);
     sparkles.looping = true;  // a shimmer for as long as the effect stands
     sparkles.duration = 0.25f;
     sparkles.direction = {0, 1, 0};
     sparkles.spread = 0.8f;
     sparkles.gravity = -1;
     AddLayer(*root, "Sparkles", sparkles);
-    ParticleSystem pop = Burst(20, 0.45f, 4, 0.25f, SPARKLE_CYAN);
+    ParticleSystem pop = Burst(24, 0.55f, 7, 0.7f, SPARKLE_CYAN);
     pop.direction = {0, 0.3f, 0};
     pop.endSizeFactor = 0.4f;
     AddLayer(*root, "Pop", pop);
