@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
 #include "game/ui/UITopPanel.h"
+#include "game/ui/UIUpgrade.h"
+#include "game/ui/UIWin.h"
 
 namespace game::screens {
 namespace {
@@ -81,6 +84,44 @@ TEST_F(ScreenLayoutTest, NothingCoversAnotherControlOrLeavesTheScreen) {
     EXPECT_GE(stripe.x, plate.x + CORNER);
     EXPECT_LE(stripe.Max().x, plate.Max().x - CORNER);
     EXPECT_LE(stripe.Max().y, plate.Max().y) << "the accent strip floats above its plate";
+}
+
+// Beside the upgrade panel neither the stage's board labels show nor a tap reaches the board.
+TEST_F(ScreenLayoutTest, TheUpgradeScreenHidesTheStageAroundItsPanel) {
+    Enter(UISTATE::UPGRADE);
+    auto* uiSystem = world->System<engine::UISystem>();
+    engine::GameObject& screen = ui->uiUpgrade->Owner();
+    for (engine::Vec2 at : {engine::Vec2{8, 960}, engine::Vec2{1072, 960}, engine::Vec2{540, 40}}) {
+        engine::GameObject* hit = uiSystem->Raycast(at);
+        bool onScreen = false;
+        for (engine::GameObject* o = hit; o; o = o->GetTransform().Parent()) onScreen = onScreen || o == &screen;
+        EXPECT_TRUE(onScreen) << at.x << "," << at.y << " reaches " << (hit ? hit->name : std::string("the stage"));
+    }
+}
+
+// The needle sweeps the whole dial: every factor label lies beyond its reach.
+TEST_F(ScreenLayoutTest, TheDialNeedleNeverCoversAFactor) {
+    engine::GameObject& win = ui->uiWin->Owner();
+    engine::GameObject* hub = FindNamed(win, "Hub");
+    ASSERT_NE(hub, nullptr);
+    const engine::Vec2 centre = RectOf(hub).Center();
+    auto distance = [](engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    float reach = 0;
+    for (const auto& child : hub->GetTransform().Children())
+        if (child->name.starts_with("NeedleDot")) {
+            const engine::Rect r = RectOf(child.get());
+            reach = std::max(reach, distance(r.Center(), centre) + r.width / 2);
+        }
+    ASSERT_GT(reach, 0);
+    int labels = 0;
+    for (const auto& child : hub->GetTransform().Children()) {
+        if (child->name.size() != 2 || child->name[0] != 'x') continue;
+        const engine::Rect r = RectOf(child.get());
+        const engine::Vec2 nearest{std::clamp(centre.x, r.x, r.Max().x), std::clamp(centre.y, r.y, r.Max().y)};
+        EXPECT_GT(distance(nearest, centre), reach) << child->name;
+        labels++;
+    }
+    EXPECT_EQ(labels, 5);
 }
 
 }  // namespace

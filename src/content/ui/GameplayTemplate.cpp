@@ -50,7 +50,8 @@ engine::Image& KillBar(GameObject& column) {
 
 // Level one only: how the fight is played. It never takes a tap.
 std::shared_ptr<GameObject> Tutorial(GameObject& column) {
-    auto hint = UiKit::Box(column, "Tutorial", BOTTOM, {0, 430}, {860, 250});
+    // Over the open road, clear of the tower and the board it talks about.
+    auto hint = UiKit::Box(column, "Tutorial", BOTTOM, {0, 1080}, {860, 250});
     MenuKit::Decor(*hint, Palette::PANEL, 36);
     UiKit::MakeText(*hint, "Title", "TAP TO FIRE!", {0.5f, 1}, {0, -70}, {800, 90}, 64, Palette::GOLD, true);
     UiKit::MakeText(*hint, "Body", "Your commander shoots where the zombies are.", {0.5f, 0}, {0, 95}, {800, 70}, 38,

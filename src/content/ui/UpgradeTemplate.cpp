@@ -190,6 +190,9 @@ void BuildPortraitCamera(GameObject& root, game::UIUpgrade& screen) {
 std::shared_ptr<GameObject> UpgradeTemplate::Build() {
     auto root = UiKit::ScreenRoot("Upgrade");
     auto screen = root->AddComponent<game::UIUpgrade>();
+    // The stage stays out of sight: its board labels would show beside the panel,
+    // and a tap there must not reach the board. The portrait has its own camera.
+    UiKit::AddImage(*root, Palette::NIGHT);
     auto column = MenuKit::SafeColumn(*root);
     auto title = UiKit::Box(*column, "Title", TOP, {0, -BELOW_PANEL - 66}, {620, 96});
     MenuKit::Decor(*title, Palette::PANEL, 48);
