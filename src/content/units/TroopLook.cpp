@@ -47,7 +47,9 @@ constexpr float HAND_Z = 0.8f;
 // Armour and helmets carry the tier's colour: from the board camera the head and
 // shoulders are what a troop shows most of.
 Color Armour(int tier) { return P::Mix(STEEL, TroopLook::TierColor(tier), 0.8f); }
-Color HeadgearColor(const Outfit& o, int tier) { return tier == 1 ? o.gear : P::Mix(o.gear, TroopLook::TierColor(tier), 0.85f); }
+Color HeadgearColor(const Outfit& o, int tier) {
+    return tier == 1 ? o.gear : P::Mix(o.gear, TroopLook::TierColor(tier), 0.85f);
+}
 
 // A disc in the tier's colour under the feet, the first thing that reads on a
 // crowded board; a raised rim from tier 3 and a glow at tier 5.
