@@ -78,8 +78,8 @@ std::shared_ptr<GameObject> BuildMerge() {
     root->GetTransform().SetLocalPosition({0, 0.1f, 0});
     // Sized for a troop at half scale on the board: the burst must read at the
     // board camera's distance, a tile being some fifty pixels across on a phone.
-    ParticleSystem flash = Burst(1, 0.25f, 0, 3.2f, {1, 1, 0.9f, 0.7f});
-    flash.endSizeFactor = 1.8f;
+    ParticleSystem flash = Burst(1, 0.35f, 0, 4.5f, {1, 0.95f, 0.6f, 0.9f});
+    flash.endSizeFactor = 1.6f;
     AddLayer(*root, "Flash", flash);
     ParticleSystem sparkles = Burst(8, 0.7f, 3, 0.4f, SPARKLE_GOLD);
     sparkles.looping = true;  // a shimmer for as long as the effect stands
@@ -88,8 +88,8 @@ std::shared_ptr<GameObject> BuildMerge() {
     sparkles.spread = 0.8f;
     sparkles.gravity = -1;
     AddLayer(*root, "Sparkles", sparkles);
-    ParticleSystem pop = Burst(24, 0.55f, 7, 0.7f, SPARKLE_CYAN);
-    pop.direction = {0, 0.3f, 0};
+    ParticleSystem pop = Burst(28, 0.6f, 6, 1.2f, SPARKLE_CYAN);
+    pop.direction = {0, 0.6f, 0};
     pop.endSizeFactor = 0.4f;
     AddLayer(*root, "Pop", pop);
     return root;
