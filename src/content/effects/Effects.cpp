@@ -75,7 +75,8 @@ std::shared_ptr<GameObject> BuildBlood() {
 
 std::shared_ptr<GameObject> BuildMerge() {
     auto root = std::make_shared<GameObject>("Merge");
-    root->GetTransform().SetLocalPosition({0, 0.1f, 0});
+    // At the troop's middle: at its feet the tile's pad would hide the burst.
+    root->GetTransform().SetLocalPosition({0, 1.6f, 0});
     // Sized for a troop at half scale on the board: the burst must read at the
     // board camera's distance, a tile being some fifty pixels across on a phone.
     ParticleSystem flash = Burst(1, 0.35f, 0, 4.5f, {1, 0.95f, 0.6f, 0.9f});
