@@ -5,6 +5,8 @@
 
 #include "content/MainScene.h"
 #include "game/RoundWorld.h"
+#include "game/combat/LevelController.h"
+#include "game/combat/Player.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/UIMenu.h"
 
@@ -168,6 +170,38 @@ TEST_F(RealHudTest, ATapOnTheFirstLevelsCardPutsItAway) {
     EXPECT_FALSE(hud->tutorial->ActiveSelf());
     EXPECT_TRUE(hud->Owner().ActiveInHierarchy());
     EXPECT_EQ(ui->currState, UISTATE::INGAME);
+}
+
+// "TAP TO FIRE!" stays until the commander has really fired, then leaves for good.
+TEST_F(RealHudTest, TheFireHintLeavesOnceTheCommanderHasFired) {
+    ui->uiMenu->Play();
+    for (int i = 0; i < 10; i++) world->Step(STEP);
+    auto hud = ui->uiGameplay.Lock();
+    ASSERT_TRUE(hud->tutorial->ActiveSelf());
+    Player* player = gm->levelController->player.Get();
+    ASSERT_NE(player, nullptr);
+    const int full = player->maxBullet;
+    // Taps on the field: early ones find no zombie in range and fire nothing.
+    auto tap = [&] {
+        const engine::Vec2 at{540, 1500};  // on the road, clear of the card
+        world->GetInput().QueuePointer(engine::Input::PointerEvent::DOWN, at);
+        world->Step(STEP);
+        world->GetInput().QueuePointer(engine::Input::PointerEvent::UP, at);
+        world->Step(STEP);
+    };
+    int taps = 0;
+    for (; taps < 200 && player->bullet == full; taps++) {
+        EXPECT_TRUE(hud->tutorial->ActiveSelf()) << "no shot yet, tap " << taps;
+        tap();
+        for (int i = 0; i < 20; i++) world->Step(STEP);
+    }
+    ASSERT_LT(player->bullet, full) << "the commander never fired";
+    world->Step(STEP);
+    EXPECT_FALSE(hud->tutorial->ActiveSelf());
+    // Through the reload and the refill the hint stays gone.
+    for (int i = 0; i < 30; i++) tap();
+    for (int i = 0; i < 200; i++) world->Step(STEP);
+    EXPECT_FALSE(hud->tutorial->ActiveSelf());
 }
 
 TEST_F(RealHudTest, HordePauseStopsTheGameAndOpensTheDialog) {

@@ -52,8 +52,9 @@ engine::Image& KillBar(GameObject& column) {
 // Level one only: how the fight is played. A tap on the card puts it away (and
 // fires, as every tap of the round does).
 std::shared_ptr<GameObject> Tutorial(GameObject& column) {
-    auto hint = UiKit::Box(column, "Tutorial", BOTTOM, {0, 430}, {860, 250});
-    UiKit::AddImage(*hint, Palette::PANEL, 36);
+    // Over the open road, clear of the tower and the board it talks about.
+    auto hint = UiKit::Box(column, "Tutorial", BOTTOM, {0, 1080}, {860, 250});
+    UiKit::AddImage(*hint, Palette::PANEL, 36);  // takes the tap that puts it away
     hint->AddComponent<engine::Button>();
     hint->AddComponent<game::DisableObject>();
     UiKit::MakeText(*hint, "Title", "TAP TO FIRE!", {0.5f, 1}, {0, -70}, {800, 90}, 64, Palette::GOLD, true);

@@ -47,15 +47,18 @@ constexpr float HAND_Z = 0.8f;
 // Armour and helmets carry the tier's colour: from the board camera the head and
 // shoulders are what a troop shows most of.
 Color Armour(int tier) { return P::Mix(STEEL, TroopLook::TierColor(tier), 0.8f); }
-Color HeadgearColor(const Outfit& o, int tier) { return tier == 1 ? o.gear : P::Mix(o.gear, TroopLook::TierColor(tier), 0.85f); }
+Color HeadgearColor(const Outfit& o, int tier) {
+    return tier == 1 ? o.gear : P::Mix(o.gear, TroopLook::TierColor(tier), 0.85f);
+}
 
 // A disc in the tier's colour under the feet, the first thing that reads on a
 // crowded board; a raised rim from tier 3 and a glow at tier 5.
 void TierBase(GameObject& m, int tier) {
     const Color c = TroopLook::TierColor(tier);
-    P::Cylinder(m, "TierBase", {0, 0.03f, 0}, {2.1f, 0.06f, 2.1f}, P::Darken(c, 0.15f));
-    if (tier >= 3) P::Cylinder(m, "TierRim", {0, 0.05f, 0}, {2.3f, 0.05f, 2.3f}, P::Darken(c, 0.45f));
-    if (tier >= 5) P::Glow(m, "TierGlow", PRIMITIVE::CYLINDER, {0, 0.08f, 0}, {1.6f, 0.03f, 1.6f}, c);
+    // Raised clear of the tile's pad, which stands a little above the troop's feet.
+    P::Cylinder(m, "TierBase", {0, 0.17f, 0}, {2.1f, 0.06f, 2.1f}, P::Darken(c, 0.1f));
+    if (tier >= 3) P::Cylinder(m, "TierRim", {0, 0.15f, 0}, {2.3f, 0.05f, 2.3f}, P::Darken(c, 0.45f));
+    if (tier >= 5) P::Glow(m, "TierGlow", PRIMITIVE::CYLINDER, {0, 0.21f, 0}, {1.6f, 0.03f, 1.6f}, c);
 }
 
 void Legs(GameObject& m, const Outfit& o) {
