@@ -41,6 +41,11 @@ bool DesktopRunner::PumpEvents(engine::World* input) {
     int pw = 0, ph = 0, dw = 0, dh = 0;
     window->PointSize(pw, ph);
     window->DrawableSize(dw, dh);
+    // The UI lays out on the world's screen, which a lowered resolution makes smaller than the window.
+    if (input && input->GetScreen().width > 0 && input->GetScreen().height > 0) {
+        dw = input->GetScreen().width;
+        dh = input->GetScreen().height;
+    }
     auto pointer = [&](int x, int y) { return ToEnginePointer(x, y, pw, ph, dw, dh); };
     using P = engine::Input::PointerEvent;
     SDL_Event e;
@@ -67,10 +72,14 @@ bool DesktopRunner::PumpEvents(engine::World* input) {
     return open;
 }
 
-void DesktopRunner::ApplyScreen(engine::World& world) const {
+void DesktopRunner::ApplyScreen(engine::World& world) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
-    if (w > 0 && h > 0) world.GetScreen() = {w, h};
+    if (w <= 0 || h <= 0 || (&world == screenWorld && w == screenWidth && h == screenHeight)) return;
+    world.GetScreen() = {w, h};
+    screenWorld = &world;
+    screenWidth = w;
+    screenHeight = h;
 }
 
 void DesktopRunner::Pace() {

@@ -47,8 +47,11 @@ public:
     // key and P reach it; without, only closing and resizing count (a script
     // is the finger then). False once the window asks to close.
     bool PumpEvents(engine::World* input);
-    // Gives the world the window's pixel size, which the UI and camera lay out for.
-    void ApplyScreen(engine::World& world) const;
+    // Gives the world the window's pixel size, which the UI and camera lay out
+    // for, when the window's size or the world is new. In between the size is
+    // the game's: the resolution setting lowers it, and the frame drawn at that
+    // size is stretched over the window.
+    void ApplyScreen(engine::World& world);
     // Draws the world, swaps and waits out the rest of the frame.
     void Present(engine::World& world);
     // Draws the world and writes that frame as a PNG; false (and why) when it cannot.
@@ -66,6 +69,8 @@ private:
     std::unique_ptr<Window> window;  // declared first: the GL context outlives the renderer
     std::unique_ptr<Renderer> renderer;
     uint64_t frameStart = 0;
+    const engine::World* screenWorld = nullptr;  // the world ApplyScreen last sized, and to what
+    int screenWidth = 0, screenHeight = 0;
 };
 
 }  // namespace frontend
