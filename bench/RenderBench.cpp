@@ -282,8 +282,9 @@ int main(int argc, char** argv) {
             only = std::string(",") + argv[i + 1] + ",";
             continue;
         }
-        std::fprintf(stderr, "usage: render_bench [--resolution WxH] [--frames N] [--scenes menu,round,horde,crowd] [--scale S] "
-                     "[--msaa N] [--shots DIR]\n");
+        std::fprintf(stderr,
+                     "usage: render_bench [--resolution WxH] [--frames N] [--scenes menu,round,horde,crowd] "
+                     "[--scale S] [--msaa N] [--shots DIR]\n");
         return 2;
     }
     std::string error;
@@ -313,7 +314,8 @@ int main(int argc, char** argv) {
             failures++;
             continue;
         }
-        Figures f = run.Measure(*window, renderer, frames, scale, shots.empty() ? "" : shots + "/" + scene.name + ".png");
+        const std::string shot = shots.empty() ? "" : shots + "/" + scene.name + ".png";
+        Figures f = run.Measure(*window, renderer, frames, scale, shot);
         std::printf("%-6s %-13s %10.2f %10.2f %10.2f %10.2f %8lld %8lld %8lld %7d\n", scene.name.c_str(),
                     run.State().c_str(), f.frameMin, f.frameMedian, f.drawMin, f.drawMedian, f.callsMedian,
                     f.callsMin, f.callsMax, f.zombies);

@@ -143,7 +143,8 @@ void MeshBatcher::Build(const SceneFrame& frame, const CameraView* view) {
     for (size_t b : order) {
         std::vector<Entry>& bucket = buckets[b];
         // Nearest first: what lies behind fails the depth test before it is shaded.
-        std::stable_sort(bucket.begin(), bucket.end(), [](const Entry& x, const Entry& y) { return x.depth < y.depth; });
+        std::stable_sort(bucket.begin(), bucket.end(),
+                         [](const Entry& x, const Entry& y) { return x.depth < y.depth; });
         opaque.push_back({b / 2, b % 2 == 1, instances.size(), bucket.size(), bucket.size()});
         for (const Entry& entry : bucket) instances.push_back(InstanceOf(frame.meshes[entry.index]));
     }
@@ -156,7 +157,8 @@ void MeshBatcher::Build(const SceneFrame& frame, const CameraView* view) {
         }
         const MeshItem& mesh = frame.meshes[item.index];
         Placed p = Classify(mesh, seen);
-        const bool joins = afterMesh && (!p.visible || (blended.back().slot == p.slot && blended.back().mirrored == p.mirrored));
+        const bool joins =
+            afterMesh && (!p.visible || (blended.back().slot == p.slot && blended.back().mirrored == p.mirrored));
         if (!joins) blended.push_back({p.slot, p.mirrored, instances.size(), 0, 0});
         MeshBatch& batch = blended.back();
         batch.items++;
