@@ -39,7 +39,7 @@ case "$mode" in
       rmse=$(compare -metric RMSE "$ref" "$OUT/$name" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
       if ! [[ "$ae" =~ ^[0-9.e+]+$ ]]; then echo "$name: $ae"; status=1; continue; fi
       pixels=$(identify -format '%[fx:w*h]' "$ref")
-      printf '%-24s %9s %7.3f%% %8.5f\n' "$name" "$ae" "$(echo "100*$ae/$pixels" | bc -l)" "$rmse"
+      printf '%-24s %9s %7.3f%% %8.5f\n' "$name" "$ae" "$(awk "BEGIN { print 100 * $ae / $pixels }")" "$rmse"
     done
     exit $status
     ;;

@@ -75,11 +75,7 @@ bool DesktopRunner::PumpEvents(engine::World* input) {
 void DesktopRunner::ApplyScreen(engine::World& world) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
-    if (w <= 0 || h <= 0 || (&world == screenWorld && w == screenWidth && h == screenHeight)) return;
-    world.GetScreen() = {w, h};
-    screenWorld = &world;
-    screenWidth = w;
-    screenHeight = h;
+    screen.Apply(world, w, h);
 }
 
 void DesktopRunner::Pace() {

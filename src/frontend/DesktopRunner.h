@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "frontend/ScreenSync.h"
 #include "frontend/Window.h"
 
 namespace engine {
@@ -48,9 +49,7 @@ public:
     // is the finger then). False once the window asks to close.
     bool PumpEvents(engine::World* input);
     // Gives the world the window's pixel size, which the UI and camera lay out
-    // for, when the window's size or the world is new. In between the size is
-    // the game's: the resolution setting lowers it, and the frame drawn at that
-    // size is stretched over the window.
+    // for, when the window's size or the world is new (see ScreenSync).
     void ApplyScreen(engine::World& world);
     // Draws the world, swaps and waits out the rest of the frame.
     void Present(engine::World& world);
@@ -69,8 +68,7 @@ private:
     std::unique_ptr<Window> window;  // declared first: the GL context outlives the renderer
     std::unique_ptr<Renderer> renderer;
     uint64_t frameStart = 0;
-    const engine::World* screenWorld = nullptr;  // the world ApplyScreen last sized, and to what
-    int screenWidth = 0, screenHeight = 0;
+    ScreenSync screen;
 };
 
 }  // namespace frontend

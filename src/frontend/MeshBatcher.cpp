@@ -130,8 +130,8 @@ void MeshBatcher::Build(const SceneFrame& frame, const CameraView* view) {
     blended.clear();
     for (auto& bucket : buckets) bucket.clear();
 
-    // Batches go out in the order their first mesh comes in the scene: where two
-    // surfaces meet at one depth, the one the scene lists first still shows.
+    // Batches go out in the order their first mesh comes in the scene, so most
+    // surfaces that meet at one depth settle the tie as they did drawn one by one.
     order.clear();
     for (size_t index : frame.opaque) {
         Placed p = Classify(frame.meshes[index], seen);
