@@ -60,14 +60,13 @@ Placed Classify(const MeshItem& item, const MeshBatcher::Sight* sight) {
     const float det = m.Determinant3();
     Placed p{MeshBatcher::SlotOf(item.mesh), det < 0, std::fabs(det) > 1e-12f, 0};
     if (!sight || !p.visible) return p;
-    float side[3], squares = 0;
-    for (int c = 0; c < 3; c++) {
-        side[c] = engine::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.Length();
-        squares += side[c] * side[c];
-    }
+    float side[3];
+    for (int c = 0; c < 3; c++) side[c] = engine::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.Length();
     const engine::Vec3 centre{m.At(0, 3), m.At(1, 3), m.At(2, 3)};
-    // The primitives fill the unit cube but for the plane, ten units across.
-    const float radius = 0.5f * std::sqrt(squares) * (item.mesh == engine::PRIMITIVE::PLANE ? 10.0f : 1.0f);
+    // The primitives fill the unit cube but for the flat plane, ten units across. The sum of
+    // the half sides holds every corner even under a parent's shear.
+    const float radius = item.mesh == engine::PRIMITIVE::PLANE ? 5.0f * (side[0] + side[2])
+                                                               : 0.5f * (side[0] + side[1] + side[2]);
     p.visible = sight->frustum.Sees(centre, radius);
     p.depth = sight->view.Depth(centre);
     // The part of a round shape that is curved: across for all three, along Y as well for a

@@ -163,6 +163,18 @@ TEST(MeshBatcher, WhatTheCameraSeesAndHowFinely) {
         {"wide ground beside", PRIMITIVE::PLANE, {40, -2, 20}, {6, 1, 6}, true, false},
         {"edge in sight", PRIMITIVE::CUBE, {4, 0, 10}, {2, 2, 2}, true, false},
     };
+    // A child turned inside a parent scaled along one axis is sheared: its corner reaches
+    // further than a box of its sides would. Centre out of sight, corner in it.
+    {
+        SceneFrame frame;
+        const Mat4 sheared = Mat4::Placement({5.2f, 0, 10}, {}, {3, 1, 1}) *
+                             Mat4::Placement({}, engine::Quat::Euler({0, 0, 40}), {1, 1, 1});
+        frame.meshes.push_back({PRIMITIVE::CUBE, sheared, {1, 1, 1, 1}, false});
+        frame.opaque.push_back(0);
+        MeshBatcher batcher;
+        batcher.Build(frame, &view);
+        EXPECT_EQ(batcher.Opaque().size(), 1u) << "sheared cube";
+    }
     for (const SightCase& c : cases) {
         SceneFrame frame;
         frame.meshes.push_back({c.mesh, Mat4::Placement(c.at, {}, c.scale), {1, 1, 1, 1}, false});
