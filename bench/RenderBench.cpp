@@ -79,20 +79,18 @@ void CountDraws() {
 struct Scene {
     std::string name;
     int level;
-    bool fullBoard;
     std::vector<std::string> steps;  // console lines that reach the scene
     int zombies;                     // kept on the field; 0 leaves the round as it plays
 };
 
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> SCENES = {
-        {"menu", 30, true, {"until state MENU timeout 120"}, 0},
-        {"round", 30, true, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20",
-                             "wait 12"}, 0},
-        {"horde", 30, true, {"until state MENU timeout 120", "press uiMenu.horde", "until state MENU_HORDE timeout 20",
-                             "call uiMenuHorde.Play", "until state INGAME_HORDE timeout 20", "wait 4"}, 100},
-        {"crowd", 660, true, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20"},
-         500},
+        {"menu", 30, {"until state MENU timeout 120"}, 0},
+        {"round", 30, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20", "wait 12"},
+         0},
+        {"horde", 30, {"until state MENU timeout 120", "press uiMenu.horde", "until state MENU_HORDE timeout 20",
+                       "call uiMenuHorde.Play", "until state INGAME_HORDE timeout 20", "wait 4"}, 100},
+        {"crowd", 660, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20"}, 500},
     };
     return SCENES;
 }
@@ -104,9 +102,9 @@ void WriteSave(const std::filesystem::path& folder, const Scene& scene) {
     data.money = 0;
     data.totalBuy = 200;
     data.tutorial = data.tutorialUpgrade = data.tutorialMerge = data.tutorialBase = false;
-    if (scene.fullBoard)
-        for (int tile = 0; tile < game::UserData::BOARD_TILES; ++tile)
-            data.characters[static_cast<size_t>(tile)] = {tile % 6, 1 + tile % 5, tile % 3};
+    // A full board of every type and tier, as a player that far has.
+    for (int tile = 0; tile < game::UserData::BOARD_TILES; ++tile)
+        data.characters[static_cast<size_t>(tile)] = {tile % 6, 1 + tile % 5, tile % 3};
     data.Save(store);
     data.SaveCharacter(store);
     store.Flush();
