@@ -6,11 +6,18 @@
 // median, of the whole frame and of the drawing alone) and draw calls a frame.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1080x1920x24" render_bench
-//     [--resolution WxH] [--frames N] [--scenes menu,round,horde,crowd]
+//     [--resolution WxH] [--frames N] [--scenes menu,round,horde,crowd] [--scale S] [--msaa N]
+//     [--shots DIR]
+//
+// --scale lowers the world's screen as the resolution setting does (0.4-1 of
+// the window) and the frame is stretched over the window; --shots writes each
+// scene's last frame as DIR/SCENE.png; --msaa asks for antialiasing as the
+// game's option does (by default off under a software renderer).
 //
 // bench/render-bench.sh runs it at both sizes.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +34,9 @@
 #include "engine/prefs/ScratchFolder.h"
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
+#include "frontend/Png.h"
 #include "frontend/Renderer.h"
+#include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/LevelController.h"
@@ -70,20 +79,18 @@ void CountDraws() {
 struct Scene {
     std::string name;
     int level;
-    bool fullBoard;
     std::vector<std::string> steps;  // console lines that reach the scene
     int zombies;                     // kept on the field; 0 leaves the round as it plays
 };
 
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> SCENES = {
-        {"menu", 30, true, {"until state MENU timeout 120"}, 0},
-        {"round", 30, true, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20",
-                             "wait 12"}, 0},
-        {"horde", 30, true, {"until state MENU timeout 120", "press uiMenu.horde", "until state MENU_HORDE timeout 20",
-                             "call uiMenuHorde.Play", "until state INGAME_HORDE timeout 20", "wait 4"}, 100},
-        {"crowd", 660, true, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20"},
-         500},
+        {"menu", 30, {"until state MENU timeout 120"}, 0},
+        {"round", 30, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20", "wait 12"},
+         0},
+        {"horde", 30, {"until state MENU timeout 120", "press uiMenu.horde", "until state MENU_HORDE timeout 20",
+                       "call uiMenuHorde.Play", "until state INGAME_HORDE timeout 20", "wait 4"}, 100},
+        {"crowd", 660, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20"}, 500},
     };
     return SCENES;
 }
@@ -95,9 +102,9 @@ void WriteSave(const std::filesystem::path& folder, const Scene& scene) {
     data.money = 0;
     data.totalBuy = 200;
     data.tutorial = data.tutorialUpgrade = data.tutorialMerge = data.tutorialBase = false;
-    if (scene.fullBoard)
-        for (int tile = 0; tile < game::UserData::BOARD_TILES; ++tile)
-            data.characters[static_cast<size_t>(tile)] = {tile % 6, 1 + tile % 5, tile % 3};
+    // A full board of every type and tier, as a player that far has.
+    for (int tile = 0; tile < game::UserData::BOARD_TILES; ++tile)
+        data.characters[static_cast<size_t>(tile)] = {tile % 6, 1 + tile % 5, tile % 3};
     data.Save(store);
     data.SaveCharacter(store);
     store.Flush();
@@ -131,13 +138,22 @@ public:
         return true;
     }
 
-    Figures Measure(frontend::Window& window, frontend::Renderer& renderer, int frames) {
+    // `scale` below 1 draws the scene at that share of the window, as the resolution setting does.
+    Figures Measure(frontend::Window& window, frontend::Renderer& renderer, int frames, float scale,
+                    const std::string& shot) {
         using Clock = std::chrono::steady_clock;
         auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         std::vector<double> whole, drawing;
         std::vector<long long> calls;
         int w = 0, h = 0;
         window.DrawableSize(w, h);
+        engine::Screen& screen = session.GetWorld().GetScreen();
+        screen.width = w;
+        screen.height = h;
+        if (scale < 1) {
+            screen.renderWidth = static_cast<int>(std::ceil(static_cast<float>(w) * scale));
+            screen.renderHeight = static_cast<int>(std::ceil(static_cast<float>(h) * scale));
+        }
         for (int i = -WARM_FRAMES; i < frames; i++) {
             if (i % KEEP_EVERY == 0) Keep();
             const auto start = Clock::now();
@@ -145,6 +161,7 @@ public:
             const auto stepped = Clock::now();
             drawCalls = 0;
             renderer.Draw(session.GetWorld(), w, h);
+            if (i == frames - 1 && !shot.empty()) Shoot(w, h, shot);
             window.Swap();
             gl::Finish();
             const auto end = Clock::now();
@@ -163,6 +180,12 @@ public:
         f.callsMax = *std::max_element(calls.begin(), calls.end());
         f.zombies = Alive();
         return f;
+    }
+
+    static void Shoot(int w, int h, const std::string& path) {
+        std::string error;
+        if (!frontend::Png::Write(path, frontend::Screenshot::CaptureBackBuffer(w, h), error))
+            std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     }
 
     std::string State() { return bot.Get("UIManager.currState").value_or("?"); }
@@ -241,15 +264,29 @@ bool ParseSize(const char* text, int& w, int& h) { return std::sscanf(text, "%dx
 
 int main(int argc, char** argv) {
     int width = 540, height = 960, frames = 240;
-    std::string only;
+    float scale = 1;
+    int msaa = frontend::RenderSettings::AUTO;
+    std::string only, shots;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--resolution") == 0 && ParseSize(argv[i + 1], width, height)) continue;
         if (std::strcmp(argv[i], "--frames") == 0 && (frames = std::atoi(argv[i + 1])) > 0) continue;
+        if (std::strcmp(argv[i], "--scale") == 0 && (scale = std::strtof(argv[i + 1], nullptr)) >= 0.4f && scale <= 1)
+            continue;
+        if (std::strcmp(argv[i], "--msaa") == 0) {
+            msaa = std::atoi(argv[i + 1]);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--shots") == 0) {
+            shots = argv[i + 1];
+            continue;
+        }
         if (std::strcmp(argv[i], "--scenes") == 0) {
             only = std::string(",") + argv[i + 1] + ",";
             continue;
         }
-        std::fprintf(stderr, "usage: render_bench [--resolution WxH] [--frames N] [--scenes menu,round,horde,crowd]\n");
+        std::fprintf(stderr,
+                     "usage: render_bench [--resolution WxH] [--frames N] [--scenes menu,round,horde,crowd] "
+                     "[--scale S] [--msaa N] [--shots DIR]\n");
         return 2;
     }
     std::string error;
@@ -259,15 +296,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     frontend::Renderer renderer;
-    if (!renderer.Init(error)) {
+    if (!renderer.Init(error, msaa)) {
         std::fprintf(stderr, "render_bench: no renderer: %s\n", error.c_str());
         return 1;
     }
     CountDraws();
     int w = 0, h = 0;
     window->DrawableSize(w, h);
-    std::printf("%dx%d, %d frames a scene, %s\n", w, h, frames,
-                reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+    std::printf("%dx%d, frames drawn at %.0f%%, %d frames a scene, %d samples a pixel, %s\n", w, h, scale * 100, frames,
+                renderer.Samples(), reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
     std::printf("%-6s %-13s %10s %10s %10s %10s %8s %8s %8s %7s\n", "scene", "state", "frame_min", "frame_med",
                 "draw_min", "draw_med", "calls", "calls_lo", "calls_hi", "zombies");
     int failures = 0;
@@ -279,7 +316,8 @@ int main(int argc, char** argv) {
             failures++;
             continue;
         }
-        Figures f = run.Measure(*window, renderer, frames);
+        const std::string shot = shots.empty() ? "" : shots + "/" + scene.name + ".png";
+        Figures f = run.Measure(*window, renderer, frames, scale, shot);
         std::printf("%-6s %-13s %10.2f %10.2f %10.2f %10.2f %8lld %8lld %8lld %7d\n", scene.name.c_str(),
                     run.State().c_str(), f.frameMin, f.frameMedian, f.drawMin, f.drawMedian, f.callsMedian,
                     f.callsMin, f.callsMax, f.zombies);

@@ -11,8 +11,11 @@
 # by default) of the colour range, their share of the picture and the root mean
 # square error (0..1). Exits 1 when a picture is missing or its size differs.
 set -uo pipefail
-cd "$(dirname "$0")/.."
 mode=${1:-}
+# Paths are the caller's; the script then works from the repository root.
+abs() { realpath -m "$1"; }
+[ $# -ge 3 ] && { A=$(abs "$2"); B=$(abs "$3"); set -- "$1" "$A" "$B" "${@:4}"; }
+cd "$(dirname "$0")/.."
 case "$mode" in
   capture)
     BIN=$2; OUT=$3; shift 3
@@ -39,7 +42,7 @@ case "$mode" in
       rmse=$(compare -metric RMSE "$ref" "$OUT/$name" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
       if ! [[ "$ae" =~ ^[0-9.e+]+$ ]]; then echo "$name: $ae"; status=1; continue; fi
       pixels=$(identify -format '%[fx:w*h]' "$ref")
-      printf '%-24s %9s %7.3f%% %8.5f\n' "$name" "$ae" "$(echo "100*$ae/$pixels" | bc -l)" "$rmse"
+      printf '%-24s %9s %7.3f%% %8.5f\n' "$name" "$ae" "$(awk "BEGIN { print 100 * $ae / $pixels }")" "$rmse"
     done
     exit $status
     ;;

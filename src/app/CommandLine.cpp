@@ -138,7 +138,7 @@ const std::array<OptionInfo, 13>& Options() {
          ApplyAutoplay},
         {"--balance-report", "FILE", "the bot plays levels 1-100 over several seeds; writes FILE (CSV) and a plot",
          ApplyBalanceReport},
-        {"--msaa", "N", "antialiasing samples of the window: 0 (off), 2 or 4 (default: off under a software renderer, else 4)",
+        {"--msaa", "N", "window antialiasing samples: 0 (off), 2 or 4 (default: off under software OpenGL, else 4)",
          ApplyMsaa},
         {"--fullscreen", nullptr, "open the window full screen",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {

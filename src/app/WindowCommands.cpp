@@ -7,6 +7,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/services/RecordingAudio.h"
 #include "frontend/DesktopRunner.h"
+#include "frontend/RenderSettings.h"
 #include "frontend/audio/MixerAudio.h"
 #include "game/ui/BackKey.h"
 
@@ -43,7 +44,8 @@ int WindowCommands::RunScript(GameSession& session, frontend::DesktopRunner& run
 
 int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     std::string error;
-    frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, "Outpost 16", launch.msaa.value_or(-1)};
+    frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, "Outpost 16",
+                                   launch.msaa.value_or(frontend::RenderSettings::AUTO)};
     auto runner = frontend::DesktopRunner::Open(window, error);
     if (!runner) {
         std::fprintf(stderr, "outpost16: cannot open a window: %s; use --headless to run without one\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace frontend {
 namespace {
@@ -9,28 +10,75 @@ namespace {
 struct Placed {
     size_t slot;
     bool mirrored;
-    bool visible;  // scaled flat to nothing otherwise
+    bool visible;  // neither scaled flat to nothing nor out of the camera's sight
+    float depth;   // of its centre in front of the camera
 };
 
 bool Round(engine::PRIMITIVE p) {
     return p == engine::PRIMITIVE::SPHERE || p == engine::PRIMITIVE::CYLINDER || p == engine::PRIMITIVE::CAPSULE;
 }
 
-// Few pixels on the screen: the object lies wholly in front of the camera and its longest side is short there.
-bool Small(const MeshItem& item, const CameraView& view) {
-    const Mat4& m = item.model;
-    float extent = 0;
-    for (int c = 0; c < 3; c++)
-        extent = std::max(extent, engine::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.Length());
-    const float depth = view.Depth({m.At(0, 3), m.At(1, 3), m.At(2, 3)});
-    return depth > extent && extent * view.PixelsPerUnit(depth) <= MeshBatcher::COARSE_PIXELS;
-}
+// The six planes of what a camera sees, from its view-projection (each plane's
+// inside is where a·x + b·y + c·z + d ≥ 0).
+class Frustum {
+public:
+    explicit Frustum(const Mat4& vp) {
+        for (int i = 0; i < 3; i++)
+            for (float sign : {1.0f, -1.0f}) {
+                Plane& p = planes[static_cast<size_t>(i * 2 + (sign > 0 ? 0 : 1))];
+                p.normal = {vp.At(3, 0) + sign * vp.At(i, 0), vp.At(3, 1) + sign * vp.At(i, 1),
+                            vp.At(3, 2) + sign * vp.At(i, 2)};
+                p.d = vp.At(3, 3) + sign * vp.At(i, 3);
+                p.length = p.normal.Length();
+            }
+    }
+    bool Sees(engine::Vec3 centre, float radius) const {
+        for (const Plane& p : planes)
+            if (engine::Vec3::Dot(p.normal, centre) + p.d < -radius * p.length) return false;
+        return true;
+    }
 
-Placed Classify(const MeshItem& item, const CameraView* view) {
-    float det = item.model.Determinant3();
-    const bool coarse = view && Round(item.mesh) && Small(item, *view);
-    return {MeshBatcher::SlotOf(item.mesh, coarse ? MeshLibrary::DETAIL::COARSE : MeshLibrary::DETAIL::FULL), det < 0,
-            std::fabs(det) > 1e-12f};
+private:
+    struct Plane {
+        engine::Vec3 normal;
+        float d = 0, length = 1;
+    };
+    std::array<Plane, 6> planes;
+};
+
+}  // namespace
+
+struct MeshBatcher::Sight {
+    const CameraView& view;
+    Frustum frustum;
+};
+
+namespace {
+
+Placed Classify(const MeshItem& item, const MeshBatcher::Sight* sight) {
+    const Mat4& m = item.model;
+    const float det = m.Determinant3();
+    Placed p{MeshBatcher::SlotOf(item.mesh), det < 0, std::fabs(det) > 1e-12f, 0};
+    if (!sight || !p.visible) return p;
+    float side[3];
+    for (int c = 0; c < 3; c++) side[c] = engine::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.Length();
+    const engine::Vec3 centre{m.At(0, 3), m.At(1, 3), m.At(2, 3)};
+    // The primitives fill the unit cube but for the flat plane, ten units across. The sum of
+    // the half sides holds every corner even under a parent's shear.
+    const float radius = item.mesh == engine::PRIMITIVE::PLANE ? 5.0f * (side[0] + side[2])
+                                                               : 0.5f * (side[0] + side[1] + side[2]);
+    p.visible = sight->frustum.Sees(centre, radius);
+    p.depth = sight->view.Depth(centre);
+    // The part of a round shape that is curved: across for all three, along Y as well for a
+    // sphere and a capsule's caps (each a quarter of its height, so half of it across both).
+    float curved = std::max(side[0], side[2]);
+    if (item.mesh == engine::PRIMITIVE::SPHERE) curved = std::max(curved, side[1]);
+    if (item.mesh == engine::PRIMITIVE::CAPSULE) curved = std::max(curved, side[1] * 0.5f);
+    // Few pixels on the screen: wholly in front of the camera and its curve short there.
+    if (Round(item.mesh) && p.depth > radius &&
+        curved * sight->view.PixelsPerUnit(p.depth) <= MeshBatcher::COARSE_PIXELS)
+        p.slot = MeshBatcher::SlotOf(item.mesh, MeshLibrary::DETAIL::COARSE);
+    return p;
 }
 
 MeshInstance InstanceOf(const MeshItem& item) {
@@ -73,25 +121,31 @@ size_t MeshBatcher::SlotOf(engine::PRIMITIVE primitive, MeshLibrary::DETAIL deta
 }
 
 void MeshBatcher::Build(const SceneFrame& frame, const CameraView* view) {
+    std::optional<Sight> sight;
+    if (view) sight.emplace(Sight{*view, Frustum(view->ViewProjection())});
+    const Sight* seen = sight ? &*sight : nullptr;
     instances.clear();
     opaque.clear();
     blended.clear();
     for (auto& bucket : buckets) bucket.clear();
 
-    // Batches go out in the order their first mesh comes in the scene: where two
-    // surfaces meet at one depth, the one the scene lists first still shows.
+    // Batches go out in the order their first mesh comes in the scene, so most
+    // surfaces that meet at one depth settle the tie as they did drawn one by one.
     order.clear();
     for (size_t index : frame.opaque) {
-        Placed p = Classify(frame.meshes[index], view);
+        Placed p = Classify(frame.meshes[index], seen);
         if (!p.visible) continue;
-        std::vector<size_t>& bucket = buckets[p.slot * 2 + (p.mirrored ? 1 : 0)];
+        std::vector<Entry>& bucket = buckets[p.slot * 2 + (p.mirrored ? 1 : 0)];
         if (bucket.empty()) order.push_back(p.slot * 2 + (p.mirrored ? 1 : 0));
-        bucket.push_back(index);
+        bucket.push_back({p.depth, index});
     }
     for (size_t b : order) {
-        MeshBatch batch{b / 2, b % 2 == 1, instances.size(), buckets[b].size(), buckets[b].size()};
-        for (size_t index : buckets[b]) instances.push_back(InstanceOf(frame.meshes[index]));
-        opaque.push_back(batch);
+        std::vector<Entry>& bucket = buckets[b];
+        // Nearest first: what lies behind fails the depth test before it is shaded.
+        std::stable_sort(bucket.begin(), bucket.end(),
+                         [](const Entry& x, const Entry& y) { return x.depth < y.depth; });
+        opaque.push_back({b / 2, b % 2 == 1, instances.size(), bucket.size(), bucket.size()});
+        for (const Entry& entry : bucket) instances.push_back(InstanceOf(frame.meshes[entry.index]));
     }
 
     bool afterMesh = false;  // the previous blended item was a mesh: a run may go on
@@ -101,8 +155,9 @@ void MeshBatcher::Build(const SceneFrame& frame, const CameraView* view) {
             continue;
         }
         const MeshItem& mesh = frame.meshes[item.index];
-        Placed p = Classify(mesh, view);
-        const bool joins = afterMesh && (!p.visible || (blended.back().slot == p.slot && blended.back().mirrored == p.mirrored));
+        Placed p = Classify(mesh, seen);
+        const bool joins =
+            afterMesh && (!p.visible || (blended.back().slot == p.slot && blended.back().mirrored == p.mirrored));
         if (!joins) blended.push_back({p.slot, p.mirrored, instances.size(), 0, 0});
         MeshBatch& batch = blended.back();
         batch.items++;

@@ -38,7 +38,7 @@ class MeshBatcher {
 public:
     static constexpr size_t PRIMITIVES = 6;
     static constexpr size_t MESH_KINDS = PRIMITIVES + 3;  // and coarse sphere, cylinder, capsule
-    static constexpr float COARSE_PIXELS = 12;           // the longest side on the screen, at most
+    static constexpr float COARSE_PIXELS = 12;           // across its curve on the screen, at most
 
     struct Mesh {
         engine::PRIMITIVE primitive;
@@ -48,9 +48,11 @@ public:
     static const std::array<Mesh, MESH_KINDS>& Meshes();
     static size_t SlotOf(engine::PRIMITIVE primitive, MeshLibrary::DETAIL detail = MeshLibrary::DETAIL::FULL);
 
-    // Fills the instance list and the batches of `frame`; without a `view` every
-    // mesh keeps its full detail.
+    // Fills the instance list and the batches of `frame`. With a `view`, meshes
+    // out of its sight are left out and small round ones drawn coarse.
     void Build(const SceneFrame& frame, const CameraView* view = nullptr);
+
+    struct Sight;  // what the view sees, worked out once a frame
 
     const std::vector<MeshInstance>& Instances() const { return instances; }
     const std::vector<MeshBatch>& Opaque() const { return opaque; }
@@ -60,7 +62,11 @@ public:
 private:
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> opaque, blended;
-    std::array<std::vector<size_t>, MESH_KINDS * 2> buckets;  // opaque meshes by primitive and winding
+    struct Entry {
+        float depth;
+        size_t index;  // into the frame's meshes
+    };
+    std::array<std::vector<Entry>, MESH_KINDS * 2> buckets;  // opaque meshes by primitive and winding
     std::vector<size_t> order;                                 // buckets by their first mesh
 };
 

@@ -44,7 +44,7 @@ void Renderer::Draw(engine::World& world, int windowWidth, int windowHeight) {
     const engine::SceneLighting& lighting = world.Services().lighting;
     engine::Color sky = lighting.fogEnabled ? lighting.fogColor : SKY;
     const engine::Screen& screen = world.GetScreen();
-    RenderSettings::Size size = RenderSettings::FrameSize({screen.width, screen.height}, {windowWidth, windowHeight});
+    RenderSettings::Size size = RenderSettings::FrameSize({screen.RenderWidth(), screen.RenderHeight()}, {windowWidth, windowHeight});
     const RenderSettings::Size window{windowWidth, windowHeight};
     FrameTarget* target = BeginFrame(size, window);
     const int width = size.width, height = size.height;
@@ -56,7 +56,11 @@ void Renderer::Draw(engine::World& world, int windowWidth, int windowHeight) {
 
     scene->Draw(SceneCollector::Collect(world, width, height), lighting, width, height, *painter);
 
-    painter->Begin(width, height, false);
+    // The UI lays out in the screen's pixels; a lowered frame draws it scaled down.
+    const int uiWidth = screen.width > 0 ? screen.width : width, uiHeight = screen.height > 0 ? screen.height : height;
+    const float sx = static_cast<float>(width) / static_cast<float>(uiWidth);
+    const float sy = static_cast<float>(height) / static_cast<float>(uiHeight);
+    painter->Begin(uiWidth, uiHeight, false);
     for (const UiCommand& command : UiDrawList::Build(world)) {
         std::string_view tag = command.kind == UiCommand::KIND::IMAGE ? UiDrawList::CameraViewTag(command.sprite) : "";
         if (tag.empty()) {
@@ -65,8 +69,9 @@ void Renderer::Draw(engine::World& world, int windowWidth, int windowHeight) {
         }
         painter->RoundRect(command.pixels, command.color, command.cornerRadius);
         painter->End();
-        DrawCameraView(world, tag, command.pixels, width, height);
-        painter->Begin(width, height, false);
+        const engine::Rect& p = command.pixels;
+        DrawCameraView(world, tag, {p.x * sx, p.y * sy, p.width * sx, p.height * sy}, width, height);
+        painter->Begin(uiWidth, uiHeight, false);
     }
     painter->End();
     EndFrame(target, size, window);

@@ -11,7 +11,7 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     std::string title = "Outpost 16";
-    int antialiasing = -1;  // samples per pixel (0, 2, 4); -1: chosen from the device
+    int antialiasing = -1;  // samples per pixel (0, 2, 4); -1 (RenderSettings::AUTO): chosen from the device
 };
 
 // The SDL window with its OpenGL 3.3 core context and the GL functions loaded.

@@ -135,4 +135,71 @@ TEST(MeshBatcher, InstanceCarriesPlacementColourAndLight) {
     EXPECT_FLOAT_EQ(batcher.Instances()[batcher.Opaque()[1].first].emissive, 1);
 }
 
+// A camera at the origin looking down +Z on a 540 × 960 screen: one unit spans
+// about 830 / depth pixels.
+struct SightCase {
+    const char* name;
+    PRIMITIVE mesh;
+    engine::Vec3 at, scale;
+    bool drawn;
+    bool coarse;
+};
+
+TEST(MeshBatcher, WhatTheCameraSeesAndHowFinely) {
+    const frontend::CameraPose pose{{0, 0, 0}, {}, 60, 0.3f, 1000};
+    const frontend::CameraView view(pose, 540, 960);
+    const SightCase cases[] = {
+        {"near sphere", PRIMITIVE::SPHERE, {0, 0, 10}, {1, 1, 1}, true, false},
+        {"far sphere", PRIMITIVE::SPHERE, {0, 0, 100}, {1, 1, 1}, true, true},  // 8 pixels across
+        {"far cube", PRIMITIVE::CUBE, {0, 0, 100}, {1, 1, 1}, true, false},      // a cube has one detail
+        // A leg: long, but only its thin round side needs the segments.
+        {"far thin capsule", PRIMITIVE::CAPSULE, {0, 0, 60}, {0.3f, 1.4f, 0.3f}, true, true},
+        {"far thin cylinder", PRIMITIVE::CYLINDER, {0, 0, 60}, {0.3f, 3, 0.3f}, true, true},
+        {"far flat sphere", PRIMITIVE::SPHERE, {0, 0, 60}, {0.3f, 3, 0.3f}, true, false},
+        {"behind", PRIMITIVE::SPHERE, {0, 0, -10}, {1, 1, 1}, false, false},
+        {"off to the side", PRIMITIVE::CUBE, {50, 0, 10}, {1, 1, 1}, false, false},
+        {"beyond the far plane", PRIMITIVE::CUBE, {0, 0, 1100}, {1, 1, 1}, false, false},
+        // Its centre is out of sight, its edge is not.
+        {"wide ground beside", PRIMITIVE::PLANE, {40, -2, 20}, {6, 1, 6}, true, false},
+        {"edge in sight", PRIMITIVE::CUBE, {4, 0, 10}, {2, 2, 2}, true, false},
+    };
+    // A child turned inside a parent scaled along one axis is sheared: its corner reaches
+    // further than a box of its sides would. Centre out of sight, corner in it.
+    {
+        SceneFrame frame;
+        const Mat4 sheared = Mat4::Placement({5.2f, 0, 10}, {}, {3, 1, 1}) *
+                             Mat4::Placement({}, engine::Quat::Euler({0, 0, 40}), {1, 1, 1});
+        frame.meshes.push_back({PRIMITIVE::CUBE, sheared, {1, 1, 1, 1}, false});
+        frame.opaque.push_back(0);
+        MeshBatcher batcher;
+        batcher.Build(frame, &view);
+        EXPECT_EQ(batcher.Opaque().size(), 1u) << "sheared cube";
+    }
+    for (const SightCase& c : cases) {
+        SceneFrame frame;
+        frame.meshes.push_back({c.mesh, Mat4::Placement(c.at, {}, c.scale), {1, 1, 1, 1}, false});
+        frame.opaque.push_back(0);
+        MeshBatcher batcher;
+        batcher.Build(frame, &view);
+        ASSERT_EQ(batcher.Opaque().size(), c.drawn ? 1u : 0u) << c.name;
+        if (!c.drawn) continue;
+        const auto detail = c.coarse ? frontend::MeshLibrary::DETAIL::COARSE : frontend::MeshLibrary::DETAIL::FULL;
+        EXPECT_EQ(batcher.Opaque()[0].slot, MeshBatcher::SlotOf(c.mesh, detail)) << c.name;
+    }
+}
+
+TEST(MeshBatcher, OpaqueBatchDrawsNearestFirst) {
+    const frontend::CameraView view(frontend::CameraPose{{0, 0, 0}, {}, 60, 0.3f, 1000}, 540, 960);
+    SceneFrame frame;
+    for (float z : {30.0f, 10.0f, 20.0f, 10.0f}) {
+        const float tag = static_cast<float>(frame.meshes.size());
+        frame.meshes.push_back({PRIMITIVE::CUBE, Mat4::Placement({0, 0, z}, {}, {1, 1, 1}), {tag, 0, 0, 1}, false});
+        frame.opaque.push_back(frame.meshes.size() - 1);
+    }
+    MeshBatcher batcher;
+    batcher.Build(frame, &view);
+    ASSERT_EQ(batcher.Opaque().size(), 1u);
+    EXPECT_EQ(Tags(batcher, batcher.Opaque()[0]), (std::vector<int>{1, 3, 2, 0}));  // equals keep scene order
+}
+
 }  // namespace
