@@ -55,7 +55,11 @@ TEST(DialogLayoutTest, SettingsAndPauseListTheirSwitchesInOneOrder) {
     auto pause = content::PauseTemplate::Build();
     const std::vector<std::string> order = RowsTopDown(*pause);
     ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(RowsTopDown(*settings), order);
+    // Settings has rows of its own (the quality buttons); the switches both show keep one order.
+    std::vector<std::string> switches;
+    for (const std::string& row : RowsTopDown(*settings))
+        if (std::find(order.begin(), order.end(), row) != order.end()) switches.push_back(row);
+    EXPECT_EQ(switches, order);
 }
 
 class ScreenLayoutTest : public ScreenTestWorld {};
