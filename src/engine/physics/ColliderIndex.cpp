@@ -209,24 +209,37 @@ bool ColliderIndex::Accepts(uint32_t i, int layerMask, bool includeTriggers) con
     return layerMask == LayerMask::EVERYTHING || (p.layerBit & static_cast<uint32_t>(layerMask)) != 0;
 }
 
+bool ColliderIndex::Usable(Vec3 center, float radius) { return Finite(center) && std::isfinite(radius) && radius >= 0; }
+
+[[gnu::always_inline]] inline bool ColliderIndex::Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius,
+                                                          int layerMask, bool includeTriggers) const {
+    if (!shapes::BoundsOverlap(box, bounds[i]) || !Accepts(i, layerMask, includeTriggers)) return false;
+    // The exact test's own first step, on the packed centre: most finds of a wide search end here.
+    float reach = radius + shapes::TOUCH_EPSILON;
+    return (probes[i].center - center).SqrLength() <= reach * reach || shapes::OverlapsSphere(shapes[i], center, radius);
+}
+
+namespace {
+Aabb SphereBox(Vec3 center, float radius) {
+    float reach = radius + shapes::TOUCH_EPSILON;
+    return {center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
+}
+}  // namespace
+
 std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
                                                     bool useGrid) {
-    if (!Finite(center) || !std::isfinite(radius) || radius < 0) return {};
+    if (!Usable(center, radius)) return {};
     Refresh();
-    float reach = radius + shapes::TOUCH_EPSILON;
-    Aabb box{center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
+    const Aabb box = SphereBox(center, radius);
     // A bit per entry: reading the set bits back gives creation order without sorting.
     found.assign((entries.size() + 63) / 64, 0);
-    const float reachSq = reach * reach;
+    auto add = [&](uint32_t i) { found[i / 64] |= uint64_t{1} << (i % 64); };
     auto test = [&](uint32_t i) {
-        if (!shapes::BoundsOverlap(box, bounds[i]) || !Accepts(i, layerMask, includeTriggers)) return;
-        // The exact test's own first step, on the packed centre: most finds of a wide search end here.
-        if ((probes[i].center - center).SqrLength() <= reachSq || shapes::OverlapsSphere(shapes[i], center, radius))
-            found[i / 64] |= uint64_t{1} << (i % 64);
+        if (Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
     };
     // Within a crowd that the sphere holds whole, every collider overlaps it: only the filter is left.
     auto whole = [&](uint32_t i) {
-        if (Accepts(i, layerMask, includeTriggers)) found[i / 64] |= uint64_t{1} << (i % 64);
+        if (Accepts(i, layerMask, includeTriggers)) add(i);
     };
     if (useGrid) Grid().VisitSphere(center, radius, box, whole, test);
     else
@@ -240,6 +253,22 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
         for (uint64_t bits = found[word]; bits; bits &= bits - 1)
             out.push_back(probes[word * 64 + static_cast<size_t>(std::countr_zero(bits))].collider);
     return out;
+}
+
+Collider* ColliderIndex::OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers) {
+    if (!Usable(center, radius)) return nullptr;
+    Refresh();
+    const Aabb box = SphereBox(center, radius);
+    // Only an older collider than the first found so far still needs its test.
+    uint32_t first = NONE;
+    auto test = [&](uint32_t i) {
+        if (i < first && Overlaps(i, box, center, radius, layerMask, includeTriggers)) first = i;
+    };
+    auto whole = [&](uint32_t i) {
+        if (i < first && Accepts(i, layerMask, includeTriggers)) first = i;
+    };
+    Grid().VisitSphere(center, radius, box, whole, test);
+    return first == NONE ? nullptr : probes[first].collider;
 }
 
 std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistance, int layerMask,

@@ -38,6 +38,7 @@ public:
 
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
                                          bool useGrid);
+    Collider* OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers);
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers,
                                       bool useGrid);
     // Overlapping pairs (lower index first, sorted) of which at least one is a trigger;
@@ -77,6 +78,8 @@ private:
     void TakeShape(uint32_t i, bool& skipped);
     SpatialGrid& Grid();
     bool Accepts(uint32_t i, int layerMask, bool includeTriggers) const;
+    bool Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius, int layerMask, bool includeTriggers) const;
+    static bool Usable(Vec3 center, float radius);
     void CollectPartners(uint32_t trigger, std::vector<IndexPair>& pairs);
 
     World& world;
