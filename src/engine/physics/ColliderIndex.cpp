@@ -66,6 +66,8 @@ void ColliderIndex::ListColliders() {
     slots.clear();
     present.clear();
     probes.clear();
+    triggerFlags.clear();
+    colliders.clear();
     shapes.clear();
     forms.clear();
     bounds.clear();
@@ -104,7 +106,9 @@ void ColliderIndex::Insert(size_t at, Collider& collider, ShapeKind kind, const 
                    Entry{&collider, owner.get(), collider.weak_from_this(), collider.Serial()});
     slots.insert(slots.begin() + offset, Slot{kind, owner, true});
     present.insert(present.begin() + offset, 0);
-    probes.insert(probes.begin() + offset, Probe{{}, 0, &collider, false});
+    probes.insert(probes.begin() + offset, Probe{});
+    triggerFlags.insert(triggerFlags.begin() + offset, 0);
+    colliders.insert(colliders.begin() + offset, &collider);
     shapes.insert(shapes.begin() + offset, WorldShape{});
     forms.insert(forms.begin() + offset, ColliderShape{});
     bounds.insert(bounds.begin() + offset, Aabb{});
@@ -128,6 +132,8 @@ void ColliderIndex::Compact() {
             slots[kept] = std::move(slots[i]);
             present[kept] = present[i];
             probes[kept] = probes[i];
+            triggerFlags[kept] = triggerFlags[i];
+            colliders[kept] = colliders[i];
             shapes[kept] = shapes[i];
             forms[kept] = forms[i];
             bounds[kept] = bounds[i];
@@ -138,6 +144,8 @@ void ColliderIndex::Compact() {
     slots.resize(kept);
     present.resize(kept);
     probes.resize(kept);
+    triggerFlags.resize(kept);
+    colliders.resize(kept);
     shapes.resize(kept);
     forms.resize(kept);
     bounds.resize(kept);
@@ -165,8 +173,8 @@ bool ColliderIndex::StillListed(uint32_t i) const {
     Probe& probe = probes[i];
     probe.center = shape.center;
     probe.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-    probe.trigger = e.collider->isTrigger;
-    if (probe.trigger) triggers.push_back(i);
+    triggerFlags[i] = e.collider->isTrigger;
+    if (triggerFlags[i]) triggers.push_back(i);
     bounds[i] = shape.bounds;
     present[i] = 1;
     // Bounds that left the grid's cells call for new cells, built at the next grid query.
@@ -204,9 +212,8 @@ SpatialGrid& ColliderIndex::Grid() {
 }
 
 bool ColliderIndex::Accepts(uint32_t i, int layerMask, bool includeTriggers) const {
-    const Probe& p = probes[i];
-    if (p.trigger && !includeTriggers) return false;
-    return layerMask == LayerMask::EVERYTHING || (p.layerBit & static_cast<uint32_t>(layerMask)) != 0;
+    if (!includeTriggers && triggerFlags[i]) return false;
+    return layerMask == LayerMask::EVERYTHING || (probes[i].layerBit & static_cast<uint32_t>(layerMask)) != 0;
 }
 
 bool ColliderIndex::Usable(Vec3 center, float radius) { return Finite(center) && std::isfinite(radius) && radius >= 0; }
@@ -251,7 +258,7 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
     out.reserve(count);
     for (size_t word = 0; word < found.size(); word++)
         for (uint64_t bits = found[word]; bits; bits &= bits - 1)
-            out.push_back(probes[word * 64 + static_cast<size_t>(std::countr_zero(bits))].collider);
+            out.push_back(colliders[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
     return out;
 }
 
@@ -268,7 +275,7 @@ Collider* ColliderIndex::OverlapSphereFirst(Vec3 center, float radius, int layer
         if (i < first && Accepts(i, layerMask, includeTriggers)) first = i;
     };
     Grid().VisitSphere(center, radius, box, whole, test);
-    return first == NONE ? nullptr : probes[first].collider;
+    return first == NONE ? nullptr : colliders[first];
 }
 
 std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistance, int layerMask,
@@ -300,7 +307,7 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         for (uint32_t i = 0; i < entries.size(); i++)
             if (present[i]) test(i);
     if (best == NONE) return std::nullopt;
-    return RaycastHit{probes[best].collider, ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
+    return RaycastHit{colliders[best], ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
 }
 
 std::vector<ColliderIndex::IndexPair> ColliderIndex::TriggerPairs() {

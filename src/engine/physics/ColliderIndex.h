@@ -53,13 +53,12 @@ private:
         std::weak_ptr<Object> ownerRef;
         bool listed = true;  // false once switched off: the slot waits to be reused or compacted away
     };
-    // What a query reads of each collider it meets, packed apart from the rest:
-    // a search runs through thousands of them.
+    // What a query reads of each collider it meets, packed apart from the rest
+    // (a search runs through thousands of them), with the trigger flags and the
+    // colliders the results name in arrays of their own.
     struct Probe {
         Vec3 center;            // of its world shape
         uint32_t layerBit = 0;  // 0 for a layer outside 0..31: only "every layer" finds it
-        Collider* collider = nullptr;
-        bool trigger = false;
     };
     struct Key {
         long long frame = -1;
@@ -93,6 +92,8 @@ private:
     std::vector<Slot> slots;
     std::vector<uint8_t> present;  // listed with a usable shape in this snapshot: what queries see
     std::vector<Probe> probes;
+    std::vector<uint8_t> triggerFlags;
+    std::vector<Collider*> colliders;
     std::vector<WorldShape> shapes;
     std::vector<ColliderShape> forms;
     std::vector<Aabb> bounds;
