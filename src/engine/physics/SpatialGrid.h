@@ -112,10 +112,6 @@ private:
     uint32_t NewMark();
     const Aabb& CrowdBox(size_t cell);
     static bool WithinSphere(const Aabb& box, Vec3 center, float radiusSq);
-    static Aabb Union(const Aabb& a, const Aabb& b) {
-        return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
-                {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
-    }
     static bool Contains(const Aabb& outer, const Aabb& inner) {
         return (outer.min.x <= inner.min.x) & (outer.min.y <= inner.min.y) & (outer.min.z <= inner.min.z) &
                (inner.max.x <= outer.max.x) & (inner.max.y <= outer.max.y) & (inner.max.z <= outer.max.z);
@@ -255,24 +251,13 @@ void SpatialGrid::VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit
     do {
         const size_t index = Linear(walk.cell[0], walk.cell[1], walk.cell[2]);
         const Cell& cell = cells[index];
-        const bool crowded = cell.count >= CROWDED;
-        if (crowded && crowdStamps[index] == epoch && !walk.MayMeet(crowdBoxes[index], best)) continue;
-        // A crowd whose box is out of date is walked whole, its box taken on the way
-        // for the rays after this one: working it out first would read every item twice.
-        const bool taking = crowded && crowdStamps[index] != epoch;
-        const std::vector<Aabb>& all = *itemBounds;
+        if (cell.count >= CROWDED && !walk.MayMeet(CrowdBox(index), best)) continue;
         const uint32_t* k = cellItems.data() + cell.start;
-        Aabb crowd = taking ? all[*k] : Aabb{};
         for (const uint32_t* end = k + cell.count; k < end; k++) {
             uint32_t item = *k;
-            if (taking) crowd = Union(crowd, all[item]);
             if (marks[item] == m) continue;
             marks[item] = m;
             best = visit(item);
-        }
-        if (taking) {
-            crowdBoxes[index] = crowd;
-            crowdStamps[index] = epoch;
         }
         // Items not met yet lie wholly in later cells, so nothing nearer can follow.
     } while (best > walk.CellExit() && Advance(walk));
