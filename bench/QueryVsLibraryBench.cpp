@@ -218,6 +218,14 @@ public:
 
     size_t Count() const { return colliders.size(); }
 
+    // The tree built again from the top, as Bullet offers once everything is in.
+    void Optimize() { broadphase.optimize(); }
+    // The share of the tree Bullet itself re-balances each step when it finds pairs.
+    void OptimizeStep() {
+        btDbvt& tree = broadphase.m_sets[0];
+        tree.optimizeIncremental(1 + tree.m_leaves * broadphase.m_dupdates / 100);
+    }
+
 private:
     void Take(uint32_t i) {
         forms[i].Take(*colliders[i], kinds[i], WorldPose(colliders[i]->Owner().GetTransform()), shapes[i]);
@@ -254,6 +262,7 @@ public:
         AddStage();
         for (int i = 0; i < count - STATIC_COLLIDERS; i++) AddZombie();
         for (auto& o : objects) bullet.Add(*o->GetComponent<Collider>());
+        bullet.Optimize();
         DrawQueries();
         physics->OverlapSphere({}, 1);  // the first listing of the colliders is not what is measured
     }
@@ -275,6 +284,7 @@ public:
             return;
         }
         for (uint32_t i = STATIC_COLLIDERS; i < bullet.Count(); i++) bullet.Move(i);
+        bullet.OptimizeStep();
     }
 
     // One query of `kind`, number q of the set; what it found (colliders, or 1 for a hit).

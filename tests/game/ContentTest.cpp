@@ -410,6 +410,36 @@ TEST_F(ContentStageTest, ZombieAndBossTemplatesAreInactiveEnemiesWalkingTowardTh
     });
 }
 
+// The walk keeps each zombie's body once found: every clone must still sway its own,
+// and a body put in place of the first is found again.
+TEST_F(ContentStageTest, EveryZombieCloneWalksItsOwnBody) {
+    auto root = Template(StagePath(1));
+    ASSERT_NE(root, nullptr);
+    auto& zombies = root->GetComponent<game::LevelController>()->Zombies;
+    ASSERT_FALSE(zombies.empty());
+    auto first = world.Instantiate(*zombies[0].Get());
+    auto second = world.Instantiate(*zombies[0].Get());
+    auto bodyOf = [](GameObject& z) { return z.GetTransform().Find("Body"); };
+    const engine::Quat still = bodyOf(*zombies[0].Get())->GetTransform().LocalRotation();
+    auto swaying = [&](GameObject& body) {
+        const engine::Quat q = body.GetTransform().LocalRotation();
+        return q.x != still.x || q.y != still.y || q.z != still.z || q.w != still.w;
+    };
+    for (int i = 0; i < 20; i++) world.Step(1.0 / 60);
+    EXPECT_TRUE(swaying(*bodyOf(*first)));
+    EXPECT_TRUE(swaying(*bodyOf(*second)));
+    EXPECT_FALSE(swaying(*bodyOf(*zombies[0].Get())));  // the template stands still
+
+    // A new body in place of the old one takes up the walk.
+    GameObject* old = bodyOf(*first);
+    auto fresh = world.CreateObject("Body");
+    fresh->GetTransform().SetParent(first.get(), false);
+    world.Destroy(*old);
+    for (int i = 0; i < 20; i++) world.Step(1.0 / 60);
+    ASSERT_EQ(bodyOf(*first), fresh.get());
+    EXPECT_TRUE(swaying(*fresh));
+}
+
 TEST_F(ContentStageTest, SpawnersStandAtTheFarEndAndServeTheirStage) {
     ForEachStage([](int, GameObject& root, game::LevelController& c) {
         ASSERT_GE(c.spawnner.size(), 3u);

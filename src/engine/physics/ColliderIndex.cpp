@@ -66,6 +66,8 @@ void ColliderIndex::ListColliders() {
     slots.clear();
     present.clear();
     probes.clear();
+    triggerFlags.clear();
+    colliders.clear();
     shapes.clear();
     forms.clear();
     bounds.clear();
@@ -104,7 +106,9 @@ void ColliderIndex::Insert(size_t at, Collider& collider, ShapeKind kind, const 
                    Entry{&collider, owner.get(), collider.weak_from_this(), collider.Serial()});
     slots.insert(slots.begin() + offset, Slot{kind, owner, true});
     present.insert(present.begin() + offset, 0);
-    probes.insert(probes.begin() + offset, Probe{{}, 0, &collider, false});
+    probes.insert(probes.begin() + offset, Probe{});
+    triggerFlags.insert(triggerFlags.begin() + offset, 0);
+    colliders.insert(colliders.begin() + offset, &collider);
     shapes.insert(shapes.begin() + offset, WorldShape{});
     forms.insert(forms.begin() + offset, ColliderShape{});
     bounds.insert(bounds.begin() + offset, Aabb{});
@@ -128,6 +132,8 @@ void ColliderIndex::Compact() {
             slots[kept] = std::move(slots[i]);
             present[kept] = present[i];
             probes[kept] = probes[i];
+            triggerFlags[kept] = triggerFlags[i];
+            colliders[kept] = colliders[i];
             shapes[kept] = shapes[i];
             forms[kept] = forms[i];
             bounds[kept] = bounds[i];
@@ -138,6 +144,8 @@ void ColliderIndex::Compact() {
     slots.resize(kept);
     present.resize(kept);
     probes.resize(kept);
+    triggerFlags.resize(kept);
+    colliders.resize(kept);
     shapes.resize(kept);
     forms.resize(kept);
     bounds.resize(kept);
@@ -165,8 +173,8 @@ bool ColliderIndex::StillListed(uint32_t i) const {
     Probe& probe = probes[i];
     probe.center = shape.center;
     probe.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-    probe.trigger = e.collider->isTrigger;
-    if (probe.trigger) triggers.push_back(i);
+    triggerFlags[i] = e.collider->isTrigger;
+    if (triggerFlags[i]) triggers.push_back(i);
     bounds[i] = shape.bounds;
     present[i] = 1;
     // Bounds that left the grid's cells call for new cells, built at the next grid query.
@@ -204,29 +212,41 @@ SpatialGrid& ColliderIndex::Grid() {
 }
 
 bool ColliderIndex::Accepts(uint32_t i, int layerMask, bool includeTriggers) const {
-    const Probe& p = probes[i];
-    if (p.trigger && !includeTriggers) return false;
-    return layerMask == LayerMask::EVERYTHING || (p.layerBit & static_cast<uint32_t>(layerMask)) != 0;
+    if (!includeTriggers && triggerFlags[i]) return false;
+    return layerMask == LayerMask::EVERYTHING || (probes[i].layerBit & static_cast<uint32_t>(layerMask)) != 0;
 }
+
+bool ColliderIndex::Usable(Vec3 center, float radius) { return Finite(center) && std::isfinite(radius) && radius >= 0; }
+
+[[gnu::always_inline]] inline bool ColliderIndex::Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius,
+                                                          int layerMask, bool includeTriggers) const {
+    if (!shapes::BoundsOverlap(box, bounds[i]) || !Accepts(i, layerMask, includeTriggers)) return false;
+    // The exact test's own first step, on the packed centre: most finds of a wide search end here.
+    float reach = radius + shapes::TOUCH_EPSILON;
+    return (probes[i].center - center).SqrLength() <= reach * reach || shapes::OverlapsSphere(shapes[i], center, radius);
+}
+
+namespace {
+Aabb SphereBox(Vec3 center, float radius) {
+    float reach = radius + shapes::TOUCH_EPSILON;
+    return {center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
+}
+}  // namespace
 
 std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
                                                     bool useGrid) {
-    if (!Finite(center) || !std::isfinite(radius) || radius < 0) return {};
+    if (!Usable(center, radius)) return {};
     Refresh();
-    float reach = radius + shapes::TOUCH_EPSILON;
-    Aabb box{center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
+    const Aabb box = SphereBox(center, radius);
     // A bit per entry: reading the set bits back gives creation order without sorting.
     found.assign((entries.size() + 63) / 64, 0);
-    const float reachSq = reach * reach;
+    auto add = [&](uint32_t i) { found[i / 64] |= uint64_t{1} << (i % 64); };
     auto test = [&](uint32_t i) {
-        if (!shapes::BoundsOverlap(box, bounds[i]) || !Accepts(i, layerMask, includeTriggers)) return;
-        // The exact test's own first step, on the packed centre: most finds of a wide search end here.
-        if ((probes[i].center - center).SqrLength() <= reachSq || shapes::OverlapsSphere(shapes[i], center, radius))
-            found[i / 64] |= uint64_t{1} << (i % 64);
+        if (Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
     };
     // Within a crowd that the sphere holds whole, every collider overlaps it: only the filter is left.
     auto whole = [&](uint32_t i) {
-        if (Accepts(i, layerMask, includeTriggers)) found[i / 64] |= uint64_t{1} << (i % 64);
+        if (Accepts(i, layerMask, includeTriggers)) add(i);
     };
     if (useGrid) Grid().VisitSphere(center, radius, box, whole, test);
     else
@@ -238,8 +258,24 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
     out.reserve(count);
     for (size_t word = 0; word < found.size(); word++)
         for (uint64_t bits = found[word]; bits; bits &= bits - 1)
-            out.push_back(probes[word * 64 + static_cast<size_t>(std::countr_zero(bits))].collider);
+            out.push_back(colliders[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
     return out;
+}
+
+Collider* ColliderIndex::OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers) {
+    if (!Usable(center, radius)) return nullptr;
+    Refresh();
+    const Aabb box = SphereBox(center, radius);
+    // Only an older collider than the first found so far still needs its test.
+    uint32_t first = NONE;
+    auto test = [&](uint32_t i) {
+        if (i < first && Overlaps(i, box, center, radius, layerMask, includeTriggers)) first = i;
+    };
+    auto whole = [&](uint32_t i) {
+        if (i < first && Accepts(i, layerMask, includeTriggers)) first = i;
+    };
+    Grid().VisitSphere(center, radius, box, whole, test);
+    return first == NONE ? nullptr : colliders[first];
 }
 
 std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistance, int layerMask,
@@ -271,7 +307,7 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         for (uint32_t i = 0; i < entries.size(); i++)
             if (present[i]) test(i);
     if (best == NONE) return std::nullopt;
-    return RaycastHit{probes[best].collider, ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
+    return RaycastHit{colliders[best], ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
 }
 
 std::vector<ColliderIndex::IndexPair> ColliderIndex::TriggerPairs() {

@@ -53,6 +53,10 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int lay
     return index->OverlapSphere(center, radius, layerMask, includeTriggers, true);
 }
 
+Collider* Physics::OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers) {
+    return index->OverlapSphereFirst(center, radius, layerMask, includeTriggers);
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
     return index->Raycast(ray, maxDistance, layerMask, includeTriggers, true);
 }

@@ -235,39 +235,40 @@ bool SpatialGrid::RangeOf(const Aabb& box, CellRange& range) const {
 
 bool SpatialGrid::StartRay(Vec3 origin, Vec3 direction, float maxDistance, RayWalk& walk) const {
     if (cells.empty()) return false;
+    // As RaySlab takes it, so that the boxes of crowded cells rule out no less than the items' own;
+    // the walk below multiplies by it too, which spares a dozen divisions a ray.
+    auto invert = [](float v) { return std::fabs(v) < PARALLEL ? 0.0f : 1 / v; };
+    walk.inverse = {invert(direction.x), invert(direction.y), invert(direction.z)};
+    walk.origin = origin;
     float t0 = 0, t1 = maxDistance;
     for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), d = Get(direction, a);
+        float o = Get(origin, a), inv = Get(walk.inverse, a);
         float lo = Get(gridMin, a), hi = Get(gridMax, a);
-        if (std::fabs(d) < PARALLEL) {
+        walk.parallel[a] = std::fabs(Get(direction, a)) < PARALLEL;
+        if (walk.parallel[a]) {
             if (o < lo || o > hi) return false;
             continue;
         }
-        float enter = (lo - o) / d, exit = (hi - o) / d;
+        float enter = (lo - o) * inv, exit = (hi - o) * inv;
         if (enter > exit) std::swap(enter, exit);
         t0 = std::max(t0, enter);
         t1 = std::min(t1, exit);
     }
     if (!(t0 <= t1)) return false;
     Vec3 start = origin + direction * t0;
-    walk.origin = origin;
-    for (int a = 0; a < 3; a++) walk.parallel[a] = std::fabs(Get(direction, a)) < PARALLEL;
-    // As RaySlab takes it, so that the boxes of crowded cells rule out no less than the items' own.
-    auto invert = [](float v) { return std::fabs(v) < PARALLEL ? 0.0f : 1 / v; };
-    walk.inverse = {invert(direction.x), invert(direction.y), invert(direction.z)};
     for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), d = Get(direction, a);
+        float o = Get(origin, a), d = Get(direction, a), inv = Get(walk.inverse, a);
         int cell = CellIndex(Get(start, a), a);
         walk.cell[a] = cell;
-        if (std::fabs(d) < PARALLEL) {
+        if (walk.parallel[a]) {
             walk.step[a] = 0;
             walk.next[a] = walk.delta[a] = INF;
             continue;
         }
         walk.step[a] = d > 0 ? 1 : -1;
         float boundary = Get(gridMin, a) + cellSize * static_cast<float>(d > 0 ? cell + 1 : cell);
-        walk.next[a] = (boundary - o) / d;
-        walk.delta[a] = cellSize / std::fabs(d);
+        walk.next[a] = (boundary - o) * inv;
+        walk.delta[a] = cellSize * std::fabs(inv);
     }
     walk.end = t1;
     return true;
