@@ -1,17 +1,34 @@
-// The game's physics queries, ours against a general-purpose collision library
-// (Bullet's btCollisionWorld over a btDbvtBroadphase), on the same zombie field
-// in the same run: troop searches and bomb blasts (sphere overlaps on the Enemy
-// layer), shots (rays from the pad along a weapon's range) and the pointer (rays
-// from the round camera through the screen). Zombies are the game's capsules;
-// the pad's tiles, the sell area and the finish trigger stand where the stage
-// puts them. Each query kind also runs as a frame: every zombie steps, then the
-// poses are brought up to date and a frame's worth of that query runs.
+// The game's physics queries, our index against Bullet's dynamic AABB tree
+// (btDbvtBroadphase), both feeding the same exact shape tests, on a field laid out
+// as a round has it: zombies come out of the stage's three spawners at the far end
+// and walk straight up the road to the finish zone, so they stand in three files
+// along the road; the pad's tiles, the sell area and the finish trigger stand where
+// the stage puts them.
+//
+// Both sides answer the same question with the same code after their broadphase:
+// the candidate's bounds, its layer, then the exact test of its world shape (the
+// shapes are taken from the same scene by the same code), results in creation
+// order through the same bit set. Only the index differs: our grid, or Bullet's
+// tree through `aabbTest` and the broadphase `rayTest`.
+//
+//   BM_<Kind>/<side>       the index alone: one query on a field whose poses are current
+//   BM_Frame<Kind>/<side>  the whole pipeline: every zombie walks a frame (the scene's
+//                          transforms), the side brings its index up to date (ours: the
+//                          snapshot; Bullet: each moved zombie's shape taken again and
+//                          its leaf moved with `setAabb`, which is what `updateSingleAabb`
+//                          ends in), then 16 queries, one per troop of a full board.
+//
+// Kinds: Search (a troop's sphere over its weapon's range, 24-110 m), Blast (a bomb
+// bursting at a zombie, 3-5.5 m), Shot (a troop's ray toward a zombie, as long as its
+// range) and Pointer (the round camera's ray through a finger on the screen).
+// At start the two sides are asked every query of the set and must agree exactly.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,7 +36,9 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/WorldShape.h"
 #include "engine/prefs/ScratchFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -31,15 +50,15 @@ namespace {
 constexpr int SIZES[] = {100, 1000, 5000};
 constexpr int QUERY_SET = 256;
 constexpr int QUERIES_PER_FRAME = 16;  // a search or a shot for each troop on a full board
-constexpr int ENEMY_GROUP = 1 << 8;    // Bullet's filter group for the Enemy layer
-constexpr float BODY_HEIGHT = 2.6f;    // a plain zombie, feet to crown (the stage's templates)
-constexpr float BODY_RADIUS = 0.45f;
-constexpr float LANE_HALF_WIDTH = 15, FIELD_NEAR_Z = 10, FIELD_FAR_Z = -110;
+constexpr int STATIC_COLLIDERS = 18;   // tiles, sell area, finish zone
+constexpr float BODY_HEIGHT = 2.6f, BODY_RADIUS = 0.45f;  // a plain zombie of the stage's templates
+constexpr float SPAWN_Z = -105, FINISH_Z = -2;             // where zombies come out, where they are let in
+constexpr float SPAWNER_X[] = {-12, 0, 12};
+constexpr float FRAME_SECONDS = 1.0f / 60;
 const Vec3 PAD_CENTER{1, 0, 5};
 const Vec3 ROUND_CAMERA_POSITION{-0.5f, 38.6f, 30.5f};
 const Vec3 ROUND_CAMERA_EULER{40, 180, 0};
 const Vec2 SCREEN{1080, 1920};
-
 
 WorldOptions Options() {
     static engine::ScratchFolder folder("outpost16-bench");
@@ -60,75 +79,259 @@ struct Segment {
     float length;
 };
 
-// What both sides are asked, drawn once.
 struct QuerySet {
-    std::vector<Sphere> searches;  // a troop on the pad looks over its weapon's range
-    std::vector<Sphere> blasts;    // a grenade or a rocket bursts where a zombie stands
-    std::vector<Segment> shots;    // a troop's shot toward the field
-    std::vector<Segment> pointer;  // a finger on the screen during a round
+    std::vector<Sphere> searches;
+    std::vector<Sphere> blasts;
+    std::vector<Segment> shots;
+    std::vector<Segment> pointer;
 };
 
-// The same field twice: as scene objects with our colliders, and as Bullet collision objects.
+// Results in creation order, as the game's queries give them: a bit per collider.
+class FoundSet {
+public:
+    void Reset(size_t count) { words.assign((count + 63) / 64, 0); }
+    void Add(uint32_t i) { words[i / 64] |= uint64_t{1} << (i % 64); }
+    size_t Count() const {
+        size_t n = 0;
+        for (uint64_t w : words) n += static_cast<size_t>(std::popcount(w));
+        return n;
+    }
+    template <class Out>
+    void ReadOut(Out&& out) const {
+        for (size_t w = 0; w < words.size(); w++)
+            for (uint64_t bits = words[w]; bits; bits &= bits - 1) out(static_cast<uint32_t>(w * 64 + std::countr_zero(bits)));
+    }
+
+private:
+    std::vector<uint64_t> words;
+};
+
+// Bullet's side: a proxy in the tree per collider, beside the same world shapes
+// our index holds, taken from the same scene by the same code.
+class BulletSide {
+public:
+    BulletSide() {
+        // Pairs are not asked for: only queries are measured, and finding the
+        // overlapping pairs of thousands of zombies in files would swamp them.
+        broadphase.m_deferedcollide = true;
+    }
+    ~BulletSide() {
+        for (btBroadphaseProxy* p : proxies) broadphase.destroyProxy(p, &dispatcher);
+    }
+    BulletSide(const BulletSide&) = delete;
+    BulletSide& operator=(const BulletSide&) = delete;
+
+    void Add(Collider& c) {
+        auto i = static_cast<uint32_t>(colliders.size());
+        colliders.push_back(&c);
+        kinds.push_back(*KindOf(c));
+        forms.emplace_back();
+        shapes.emplace_back();
+        centers.emplace_back();
+        const int layer = c.Owner().layer;
+        layerBits.push_back(layer >= 0 && layer < 32 ? 1u << layer : 0u);
+        triggers.push_back(c.isTrigger);
+        Take(i);
+        const Aabb& b = shapes[i].bounds;
+        proxies.push_back(broadphase.createProxy(Bt(b.min), Bt(b.max), 0, reinterpret_cast<void*>(uintptr_t{i}),
+                                                 btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                                 &dispatcher));
+    }
+
+    // Takes collider i's shape from its transform again and moves its leaf.
+    void Move(uint32_t i) {
+        Take(i);
+        const Aabb& b = shapes[i].bounds;
+        broadphase.setAabb(proxies[i], Bt(b.min), Bt(b.max), &dispatcher);
+    }
+
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask) {
+        struct Visit : btBroadphaseAabbCallback {
+            BulletSide* side;
+            Aabb box;
+            Vec3 center;
+            float radius, reachSq;
+            int mask;
+            bool process(const btBroadphaseProxy* proxy) override {
+                const auto i = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject));
+                if (!shapes::BoundsOverlap(box, side->shapes[i].bounds) || !side->Accepts(i, mask, true)) return true;
+                if ((side->centers[i] - center).SqrLength() <= reachSq ||
+                    shapes::OverlapsSphere(side->shapes[i], center, radius))
+                    side->found.Add(i);
+                return true;
+            }
+        } visit;
+        const float reach = radius + shapes::TOUCH_EPSILON;
+        visit.side = this;
+        visit.box = {center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
+        visit.center = center;
+        visit.radius = radius;
+        visit.reachSq = reach * reach;
+        visit.mask = layerMask;
+        found.Reset(colliders.size());
+        broadphase.aabbTest(Bt(visit.box.min), Bt(visit.box.max), visit);
+        std::vector<Collider*> out;
+        out.reserve(found.Count());
+        found.ReadOut([&](uint32_t i) { out.push_back(colliders[i]); });
+        return out;
+    }
+
+    Collider* Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
+        struct Visit : btBroadphaseRayCallback {
+            BulletSide* side;
+            const Ray* ray;
+            shapes::RaySlab slab{{}, {0, 0, 1}};
+            float maxDistance;
+            int mask;
+            bool triggers;
+            float best = std::numeric_limits<float>::infinity();
+            uint32_t hit = std::numeric_limits<uint32_t>::max();
+            bool process(const btBroadphaseProxy* proxy) override {
+                const auto i = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject));
+                const float reach = std::min(maxDistance, best);
+                if (!slab.Reaches(side->shapes[i].bounds, reach) || !side->Accepts(i, mask, triggers)) return true;
+                auto h = shapes::Raycast(side->shapes[i], ray->origin, ray->direction, reach);
+                if (h && (h->distance < best || (h->distance == best && i < hit))) {
+                    best = h->distance;
+                    hit = i;
+                    m_lambda_max = best;  // Bullet's tree reads it only at the start, but this is its contract
+                }
+                return true;
+            }
+        } visit;
+        visit.side = this;
+        visit.ray = &ray;
+        visit.slab = shapes::RaySlab(ray.origin, ray.direction);
+        visit.maxDistance = maxDistance;
+        visit.mask = layerMask;
+        visit.triggers = includeTriggers;
+        // As btCollisionWorld's own ray sets its callback up.
+        const Vec3 d = ray.direction;
+        visit.m_rayDirectionInverse = {d.x == 0 ? BT_LARGE_FLOAT : 1 / d.x, d.y == 0 ? BT_LARGE_FLOAT : 1 / d.y,
+                                       d.z == 0 ? BT_LARGE_FLOAT : 1 / d.z};
+        for (int a = 0; a < 3; a++) visit.m_signs[a] = visit.m_rayDirectionInverse[a] < 0;
+        visit.m_lambda_max = maxDistance;
+        const Vec3 to = ray.origin + d * std::min(maxDistance, 1e6f);
+        broadphase.rayTest(Bt(ray.origin), Bt(to), visit);
+        return visit.hit == std::numeric_limits<uint32_t>::max() ? nullptr : colliders[visit.hit];
+    }
+
+    size_t Count() const { return colliders.size(); }
+
+    // The tree built again from the top, as Bullet offers once everything is in.
+    void Optimize() { broadphase.optimize(); }
+    // The share of the tree Bullet itself re-balances each step when it finds pairs.
+    void OptimizeStep() {
+        btDbvt& tree = broadphase.m_sets[0];
+        tree.optimizeIncremental(1 + tree.m_leaves * broadphase.m_dupdates / 100);
+    }
+
+private:
+    void Take(uint32_t i) {
+        forms[i].Take(*colliders[i], kinds[i], WorldPose(colliders[i]->Owner().GetTransform()), shapes[i]);
+        centers[i] = shapes[i].center;
+    }
+    bool Accepts(uint32_t i, int mask, bool includeTriggers) const {
+        if (triggers[i] && !includeTriggers) return false;
+        return mask == LayerMask::EVERYTHING || (layerBits[i] & static_cast<uint32_t>(mask)) != 0;
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    std::vector<btBroadphaseProxy*> proxies;
+    std::vector<Collider*> colliders;  // creation order
+    std::vector<ShapeKind> kinds;
+    std::vector<ColliderShape> forms;
+    std::vector<WorldShape> shapes;
+    std::vector<Vec3> centers;  // packed apart, as our index keeps them, for the exact test's first step
+    std::vector<uint32_t> layerBits;
+    std::vector<bool> triggers;
+    FoundSet found;
+};
+
+enum class KIND { SEARCH, BLAST, SHOT, POINTER };
+enum class SIDE { OURS, BULLET };
+
+// The field as scene objects with our colliders, and Bullet's tree over the same colliders.
 class Field {
 public:
     explicit Field(int count) : world(Options()), rng(7000 + count) {
         world.AddSystem(std::make_shared<Physics>(world));
         physics = world.System<Physics>();
-        bullet = std::make_unique<btCollisionWorld>(&dispatcher, &broadphase, &configuration);
         AddStage();
-        for (int i = 0; i < count; i++) AddZombie();
+        for (int i = 0; i < count - STATIC_COLLIDERS; i++) AddZombie();
+        for (auto& o : objects) bullet.Add(*o->GetComponent<Collider>());
+        bullet.Optimize();
         DrawQueries();
         physics->OverlapSphere({}, 1);  // the first listing of the colliders is not what is measured
-        bullet->updateAabbs();
-    }
-    ~Field() {
-        for (auto& o : objects) bullet->removeCollisionObject(o.get());
-    }
-    Field(const Field&) = delete;
-    Field& operator=(const Field&) = delete;
-
-    // Every zombie takes a step (back and forth, so the field stays put) on one side,
-    // which then brings its poses up to date: our snapshot is taken again by the next
-    // query, Bullet refreshes its bounds in the broadphase.
-    void WalkOurs() {
-        step = -step;
-        for (auto& zombie : zombies) {
-            Transform& t = zombie->GetTransform();
-            t.SetPosition(t.Position() + Vec3{0, 0, step});
-        }
-        physics->SyncTransforms();
-    }
-    void WalkBullet() {
-        step = -step;
-        for (btCollisionObject* zombie : zombieObjects) {
-            btTransform pose = zombie->getWorldTransform();
-            pose.setOrigin(pose.getOrigin() + btVector3(0, 0, step));
-            zombie->setWorldTransform(pose);
-        }
-        bullet->updateAabbs();
     }
 
-    World world;
-    Physics* physics;
-    QuerySet queries;
-    const int enemyMask = LayerMask::GetMask("Enemy");
-    std::unique_ptr<btCollisionWorld> bullet;
+    // Every zombie walks one frame up the road; one that reached the finish zone
+    // starts again at its spawner, as the round sends new ones while the others die.
+    void Walk() {
+        for (size_t i = 0; i < zombies.size(); i++) {
+            Transform& t = zombies[i]->GetTransform();
+            Vec3 at = t.Position() + Vec3{0, 0, speeds[i] * FRAME_SECONDS};
+            if (at.z > FINISH_Z) at.z = SPAWN_Z;
+            t.SetPosition(at);
+        }
+    }
+    // Brings the side's index up to the scene's poses.
+    void Sync(SIDE side) {
+        if (side == SIDE::OURS) {
+            physics->SyncTransforms();
+            return;
+        }
+        for (uint32_t i = STATIC_COLLIDERS; i < bullet.Count(); i++) bullet.Move(i);
+        bullet.OptimizeStep();
+    }
+
+    // One query of `kind`, number q of the set; what it found (colliders, or 1 for a hit).
+    size_t Query(KIND kind, SIDE side, size_t q) {
+        q %= QUERY_SET;
+        switch (kind) {
+            case KIND::SEARCH: return Overlap(side, queries.searches[q]).size();
+            case KIND::BLAST: return Overlap(side, queries.blasts[q]).size();
+            case KIND::SHOT: return CastRay(side, queries.shots[q], false) != nullptr;
+            case KIND::POINTER: return CastRay(side, queries.pointer[q], true) != nullptr;
+        }
+        return 0;
+    }
+
+    // Every query of the set asked of both sides: the answers must be the same.
+    int Disagreements() {
+        int wrong = 0;
+        for (size_t q = 0; q < QUERY_SET; q++) {
+            for (const Sphere* s : {&queries.searches[q], &queries.blasts[q]})
+                wrong += Overlap(SIDE::OURS, *s) != Overlap(SIDE::BULLET, *s);
+            wrong += CastRay(SIDE::OURS, queries.shots[q], false) != CastRay(SIDE::BULLET, queries.shots[q], false);
+            wrong += CastRay(SIDE::OURS, queries.pointer[q], true) != CastRay(SIDE::BULLET, queries.pointer[q], true);
+        }
+        return wrong;
+    }
 
 private:
-    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-
-    void AddBulletObject(std::unique_ptr<btCollisionShape> shape, Vec3 at, int group, bool trigger) {
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shape.get());
-        btTransform pose;
-        pose.setIdentity();
-        pose.setOrigin(Bt(at));
-        object->setWorldTransform(pose);
-        if (trigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        bullet->addCollisionObject(object.get(), group, btBroadphaseProxy::AllFilter);
-        shapes.push_back(std::move(shape));
-        objects.push_back(std::move(object));
+    std::vector<Collider*> Overlap(SIDE side, const Sphere& s) {
+        auto found = side == SIDE::OURS ? physics->OverlapSphere(s.center, s.radius, enemyMask)
+                                        : bullet.OverlapSphere(s.center, s.radius, enemyMask);
+        benchmark::DoNotOptimize(found.data());
+        return found;
     }
+    // Shots go against every layer, as a troop's does; the pointer passes through triggers.
+    Collider* CastRay(SIDE side, const Segment& s, bool pointer) {
+        Collider* hit = nullptr;
+        if (side == SIDE::OURS) {
+            auto h = physics->Raycast(s.ray, s.length, LayerMask::EVERYTHING, !pointer);
+            hit = h ? h->collider : nullptr;
+        } else {
+            hit = bullet.Raycast(s.ray, s.length, LayerMask::EVERYTHING, !pointer);
+        }
+        benchmark::DoNotOptimize(hit);
+        return hit;
+    }
+
+    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 
     void AddBox(Vec3 at, Vec3 size, bool trigger) {
         auto o = world.CreateObject(trigger ? "finish" : "pad");
@@ -136,11 +339,10 @@ private:
         auto box = o->AddComponent<BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
-        statics.push_back(o);
-        AddBulletObject(std::make_unique<btBoxShape>(Bt(size * 0.5f)), at, btBroadphaseProxy::DefaultFilter, trigger);
+        objects.push_back(o);
     }
 
-    // The pad's sixteen tiles, the sell area and the finish zone across the field.
+    // The pad's sixteen tiles, the sell area and the finish zone across the road.
     void AddStage() {
         for (int i = 0; i < 16; i++) {
             Vec3 at = PAD_CENTER + Vec3{(static_cast<float>(i % 4) - 1.5f) * 2.2f, 0, (static_cast<float>(i / 4) - 1.5f) * 2.2f};
@@ -150,21 +352,27 @@ private:
         AddBox({1, 1, -2}, {64, 3, 2}, true);
     }
 
+    // A zombie of the stage's templates (size rising with its index, now and then a
+    // mini-boss at 1.8 times), somewhere between its spawner and the finish.
     void AddZombie() {
-        const float size = Uniform(0.8f, 1.6f);  // zombies differ in size; bosses are large
+        float size = 1 + 0.035f * static_cast<float>(std::uniform_int_distribution<int>(0, 14)(rng));
+        if (Uniform(0, 1) < 0.03f) size *= 1.8f;
         const float height = BODY_HEIGHT * size, radius = BODY_RADIUS * size;
-        const Vec3 at{Uniform(-LANE_HALF_WIDTH, LANE_HALF_WIDTH), 0, Uniform(FIELD_FAR_Z, FIELD_NEAR_Z)};
+        const float x = SPAWNER_X[std::uniform_int_distribution<int>(0, 2)(rng)];
         auto o = world.CreateObject("zombie");
         o->layer = LayerMask::NameToLayer("Enemy");
-        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetPosition({x, 0, Uniform(SPAWN_Z, FINISH_Z)});
         auto capsule = o->AddComponent<CapsuleCollider>();
         capsule->radius = radius;
         capsule->height = height;
         capsule->center = {0, height / 2, 0};
         zombies.push_back(o);
-        AddBulletObject(std::make_unique<btCapsuleShape>(radius, height - 2 * radius), at + Vec3{0, height / 2, 0},
-                        ENEMY_GROUP, false);
-        zombieObjects.push_back(objects.back().get());
+        objects.push_back(o);
+        speeds.push_back(Uniform(2, 4));  // the stage's walking speeds
+    }
+
+    const Transform& SomeZombie() {
+        return zombies[std::uniform_int_distribution<size_t>(0, zombies.size() - 1)(rng)]->GetTransform();
     }
 
     void DrawQueries() {
@@ -173,115 +381,58 @@ private:
         cameraObject->GetTransform().SetEulerAngles(ROUND_CAMERA_EULER);
         auto camera = cameraObject->AddComponent<Camera>();
         for (int q = 0; q < QUERY_SET; q++) {
-            Vec3 troop = PAD_CENTER + Vec3{Uniform(-3.3f, 3.3f), 1, Uniform(-3.3f, 3.3f)};
-            queries.searches.push_back({troop, Uniform(24, 110)});  // flames reach 24, snipers 110
-            const auto& z = zombies[static_cast<size_t>(q) % zombies.size()]->GetTransform().Position();
-            queries.blasts.push_back({z + Vec3{0, 0.5f, 0}, Uniform(3, 5.5f)});
-            Vec3 target{Uniform(-LANE_HALF_WIDTH, LANE_HALF_WIDTH), Uniform(0.3f, 2), Uniform(FIELD_FAR_Z, 0)};
-            queries.shots.push_back({{troop, (target - troop).Normalized()}, Uniform(40, 110)});
+            // A troop stands on a tile, its weapon's reach around it; flames reach 24, snipers 110.
+            const Vec3 troop = PAD_CENTER + Vec3{(static_cast<float>(q % 4) - 1.5f) * 2.2f, 0.1f,
+                                                 (static_cast<float>(q / 4 % 4) - 1.5f) * 2.2f};
+            const float range = Uniform(24, 110);
+            queries.searches.push_back({troop, range});
+            queries.blasts.push_back({SomeZombie().Position(), Uniform(3, 5.5f)});
+            // The troop turned to a zombie fires along its forward axis.
+            const Vec3 target = SomeZombie().Position();
+            queries.shots.push_back({{troop, (target - troop).Normalized()}, range});
             Ray finger = Physics::ScreenPointToRay(*camera, {Uniform(0, SCREEN.x), Uniform(0, SCREEN.y)}, SCREEN);
-            queries.pointer.push_back({finger, 1000});
+            queries.pointer.push_back({finger, camera->farClipPlane > 0 ? camera->farClipPlane : 1000});
         }
     }
 
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    World world;
+    Physics* physics;
+    BulletSide bullet;
+    QuerySet queries;
+    const int enemyMask = LayerMask::GetMask("Enemy");
     std::mt19937 rng;
-    std::vector<std::shared_ptr<GameObject>> zombies, statics;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<btCollisionObject*> zombieObjects;
-    float step = 0.05f;
+    std::vector<std::shared_ptr<GameObject>> objects, zombies;
+    std::vector<float> speeds;
 };
 
 Field& FieldOf(int count) {
     static std::map<int, std::unique_ptr<Field>> fields;
     auto& f = fields[count];
-    if (!f) f = std::make_unique<Field>(count);
+    if (!f) {
+        f = std::make_unique<Field>(count);
+        if (int wrong = f->Disagreements()) {
+            std::fprintf(stderr, "the two sides disagree on %d queries of %d colliders\n", wrong, count);
+            std::exit(1);
+        }
+    }
     return *f;
-}
-
-// Every distinct object the query sphere touches, as our OverlapSphere lists colliders.
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    explicit OverlapCollector(int mask) { m_collisionFilterMask = mask; }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
-        if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
-        return 0;
-    }
-    const btCollisionObject* query = nullptr;
-    std::vector<const btCollisionObject*> found;
-};
-
-size_t OursOverlap(Field& f, const Sphere& s) {
-    auto found = f.physics->OverlapSphere(s.center, s.radius, f.enemyMask);
-    benchmark::DoNotOptimize(found.data());
-    return found.size();
-}
-
-size_t BulletOverlap(Field& f, const Sphere& s) {
-    static btSphereShape shape(1);
-    static btCollisionObject probe;
-    shape.setUnscaledRadius(s.radius);
-    probe.setCollisionShape(&shape);
-    btTransform pose;
-    pose.setIdentity();
-    pose.setOrigin(Bt(s.center));
-    probe.setWorldTransform(pose);
-    OverlapCollector collector(ENEMY_GROUP);
-    collector.query = &probe;
-    f.bullet->contactTest(&probe, collector);
-    benchmark::DoNotOptimize(collector.found.data());
-    return collector.found.size();
-}
-
-bool OursRay(Field& f, const Segment& s) {
-    auto hit = f.physics->Raycast(s.ray, s.length);
-    benchmark::DoNotOptimize(hit);
-    return hit.has_value();
-}
-
-bool BulletRay(Field& f, const Segment& s) {
-    const btVector3 from = Bt(s.ray.origin), to = Bt(s.ray.origin + s.ray.direction * s.length);
-    btCollisionWorld::ClosestRayResultCallback closest(from, to);
-    f.bullet->rayTest(from, to, closest);
-    benchmark::DoNotOptimize(closest.m_collisionObject);
-    return closest.hasHit();
-}
-
-enum class KIND { SEARCH, BLAST, SHOT, POINTER };
-enum class SIDE { OURS, BULLET };
-
-// One query of `kind`, number q of the set; what it found (colliders, or 1 for a hit).
-size_t Query(Field& f, KIND kind, SIDE side, size_t q) {
-    const QuerySet& set = f.queries;
-    q %= QUERY_SET;
-    switch (kind) {
-        case KIND::SEARCH: return side == SIDE::OURS ? OursOverlap(f, set.searches[q]) : BulletOverlap(f, set.searches[q]);
-        case KIND::BLAST: return side == SIDE::OURS ? OursOverlap(f, set.blasts[q]) : BulletOverlap(f, set.blasts[q]);
-        case KIND::SHOT: return side == SIDE::OURS ? OursRay(f, set.shots[q]) : BulletRay(f, set.shots[q]);
-        case KIND::POINTER: return side == SIDE::OURS ? OursRay(f, set.pointer[q]) : BulletRay(f, set.pointer[q]);
-    }
-    return 0;
 }
 
 void BM_Query(benchmark::State& state, KIND kind, SIDE side) {
     Field& f = FieldOf(static_cast<int>(state.range(0)));
+    f.Sync(side);
     size_t q = 0, found = 0;
-    for (auto _ : state) found += Query(f, kind, side, q++);
+    for (auto _ : state) found += f.Query(kind, side, q++);
     state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(q));
 }
 
-// Every zombie steps, then the query once for each troop of a full board.
 void BM_Frame(benchmark::State& state, KIND kind, SIDE side) {
     Field& f = FieldOf(static_cast<int>(state.range(0)));
     size_t q = 0;
     for (auto _ : state) {
-        if (side == SIDE::OURS) f.WalkOurs();
-        else f.WalkBullet();
-        for (int i = 0; i < QUERIES_PER_FRAME; i++) Query(f, kind, side, q++);
+        f.Walk();
+        f.Sync(side);
+        for (int i = 0; i < QUERIES_PER_FRAME; i++) f.Query(kind, side, q++);
     }
 }
 
@@ -296,8 +447,8 @@ const char* KindName(KIND kind) {
 }
 
 void Register() {
-    for (KIND kind : {KIND::SEARCH, KIND::BLAST, KIND::SHOT, KIND::POINTER})
-        for (bool frame : {false, true})
+    for (bool frame : {false, true})
+        for (KIND kind : {KIND::SEARCH, KIND::BLAST, KIND::SHOT, KIND::POINTER})
             for (int size : SIZES)
                 for (SIDE side : {SIDE::OURS, SIDE::BULLET}) {
                     std::string name = std::string(frame ? "BM_Frame" : "BM_") + KindName(kind) +

@@ -111,6 +111,13 @@ std::optional<std::string> ApplySafeArea(ParseState& s, std::string_view value) 
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyMsaa(ParseState& s, std::string_view value) {
+    auto samples = ParseWhole<int>(value);
+    if (!samples || (*samples != 0 && *samples != 2 && *samples != 4)) return "must be 0 (off), 2 or 4";
+    s.options.msaa = *samples;
+    return std::nullopt;
+}
+
 std::optional<std::string> ApplyAutoplay(ParseState& s, std::string_view value) {
     auto levels = ParseWhole<int>(value);
     if (!levels || *levels < 1 || *levels > CommandLine::MAX_AUTOPLAY_LEVELS)
@@ -126,8 +133,8 @@ std::optional<std::string> ApplyBalanceReport(ParseState& s, std::string_view va
     return std::nullopt;
 }
 
-const std::array<OptionInfo, 13>& Options() {
-    static const std::array<OptionInfo, 13> OPTIONS = {{
+const std::array<OptionInfo, 14>& Options() {
+    static const std::array<OptionInfo, 14> OPTIONS = {{
         {"--headless", nullptr, "run without a window or audio device",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.headless = true;
@@ -150,6 +157,8 @@ const std::array<OptionInfo, 13>& Options() {
          ApplyAutoplay},
         {"--balance-report", "FILE", "the bot plays levels 1-100 over several seeds; writes FILE (CSV) and a plot",
          ApplyBalanceReport},
+        {"--msaa", "N", "window antialiasing samples: 0 (off), 2 or 4 (default: off under software OpenGL, else 4)",
+         ApplyMsaa},
         {"--fullscreen", nullptr, "open the window full screen (the game keeps its portrait shape, centred)",
          [](ParseState& s, std::string_view) -> std::optional<std::string> {
              s.options.fullscreen = true;

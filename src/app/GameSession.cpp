@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <cstdio>
+
 #include "content/MainScene.h"
 #include "engine/core/Log.h"
 #include "engine/services/LocalServices.h"
@@ -36,7 +38,21 @@ void GameSession::Start() {
 void GameSession::Frame(std::optional<double> dt) {
     if (quit) return;
     world->Step(dt.value_or(options.dt));
+    ReportSaving();
     if (world->QuitRequested()) Quit();  // the game asked to close, e.g. from the leave dialog
+}
+
+// Standard error hears when saving stops and starts working again, once each, whatever
+// the front end shows; the window also shows the game's own banner.
+void GameSession::ReportSaving() {
+    const engine::PreferenceStore& store = world->Prefs();
+    if (store.FlushError() == reportedSaveError) return;
+    reportedSaveError = store.FlushError();
+    if (store.FlushFailing())
+        std::fprintf(stderr, "outpost16: cannot save to %s (%s); progress is kept in memory and saving is retried\n",
+                     store.Folder().c_str(), reportedSaveError.c_str());
+    else
+        std::fprintf(stderr, "outpost16: saving to %s works again\n", store.Folder().c_str());
 }
 
 bool GameSession::StartupFinished() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/scene/World.h"
 
@@ -52,11 +53,13 @@ public:
 private:
     void MakeWorld();
     void RunUntilStarted();
+    void ReportSaving();
 
     SessionOptions options;
     std::unique_ptr<engine::World> world;
     std::function<void(engine::World&)> worldSetup;
     bool quit = false;
+    std::string reportedSaveError;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/services/RecordingAudio.h"
 #include "frontend/DesktopRunner.h"
+#include "frontend/RenderSettings.h"
 #include "frontend/VideoCard.h"
 #include "frontend/audio/MixerAudio.h"
 #include "game/ui/BackKey.h"
@@ -73,7 +74,7 @@ frontend::RunnerSession WindowCommands::PlayerSession(GameSession& session) {
 int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     std::string error;
     frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, !launch.resolutionGiven,
-                                   "Outpost 16"};
+                                   "Outpost 16", launch.msaa.value_or(frontend::RenderSettings::AUTO)};
     const frontend::SafeInsets insets{launch.safeArea.top, launch.safeArea.right, launch.safeArea.bottom,
                                       launch.safeArea.left};
     auto runner = frontend::DesktopRunner::Open(window, error, insets);

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
+#include "engine/prefs/DataFolderLock.h"
 #ifdef OUTPOST_HAS_WINDOW
 #include "app/WindowCommands.h"
 #include "frontend/Png.h"
@@ -36,6 +37,9 @@ int RunBot(const app::LaunchOptions& launch) {
     return app::Autoplay::RunCommandLine(launch, writer, std::cout);
 }
 
+// A second copy on the same data folder would overwrite the first one's saves.
+constexpr int EXIT_FOLDER_IN_USE = 3;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +50,12 @@ int main(int argc, char** argv) {
         return parsed.exit->code;
     }
     if (parsed.options.autoplay || parsed.options.balanceReport) return RunBot(parsed.options);
+    const engine::DataFolderLock lock(app::CommandLine::ToSessionOptions(parsed.options).dataDir);
+    if (lock.HeldElsewhere()) {
+        std::fprintf(stderr, "outpost16: %s; close it first\n", lock.Error().c_str());
+        return EXIT_FOLDER_IN_USE;
+    }
+    // A folder that cannot be locked at all is the store's to report when it saves.
 #ifdef OUTPOST_HAS_WINDOW
     if (!parsed.options.headless) return app::WindowCommands::RunDesktop(parsed.options);
 #else

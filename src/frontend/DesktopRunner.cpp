@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/scene/World.h"
-#include "frontend/FrameTarget.h"
+#include "frontend/Gl.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/VideoCard.h"
@@ -25,17 +25,13 @@ std::unique_ptr<DesktopRunner> DesktopRunner::Open(const WindowOptions& options,
     runner->window = Window::Open(options, error);
     if (!runner->window) return nullptr;
     runner->renderer = std::make_unique<Renderer>();
-    if (!runner->renderer->Init(error)) return nullptr;
-    runner->frame = std::make_unique<FrameTarget>();
+    if (!runner->renderer->Init(error, options.antialiasing)) return nullptr;
     runner->insets = insets;
     runner->frameStart = SDL_GetPerformanceCounter();
     return runner;
 }
 
-DesktopRunner::~DesktopRunner() {
-    frame.reset();
-    renderer.reset();
-}
+DesktopRunner::~DesktopRunner() { renderer.reset(); }
 
 engine::Vec2 DesktopRunner::ToEnginePointer(int x, int y, int pointWidth, int pointHeight, int pixelWidth,
                                             int pixelHeight) {
@@ -138,11 +134,14 @@ void DesktopRunner::Draw(engine::World& world) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
     const PixelRect area = PortraitFrame::GameArea(w, h);
-    const engine::Screen& screen = world.GetScreen();
-    const bool wholeWindow = area == PixelRect{0, 0, w, h} && screen.width == w && screen.height == h;
-    if (wholeWindow || !frame->Begin(screen.width, screen.height)) return renderer->Draw(world, w, h);
-    renderer->Draw(world, screen.width, screen.height);
-    frame->Present(area, w, h, FILL);
+    if (!(area == PixelRect{0, 0, w, h})) {
+        // The fill first: the frame is then copied over its own part of the window.
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(0, 0, w, h);
+        gl::ClearColor(FILL.r, FILL.g, FILL.b, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    renderer->DrawAt(world, area.x, area.y, area.width, area.height);
 }
 
 void DesktopRunner::Present(engine::World& world) {

@@ -15,7 +15,6 @@ class World;
 
 namespace frontend {
 
-class FrameTarget;
 class Renderer;
 
 // The run the window drives. The front end sits below the app layer, so it
@@ -61,9 +60,8 @@ public:
     // is the finger then). False once the window asks to close.
     bool PumpEvents(engine::World* input);
     // Gives the world the size of the window's portrait area and its safe part,
-    // which the UI and camera lay out for: for a new world and whenever the window's
-    // size changed. In between the world's screen stays as the game set it (a
-    // lowered resolution is drawn scaled up into the area).
+    // which the UI, the camera and the pointer use: for a new world and whenever
+    // the window's size changed. The render size the game may set stays.
     void ApplyScreen(engine::World& world);
     // Where the game draws in the window now (back-buffer pixels, origin bottom-left).
     PixelRect GameArea() const;
@@ -87,7 +85,6 @@ private:
 
     std::unique_ptr<Window> window;  // declared first: the GL context outlives the renderer
     std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<FrameTarget> frame;
     SafeInsets insets;
     uint64_t frameStart = 0;
     uint64_t lastPlayed = 0;  // when PlayFrame last ran

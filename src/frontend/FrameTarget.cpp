@@ -4,15 +4,15 @@
 
 namespace frontend {
 
-bool FrameTarget::Make(int w, int h) {
+bool FrameTarget::Make(int w, int h, int n) {
     GLuint ids[2] = {0, 0};
     gl::GenRenderbuffers(2, ids);
     color = Renderbuffer(ids[0]);
     depth = Renderbuffer(ids[1]);
     gl::BindRenderbuffer(GL_RENDERBUFFER, color.Id());
-    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, w, h);  // 0 samples: a plain buffer
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
     gl::BindRenderbuffer(GL_RENDERBUFFER, depth.Id());
-    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, w, h);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, w, h);
     GLuint fb = 0;
     gl::GenFramebuffers(1, &fb);
     framebuffer = Framebuffer(fb);
@@ -24,14 +24,16 @@ bool FrameTarget::Make(int w, int h) {
     if (!complete) return false;
     width = w;
     height = h;
+    samples = n;
     return true;
 }
 
-bool FrameTarget::Begin(int w, int h) {
+bool FrameTarget::Begin(int w, int h, int n) {
     if (failed || w <= 0 || h <= 0) return false;
-    if (!framebuffer || w != width || h != height) {
-        if (!Make(w, h)) {
-            engine::Log::Warning("render: no off-screen buffer on this driver; the game fills the whole window");
+    if (!framebuffer || w != width || h != height || n != samples) {
+        if (!Make(w, h, n)) {
+            engine::Log::Warning(n > 0 ? "render: no multisampled buffer on this driver; 3D edges stay hard"
+                                       : "render: no off-screen buffer on this driver; drawing at the window's size");
             failed = true;
             framebuffer.Reset();
             color.Reset();
@@ -43,16 +45,13 @@ bool FrameTarget::Begin(int w, int h) {
     return true;
 }
 
-void FrameTarget::Present(const PixelRect& area, int windowWidth, int windowHeight, engine::Color fill) {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::Viewport(0, 0, windowWidth, windowHeight);
-    gl::ClearColor(fill.r, fill.g, fill.b, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT);
+void FrameTarget::CopyTo(GLuint into, int w, int h, int x, int y) const {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Id());
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool sameSize = area.width == width && area.height == height;
-    gl::BlitFramebuffer(0, 0, width, height, area.x, area.y, area.x + area.width, area.y + area.height,
-                        GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+    // A multisampled resolve copies pixel for pixel; only a plain picture is stretched.
+    const bool stretched = w != width || h != height;
+    gl::BlitFramebuffer(0, 0, width, height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                        stretched ? GL_LINEAR : GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -36,6 +36,8 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                           \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                             \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                       \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                           \
     X(PFNGLCREATESHADERPROC, CreateShader)                                         \
     X(PFNGLDELETESHADERPROC, DeleteShader)                                         \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                         \

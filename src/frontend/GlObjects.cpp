@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "frontend/Shaders.h"
+
 namespace frontend {
 namespace {
 
@@ -23,7 +25,8 @@ std::string ProgramLog(GLuint program) {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = gl::CreateShader(kind);
-    gl::ShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {Shaders::VERSION, source};
+    gl::ShaderSource(shader, 2, parts, nullptr);
     gl::CompileShader(shader);
     GLint ok = 0;
     gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -25,19 +25,28 @@ void AddTriangle(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c) {
     mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
+struct Detail {
+    int segments, rings;
+};
+
+Detail DetailOf(MeshLibrary::DETAIL detail) {
+    if (detail == MeshLibrary::DETAIL::COARSE) return {MeshLibrary::COARSE_SEGMENTS, MeshLibrary::COARSE_RINGS};
+    return {MeshLibrary::SEGMENTS, MeshLibrary::RINGS};
+}
+
 // Turns a strip of profile points around Y into rings joined by quads.
-void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& strip) {
+void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& strip, int segments) {
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
-    const uint32_t perRing = MeshLibrary::SEGMENTS + 1;  // the seam vertex repeats
+    const uint32_t perRing = static_cast<uint32_t>(segments) + 1;  // the seam vertex repeats
     for (const ProfilePoint& p : strip)
-        for (int s = 0; s <= MeshLibrary::SEGMENTS; s++) {
-            float phi = 2 * PI * static_cast<float>(s) / MeshLibrary::SEGMENTS;
+        for (int s = 0; s <= segments; s++) {
+            float phi = 2 * PI * static_cast<float>(s) / static_cast<float>(segments);
             float c = std::cos(phi), sn = std::sin(phi);
             Vec3 normal = Vec3{p.normalOut * c, p.normalUp, p.normalOut * sn}.Normalized();
             mesh.vertices.push_back({{p.radius * c, p.y, p.radius * sn}, normal});
         }
     for (uint32_t ring = 0; ring + 1 < strip.size(); ring++)
-        for (uint32_t s = 0; s < static_cast<uint32_t>(MeshLibrary::SEGMENTS); s++) {
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); s++) {
             uint32_t a = first + ring * perRing + s, b = a + 1, c = a + perRing, d = c + 1;
             AddTriangle(mesh, a, c, d);
             AddTriangle(mesh, a, d, b);
@@ -45,9 +54,9 @@ void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& strip) {
 }
 
 // Half an ellipsoid of radius 0.5 across and `height` tall, from the pole to the equator.
-std::vector<ProfilePoint> Dome(float centreY, float height, bool top) {
+std::vector<ProfilePoint> Dome(float centreY, float height, bool top, int rings) {
     std::vector<ProfilePoint> strip;
-    const int steps = MeshLibrary::RINGS / 2;
+    const int steps = rings / 2;
     for (int i = 0; i <= steps; i++) {
         float theta = 0.5f * PI * static_cast<float>(top ? i : steps - i) / static_cast<float>(steps);
         float out = std::sin(theta), up = std::cos(theta) * (top ? 1.0f : -1.0f);
@@ -59,12 +68,12 @@ std::vector<ProfilePoint> Dome(float centreY, float height, bool top) {
 
 }  // namespace
 
-MeshData MeshLibrary::Build(engine::PRIMITIVE primitive) {
+MeshData MeshLibrary::Build(engine::PRIMITIVE primitive, DETAIL detail) {
     switch (primitive) {
         case engine::PRIMITIVE::CUBE: return Cube();
-        case engine::PRIMITIVE::SPHERE: return Sphere();
-        case engine::PRIMITIVE::CYLINDER: return Cylinder();
-        case engine::PRIMITIVE::CAPSULE: return Capsule();
+        case engine::PRIMITIVE::SPHERE: return Sphere(detail);
+        case engine::PRIMITIVE::CYLINDER: return Cylinder(detail);
+        case engine::PRIMITIVE::CAPSULE: return Capsule(detail);
         case engine::PRIMITIVE::QUAD: return Quad();
         case engine::PRIMITIVE::PLANE: return Plane();
     }
@@ -87,30 +96,33 @@ MeshData MeshLibrary::Cube() {
     return mesh;
 }
 
-MeshData MeshLibrary::Sphere() {
+MeshData MeshLibrary::Sphere(DETAIL detail) {
+    const Detail d = DetailOf(detail);
     MeshData mesh;
-    std::vector<ProfilePoint> strip = Dome(0, 0.5f, true);
-    std::vector<ProfilePoint> lower = Dome(0, 0.5f, false);
+    std::vector<ProfilePoint> strip = Dome(0, 0.5f, true, d.rings);
+    std::vector<ProfilePoint> lower = Dome(0, 0.5f, false, d.rings);
     strip.insert(strip.end(), lower.begin() + 1, lower.end());  // the equator once
-    Revolve(mesh, strip);
+    Revolve(mesh, strip, d.segments);
     return mesh;
 }
 
-MeshData MeshLibrary::Cylinder() {
+MeshData MeshLibrary::Cylinder(DETAIL detail) {
+    const int segments = DetailOf(detail).segments;
     MeshData mesh;
-    Revolve(mesh, {{0, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}});
-    Revolve(mesh, {{0.5f, 0.5f, 1, 0}, {0.5f, -0.5f, 1, 0}});
-    Revolve(mesh, {{0.5f, -0.5f, 0, -1}, {0, -0.5f, 0, -1}});
+    Revolve(mesh, {{0, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, segments);
+    Revolve(mesh, {{0.5f, 0.5f, 1, 0}, {0.5f, -0.5f, 1, 0}}, segments);
+    Revolve(mesh, {{0.5f, -0.5f, 0, -1}, {0, -0.5f, 0, -1}}, segments);
     return mesh;
 }
 
-MeshData MeshLibrary::Capsule() {
+MeshData MeshLibrary::Capsule(DETAIL detail) {
+    const Detail d = DetailOf(detail);
     // The usual capsule proportions (caps a quarter of the height each), fit to height 1.
     MeshData mesh;
-    std::vector<ProfilePoint> strip = Dome(0.25f, 0.25f, true);
-    std::vector<ProfilePoint> lower = Dome(-0.25f, 0.25f, false);
+    std::vector<ProfilePoint> strip = Dome(0.25f, 0.25f, true, d.rings);
+    std::vector<ProfilePoint> lower = Dome(-0.25f, 0.25f, false, d.rings);
     strip.insert(strip.end(), lower.begin(), lower.end());  // both equators: the straight side between them
-    Revolve(mesh, strip);
+    Revolve(mesh, strip, d.segments);
     return mesh;
 }
 

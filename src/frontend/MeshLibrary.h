@@ -29,12 +29,17 @@ class MeshLibrary {
 public:
     static constexpr int SEGMENTS = 24;  // around a round shape
     static constexpr int RINGS = 12;     // pole to pole of a sphere
+    // A round shape a few pixels across: a software renderer spends most of a
+    // crowd's frame on vertices, and at that size the outline stays within half a pixel.
+    static constexpr int COARSE_SEGMENTS = 8;
+    static constexpr int COARSE_RINGS = 4;
+    enum class DETAIL { FULL, COARSE };
 
-    static MeshData Build(engine::PRIMITIVE primitive);
+    static MeshData Build(engine::PRIMITIVE primitive, DETAIL detail = DETAIL::FULL);
     static MeshData Cube();
-    static MeshData Sphere();
-    static MeshData Cylinder();
-    static MeshData Capsule();
+    static MeshData Sphere(DETAIL detail = DETAIL::FULL);
+    static MeshData Cylinder(DETAIL detail = DETAIL::FULL);
+    static MeshData Capsule(DETAIL detail = DETAIL::FULL);
     static MeshData Quad();
     static MeshData Plane();
 };

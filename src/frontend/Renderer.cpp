@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
-#include "frontend/MultisampleTarget.h"
+#include "frontend/FrameTarget.h"
+#include "frontend/RenderSettings.h"
 #include "frontend/SceneCollector.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/TextCache.h"
@@ -16,26 +18,43 @@ namespace frontend {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    target.reset();
+    multisampled.reset();
+    stretched.reset();
     scene.reset();
     painter.reset();
     text.reset();
 }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(std::string& error, int antialiasing) {
     text = std::make_unique<TextCache>();
     painter = std::make_unique<UiPainter>(*text);
     scene = std::make_unique<SceneRenderer>();
-    target = std::make_unique<MultisampleTarget>();
+    multisampled = std::make_unique<FrameTarget>();
+    stretched = std::make_unique<FrameTarget>();
+    GLint maxSamples = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLubyte* name = gl::GetString(GL_RENDERER);
+    samples = RenderSettings::ChooseSamples(antialiasing, name ? reinterpret_cast<const char*>(name) : "", maxSamples);
     return painter->Init(error) && scene->Init(error);
 }
 
-void Renderer::Draw(engine::World& world, int width, int height) {
-    if (!scene || width <= 0 || height <= 0) return;
+void Renderer::Draw(engine::World& world, int windowWidth, int windowHeight) {
+    DrawAt(world, 0, 0, windowWidth, windowHeight);
+}
+
+// "The window" below is the part of it the frame fills, from (originX, originY).
+void Renderer::DrawAt(engine::World& world, int x, int y, int windowWidth, int windowHeight) {
+    originX = x;
+    originY = y;
+    if (!scene || windowWidth <= 0 || windowHeight <= 0) return;
     engine::World::Scope scope(world);
     const engine::SceneLighting& lighting = world.Services().lighting;
     engine::Color sky = lighting.fogEnabled ? lighting.fogColor : SKY;
-    const bool multisampled = target->Begin(width, height);
+    const engine::Screen& screen = world.GetScreen();
+    RenderSettings::Size size = RenderSettings::FrameSize({screen.RenderWidth(), screen.RenderHeight()}, {windowWidth, windowHeight});
+    const RenderSettings::Size window{windowWidth, windowHeight};
+    FrameTarget* target = BeginFrame(size, window);
+    const int width = size.width, height = size.height;
     gl::Viewport(0, 0, width, height);
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(sky.r, sky.g, sky.b, 1);
@@ -44,7 +63,11 @@ void Renderer::Draw(engine::World& world, int width, int height) {
 
     scene->Draw(SceneCollector::Collect(world, width, height), lighting, width, height, *painter);
 
-    painter->Begin(width, height, false);
+    // The UI lays out in the screen's pixels; a lowered frame draws it scaled down.
+    const int uiWidth = screen.width > 0 ? screen.width : width, uiHeight = screen.height > 0 ? screen.height : height;
+    const float sx = static_cast<float>(width) / static_cast<float>(uiWidth);
+    const float sy = static_cast<float>(height) / static_cast<float>(uiHeight);
+    painter->Begin(uiWidth, uiHeight, false);
     for (const UiCommand& command : UiDrawList::Build(world)) {
         std::string_view tag = command.kind == UiCommand::KIND::IMAGE ? UiDrawList::CameraViewTag(command.sprite) : "";
         if (tag.empty()) {
@@ -53,12 +76,34 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         }
         painter->RoundRect(command.pixels, command.color, command.cornerRadius);
         painter->End();
-        DrawCameraView(world, tag, command.pixels, width, height);
-        painter->Begin(width, height, false);
+        const engine::Rect& p = command.pixels;
+        DrawCameraView(world, tag, {p.x * sx, p.y * sy, p.width * sx, p.height * sy}, width, height);
+        painter->Begin(uiWidth, uiHeight, false);
     }
     painter->End();
-    if (multisampled) target->Resolve();
+    EndFrame(target, size, window);
+    gl::Viewport(originX, originY, windowWidth, windowHeight);
     text->EndFrame();
+}
+
+FrameTarget* Renderer::BeginFrame(RenderSettings::Size& size, RenderSettings::Size window) {
+    // Stretching copies from a plain picture: a multisampled one resolves only at its own size.
+    // A frame placed away from the window's corner is copied into place from a picture too.
+    const bool copied = size != window || originX != 0 || originY != 0;
+    if (copied && !stretched->Begin(size.width, size.height, 0)) size = window;
+    if (samples > 0 && multisampled->Begin(size.width, size.height, samples)) return multisampled.get();
+    if (copied && stretched->Begin(size.width, size.height, 0)) return stretched.get();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return nullptr;
+}
+
+void Renderer::EndFrame(const FrameTarget* target, RenderSettings::Size size, RenderSettings::Size window) {
+    if (target == multisampled.get() && size != window) {
+        multisampled->CopyTo(stretched->Id(), size.width, size.height);
+        stretched->CopyTo(0, window.width, window.height, originX, originY);
+    } else if (target) {
+        target->CopyTo(0, window.width, window.height, originX, originY);
+    }
 }
 
 void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const engine::Rect& pixels, int width,
@@ -73,8 +118,8 @@ void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const 
     gl::Viewport(x, y, w, h);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
-    scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h), world.Services().lighting, w, h,
-                *painter);
+    scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h, camera->cullingMask),
+                world.Services().lighting, w, h, *painter);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, width, height);
 }

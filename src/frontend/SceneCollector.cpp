@@ -33,14 +33,16 @@ bool Visible(const engine::Color& c) { return std::isfinite(c.a) && c.a > 0.002f
 
 class Walker {
 public:
-    Walker(SceneFrame& frame, const CameraView* view) : frame(frame), view(view) {}
+    Walker(SceneFrame& frame, const CameraView* view, int cullingMask) : frame(frame), view(view), mask(cullingMask) {}
 
     void Visit(const GameObject& object, const Placement& parent) {
         if (!object.ActiveSelf()) return;
         if (object.GetComponent<engine::Canvas>()) return;  // the UI is drawn on its own
         Placement here = parent.Child(object.GetTransform());
-        for (const auto& component : object.Components())
-            if (component->Enabled()) Take(object, *component, here);
+        // The layer is the object's own: its children are looked at on theirs.
+        if (engine::Camera::MaskDraws(mask, object.layer))
+            for (const auto& component : object.Components())
+                if (component->Enabled()) Take(object, *component, here);
         for (const auto& child : object.GetTransform().Children()) Visit(*child, here);
     }
 
@@ -119,6 +121,7 @@ private:
 
     SceneFrame& frame;
     const CameraView* view;
+    int mask;
 };
 
 }  // namespace
@@ -139,14 +142,15 @@ const engine::Camera* SceneCollector::FindTaggedCamera(engine::World& world, std
 SceneFrame SceneCollector::Collect(engine::World& world, int screenWidth, int screenHeight) {
     const engine::Camera* camera = FindCamera(world);
     if (!camera) return {};
-    return Collect(world, CameraView::PoseOf(*camera), screenWidth, screenHeight);
+    return Collect(world, CameraView::PoseOf(*camera), screenWidth, screenHeight, camera->cullingMask);
 }
 
-SceneFrame SceneCollector::Collect(engine::World& world, const CameraPose& pose, int width, int height) {
+SceneFrame SceneCollector::Collect(engine::World& world, const CameraPose& pose, int width, int height,
+                                   int cullingMask) {
     SceneFrame frame;
     frame.camera = pose;
     CameraView view(pose, width, height);
-    Walker walker(frame, &view);
+    Walker walker(frame, &view, cullingMask);
     for (const auto& root : world.Roots()) walker.Visit(*root, Placement{});
     // Farthest first; the stable sort keeps scene order between equals, so a frame never flickers.
     std::stable_sort(frame.blended.begin(), frame.blended.end(),

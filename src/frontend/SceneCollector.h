@@ -73,8 +73,10 @@ public:
 
     // The scene through the game's camera.
     static SceneFrame Collect(engine::World& world, int screenWidth, int screenHeight);
-    // The scene through `pose`, on a view of `width` × `height` pixels.
-    static SceneFrame Collect(engine::World& world, const CameraPose& pose, int width, int height);
+    // The scene through `pose`, on a view of `width` × `height` pixels; only
+    // objects on the layers of `cullingMask` (a camera's) are drawn.
+    static SceneFrame Collect(engine::World& world, const CameraPose& pose, int width, int height,
+                              int cullingMask = ~0);
     // The camera the game looks through: the first active, enabled one in scene order.
     static const engine::Camera* FindCamera(engine::World& world);
     // The camera on the first active object tagged `tag`, switched on or not: such

@@ -13,13 +13,21 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr engine::PRIMITIVE PRIMITIVES[6] = {engine::PRIMITIVE::CUBE,    engine::PRIMITIVE::SPHERE,
-                                             engine::PRIMITIVE::CYLINDER, engine::PRIMITIVE::CAPSULE,
-                                             engine::PRIMITIVE::QUAD,    engine::PRIMITIVE::PLANE};
+// The mesh shader's per-instance attributes: the model matrix's four columns,
+// the normal matrix's three, the colour, the emissive flag.
+constexpr GLuint INSTANCE_MODEL = 2, INSTANCE_NORMAL = 6, INSTANCE_COLOR = 9, INSTANCE_EMISSIVE = 10;
 
-size_t MeshSlot(engine::PRIMITIVE p) {
-    size_t slot = static_cast<size_t>(p);
-    return slot < 6 ? slot : 0;
+void PointInstances(size_t first) {
+    const size_t base = first * sizeof(MeshInstance);
+    auto attribute = [base](GLuint location, GLint size, size_t offset) {
+        gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                reinterpret_cast<const void*>(base + offset));
+    };
+    for (GLuint c = 0; c < 4; c++) attribute(INSTANCE_MODEL + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; c++)
+        attribute(INSTANCE_NORMAL + c, 3, offsetof(MeshInstance, normal) + c * 3 * sizeof(float));
+    attribute(INSTANCE_COLOR, 4, offsetof(MeshInstance, color));
+    attribute(INSTANCE_EMISSIVE, 1, offsetof(MeshInstance, emissive));
 }
 
 void SetVec3(GLint location, Vec3 v) { gl::Uniform3f(location, v.x, v.y, v.z); }
@@ -34,14 +42,15 @@ bool SceneRenderer::Init(std::string& error) {
     if (!quadProgram) return false;
     const GLuint p = meshProgram.Id();
     auto at = [p](const char* name) { return gl::GetUniformLocation(p, name); };
-    mu = {at("uViewProjection"), at("uModel"),         at("uNormalMatrix"),   at("uColor"),   at("uEmissive"),
-          at("uLightDirection"), at("uLightColor"),    at("uFogOn"),          at("uFogColor"), at("uCameraPosition"),
-          at("uFogStart"),       at("uFogEnd"),        at("uFogFalloff")};
+    mu = {at("uViewProjection"), at("uLightDirection"), at("uLightColor"), at("uFogOn"),      at("uFogColor"),
+          at("uCameraPosition"), at("uFogStart"),       at("uFogEnd"),     at("uFogFalloff")};
     quadViewProjection = gl::GetUniformLocation(quadProgram.Id(), "uViewProjection");
 
-    for (engine::PRIMITIVE primitive : PRIMITIVES) {
-        MeshData data = MeshLibrary::Build(primitive);
-        GpuMesh& mesh = meshes[MeshSlot(primitive)];
+    instanceVbo = MakeBuffer();
+    for (size_t slot = 0; slot < MeshBatcher::MESH_KINDS; slot++) {
+        const MeshBatcher::Mesh& kind = MeshBatcher::Meshes()[slot];
+        MeshData data = MeshLibrary::Build(kind.primitive, kind.detail);
+        GpuMesh& mesh = meshes[slot];
         mesh.vao = MakeVertexArray();
         mesh.vertices = MakeBuffer();
         mesh.indices = MakeBuffer();
@@ -60,6 +69,12 @@ bool SceneRenderer::Init(std::string& error) {
         gl::EnableVertexAttribArray(1);
         gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                 reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo.Id());
+        for (GLuint location = INSTANCE_MODEL; location <= INSTANCE_EMISSIVE; location++) {
+            gl::EnableVertexAttribArray(location);
+            gl::VertexAttribDivisor(location, 1);
+        }
+        PointInstances(0);
     }
 
     quadVao = MakeVertexArray();
@@ -91,20 +106,17 @@ void SceneRenderer::BeginMeshes(const CameraView& view, const engine::SceneLight
     gl::Uniform1f(mu.fogFalloff, FOG_FALLOFF);
 }
 
-void SceneRenderer::DrawMesh(const MeshItem& item) {
-    const GpuMesh& mesh = meshes[MeshSlot(item.mesh)];
-    float det = item.model.Determinant3();
-    if (!(std::fabs(det) > 1e-12f)) return;  // scaled flat to nothing
+void SceneRenderer::DrawBatch(const MeshBatch& batch) {
+    if (batch.count == 0) return;
+    const GpuMesh& mesh = meshes[batch.slot];
     // Our triangles wind clockwise on screen when they face the camera; a mirroring scale flips that.
-    gl::FrontFace(det > 0 ? GL_CW : GL_CCW);
+    gl::FrontFace(batch.mirrored ? GL_CCW : GL_CW);
     if (mesh.closed) gl::Enable(GL_CULL_FACE);
     else gl::Disable(GL_CULL_FACE);
-    gl::UniformMatrix4fv(mu.model, 1, GL_FALSE, item.model.Data());
-    gl::UniformMatrix4fv(mu.normalMatrix, 1, GL_FALSE, item.model.NormalMatrix().Data());
-    gl::Uniform4f(mu.color, item.color.r, item.color.g, item.color.b, engine::Clamp01(item.color.a));
-    gl::Uniform1f(mu.emissive, item.emissive ? 1.0f : 0.0f);
     gl::BindVertexArray(mesh.vao.Id());
-    gl::DrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo.Id());
+    PointInstances(batch.first);
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
 }
 
 void SceneRenderer::BeginQuads(const CameraView& view) {
@@ -191,17 +203,27 @@ void SceneRenderer::Draw(const SceneFrame& frame, const engine::SceneLighting& l
     gl::DepthFunc(GL_LESS);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
+    batcher.Build(frame, &view);
+    const std::vector<MeshInstance>& instances = batcher.Instances();
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo.Id());
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                   instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
     BeginMeshes(view, lighting);
     current = PROGRAM::MESH;
-    for (size_t index : frame.opaque) DrawMesh(frame.meshes[index]);
+    for (const MeshBatch& batch : batcher.Opaque()) DrawBatch(batch);
     current = PROGRAM::NONE;  // the blended pass sets its own state
 
-    for (const BlendedItem& item : frame.blended) {
+    size_t run = 0;  // the next run of blended meshes
+    for (size_t i = 0; i < frame.blended.size(); i++) {
+        const BlendedItem& item = frame.blended[i];
         switch (item.kind) {
-            case BlendedItem::KIND::MESH:
+            case BlendedItem::KIND::MESH: {
                 Switch(PROGRAM::MESH, view, lighting, width, height, painter);
-                DrawMesh(frame.meshes[item.index]);
+                const MeshBatch& batch = batcher.Blended()[run++];
+                DrawBatch(batch);
+                i += batch.items - 1;  // the run's other meshes went with it
                 break;
+            }
             case BlendedItem::KIND::LINE:
                 Switch(PROGRAM::QUAD, view, lighting, width, height, painter);
                 AddLine(frame.lines[item.index], view);

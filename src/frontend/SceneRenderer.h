@@ -6,6 +6,7 @@
 #include "engine/services/Services.h"
 #include "frontend/CameraView.h"
 #include "frontend/GlObjects.h"
+#include "frontend/MeshBatcher.h"
 #include "frontend/SceneCollector.h"
 
 namespace frontend {
@@ -14,7 +15,9 @@ class UiPainter;
 
 // Draws a collected 3D frame: opaque meshes, then everything that blends from
 // back to front (transparent meshes, line strips, particles and the labels and
-// icons standing in the scene), all against the opaque depth.
+// icons standing in the scene), all against the opaque depth. Meshes go out in
+// instanced batches (see MeshBatcher), so the draw calls of a frame do not grow
+// with the number of objects.
 class SceneRenderer {
 public:
     // Fog: clear up to FOG_START from the camera, full by FOG_END, thinning with height.
@@ -41,7 +44,7 @@ private:
         float round;
     };
 
-    void DrawMesh(const MeshItem& item);
+    void DrawBatch(const MeshBatch& batch);
     void BeginMeshes(const CameraView& view, const engine::SceneLighting& lighting);
     void BeginQuads(const CameraView& view);
     void AddLine(const LineItem& line, const CameraView& view);
@@ -53,15 +56,16 @@ private:
     void Switch(PROGRAM to, const CameraView& view, const engine::SceneLighting& lighting, int width, int height,
                 UiPainter& painter);
 
-    std::array<GpuMesh, 6> meshes;
+    std::array<GpuMesh, MeshBatcher::MESH_KINDS> meshes;
     Program meshProgram, quadProgram;
+    Buffer instanceVbo;
+    MeshBatcher batcher;
     VertexArray quadVao;
     Buffer quadVbo;
     std::vector<QuadVertex> quadVertices;
     PROGRAM current = PROGRAM::NONE;
     struct MeshUniforms {
-        GLint viewProjection, model, normalMatrix, color, emissive, lightDirection, lightColor, fogOn, fogColor,
-            cameraPosition, fogStart, fogEnd, fogFalloff;
+        GLint viewProjection, lightDirection, lightColor, fogOn, fogColor, cameraPosition, fogStart, fogEnd, fogFalloff;
     } mu{};
     GLint quadViewProjection = -1;
 };

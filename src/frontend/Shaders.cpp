@@ -2,29 +2,38 @@
 
 namespace frontend {
 
-const char* const Shaders::MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// The one place the language version is named: the web build swaps in "#version 300 es".
+// The bodies keep to what GLSL ES 3.00 also has, precision included.
+const char* const Shaders::VERSION = "#version 330 core\n";
+
+const char* const Shaders::MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMatrix;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iEmissive;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out float vEmissive;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = iNormalMatrix * aNormal;
+    vColor = iColor;
+    vEmissive = iEmissive;
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Hemisphere ambient plus one directional light; fog thickens with distance and
 // thins with height, so the far field fades while the board stays clear.
-const char* const Shaders::MESH_FRAGMENT = R"(#version 330 core
+const char* const Shaders::MESH_FRAGMENT = R"(precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform float uEmissive;
+flat in vec4 vColor;
+flat in float vEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform float uFogOn;
@@ -35,9 +44,9 @@ uniform float uFogEnd;
 uniform float uFogFalloff;
 out vec4 outColor;
 void main() {
-    vec3 base = uColor.rgb;
+    vec3 base = vColor.rgb;
     vec3 color = base;
-    if (uEmissive < 0.5) {
+    if (vEmissive < 0.5) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
@@ -50,12 +59,11 @@ void main() {
         amount *= exp(-max(vWorld.y, 0.0) * uFogFalloff);
         color = mix(color, uFogColor, amount * 0.9);
     }
-    outColor = vec4(min(color, vec3(1.0)), uColor.a);
+    outColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
 )";
 
-const char* const Shaders::QUAD_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const Shaders::QUAD_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
 layout(location = 3) in float aRound;
@@ -71,7 +79,7 @@ void main() {
 }
 )";
 
-const char* const Shaders::QUAD_FRAGMENT = R"(#version 330 core
+const char* const Shaders::QUAD_FRAGMENT = R"(precision highp float;
 in vec4 vColor;
 in vec2 vCorner;
 in float vRound;
@@ -87,8 +95,7 @@ void main() {
 }
 )";
 
-const char* const Shaders::UI_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const Shaders::UI_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec2 aHalf;
 layout(location = 3) in float aRadius;
@@ -121,7 +128,7 @@ void main() {
 )";
 
 // Shapes are signed distances in pixels, so every edge gets one pixel of smoothing.
-const char* const Shaders::UI_FRAGMENT = R"(#version 330 core
+const char* const Shaders::UI_FRAGMENT = R"(precision highp float;
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in float vRadius;

@@ -2,9 +2,12 @@
 
 namespace frontend {
 
-// GLSL 3.30 sources of the renderer's three programs.
+// GLSL sources of the renderer's three programs, without their version line.
 struct Shaders {
-    // Lit flat-coloured meshes with height fog. Attributes: 0 position, 1 normal.
+    // Put before every body by MakeProgram.
+    static const char* const VERSION;
+    // Lit flat-coloured meshes with height fog, instanced. Attributes: 0 position,
+    // 1 normal; per instance 2-5 model matrix, 6-8 normal matrix, 9 colour, 10 emissive.
     static const char* const MESH_VERTEX;
     static const char* const MESH_FRAGMENT;
     // Camera-facing quads in the world: particles (round) and line strips (flat).

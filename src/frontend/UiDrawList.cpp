@@ -23,22 +23,44 @@ bool Sized(const Rect& r) {
            r.width > 0 && r.height > 0;
 }
 
-// The graphics of buttons that cannot be pressed; a button without a target tints its own image.
-void FindGreyed(const GameObject& object, std::unordered_set<const engine::Graphic*>& out) {
+// The graphic a button tints: its target, else its own image.
+const engine::Graphic* TintedBy(const engine::Button& button) {
+    if (auto target = button.targetGraphic.Lock()) return target.get();
+    return button.Owner().GetComponent<engine::Graphic>();
+}
+
+// The graphics of buttons that cannot be pressed, and of those held down.
+void FindTinted(const GameObject& object, std::unordered_set<const engine::Graphic*>& greyed,
+                std::unordered_set<const engine::Graphic*>& held) {
     if (!object.ActiveSelf()) return;
     for (const auto& c : object.Components()) {
         auto* button = dynamic_cast<const engine::Button*>(c.get());
-        if (!button || !button->Enabled() || button->interactable) continue;
-        if (auto target = button->targetGraphic.Lock()) out.insert(target.get());
-        else if (auto* own = object.GetComponent<engine::Graphic>()) out.insert(own);
+        if (!button || !button->Enabled()) continue;
+        const engine::Graphic* graphic = TintedBy(*button);
+        if (!graphic) continue;
+        if (!button->interactable) greyed.insert(graphic);
+        if (button->IsPressed()) held.insert(graphic);
     }
-    for (const auto& child : object.GetTransform().Children()) FindGreyed(*child, out);
+    for (const auto& child : object.GetTransform().Children()) FindTinted(*child, greyed, held);
+}
+
+bool IsPressedButton(const GameObject& object) {
+    const auto* button = object.GetComponent<engine::Button>();
+    return button && button->Enabled() && button->IsPressed();
+}
+
+// A held button sinks a little into the screen, its caption with it.
+Rect Pressed(const Rect& r) {
+    const float dx = r.width * (1 - UiDrawList::PRESSED_SCALE) * 0.5f;
+    const float dy = r.height * (1 - UiDrawList::PRESSED_SCALE) * 0.5f;
+    return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
 }
 
 class Builder {
 public:
     Builder(float scale, std::vector<UiCommand>& out) : scale(scale), out(out) {}
     std::unordered_set<const engine::Graphic*> greyed;
+    std::unordered_set<const engine::Graphic*> held;
 
     void Visit(const GameObject& object, const Rect& parentRect, bool isRoot) {
         if (!object.ActiveSelf()) return;
@@ -46,6 +68,7 @@ public:
         const engine::RectTransform* own = engine::RectTransform::Of(object);
         // The canvas object covers the whole canvas; the rest lay out in their parent.
         if (own && !isRoot) rect = engine::layout::Within(*own, parentRect);
+        if (own && IsPressedButton(object)) rect = Pressed(rect);
         if (own) Draw(object, rect);
         for (const auto& child : object.GetTransform().Children()) Visit(*child, rect, false);
     }
@@ -62,7 +85,8 @@ private:
     }
 
     engine::Color Tinted(const engine::Graphic& g) const {
-        return greyed.count(&g) ? UiDrawList::Disabled(g.color) : g.color;
+        engine::Color c = greyed.count(&g) ? UiDrawList::Disabled(g.color) : g.color;
+        return held.count(&g) ? UiDrawList::Held(c) : c;
     }
 
     void AddImage(const engine::Image& image, const Rect& pixels) {
@@ -115,11 +139,15 @@ engine::Color UiDrawList::Disabled(engine::Color c) {
     return {mix(c.r), mix(c.g), mix(c.b), c.a * DISABLED_TINT.a};
 }
 
+engine::Color UiDrawList::Held(engine::Color c) {
+    return {c.r * PRESSED_SHADE, c.g * PRESSED_SHADE, c.b * PRESSED_SHADE, c.a};
+}
+
 std::vector<UiCommand> UiDrawList::Build(const engine::Canvas& canvas) {
     std::vector<UiCommand> out;
     const GameObject& root = canvas.Owner();
     Builder builder(canvas.ScaleFactor(), out);
-    FindGreyed(root, builder.greyed);
+    FindTinted(root, builder.greyed, builder.held);
     Rect whole{0, 0, canvas.Size().x, canvas.Size().y};
     builder.Visit(root, whole, true);
     return out;

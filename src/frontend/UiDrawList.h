@@ -34,10 +34,12 @@ struct UiCommand {
 
 // The canvas as a flat list in draw order: depth-first through the active
 // tree, parents before children, later siblings on top. A button that cannot
-// be pressed shows its graphic greyed.
+// be pressed shows its graphic greyed; one held down is darker and a little smaller.
 class UiDrawList {
 public:
     static constexpr engine::Color DISABLED_TINT{0.6f, 0.6f, 0.6f, 1};
+    static constexpr float PRESSED_SHADE = 0.78f;  // colour factor of a held button
+    static constexpr float PRESSED_SCALE = 0.94f;  // its size, about its centre
     // An image whose sprite is "camera:TAG" shows what the camera on the object
     // tagged TAG sees, over the image's colour: the new-troop popup's turntable.
     static constexpr std::string_view CAMERA_VIEW_PREFIX = "camera:";
@@ -50,6 +52,8 @@ public:
     static engine::Rect ToPixels(const engine::Rect& canvasRect, float scaleFactor);
     // `color` as a non-interactable button shows it: darker and less saturated.
     static engine::Color Disabled(engine::Color color);
+    // `color` as a held button shows it: darker, same alpha.
+    static engine::Color Held(engine::Color color);
 };
 
 }  // namespace frontend

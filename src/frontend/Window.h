@@ -13,6 +13,7 @@ struct WindowOptions {
     // Shrinks the size (keeping its shape) when the display's usable area is smaller.
     bool fitDisplay = false;
     std::string title = "Outpost 16";
+    int antialiasing = -1;  // samples per pixel (0, 2, 4); -1 (RenderSettings::AUTO): chosen from the device
 };
 
 // The SDL window with its OpenGL 3.3 core context and the GL functions loaded.

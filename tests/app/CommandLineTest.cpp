@@ -49,14 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{{"--safe-area", "10,0,0,0,0"}, "--safe-area"},
                     Refusal{{"--safe-area", "10,-1,0,0"}, "'10,-1,0,0'"},
                     Refusal{{"--safe-area", "10,,0,0"}, "--safe-area"},
-                    Refusal{{"--safe-area", "a,b,c,d"}, "--safe-area"}));
+                    Refusal{{"--safe-area", "a,b,c,d"}, "--safe-area"},
+                    Refusal{{"--msaa", "3"}, "--msaa"},
+                    Refusal{{"--msaa", "-1"}, "--msaa"},
+                    Refusal{{"--msaa", "four"}, "'four'"}));
 
 TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     auto r = CommandLine::Parse(std::vector<std::string>{"--headless", "--help", "--bogus"});
     ASSERT_TRUE(r.exit.has_value());
     EXPECT_EQ(r.exit->code, 0);
     for (const char* option : {"--headless", "--data-dir DIR", "--seed N", "--clock ISO", "--script FILE", "--dt S",
-                               "--resolution WxH", "--safe-area T,R,B,L", "--fullscreen", "--help", "--version"})
+                               "--resolution WxH", "--safe-area T,R,B,L", "--msaa N", "--fullscreen", "--help",
+                               "--version"})
         EXPECT_NE(r.exit->text.find(option), std::string::npos) << option;
 }
 
@@ -84,18 +88,20 @@ TEST(CommandLine, DefaultsDependOnHeadless) {
         EXPECT_FALSE(r.options.clock.has_value());
         EXPECT_FALSE(r.options.dataDir.has_value());
         EXPECT_FALSE(r.options.script.has_value());
+        EXPECT_FALSE(r.options.msaa.has_value());
     }
 }
 
 TEST(CommandLine, ScenarioCommandLineParsesEveryValue) {
     const char* argv[] = {"outpost16", "--headless", "--data-dir", "/tmp/w/data",
                           "--seed", "18446744073709551615", "--clock", "2026-03-01T12:00:00.250+01:00",
-                          "--script", "-", "--dt=0.5", "--fullscreen"};
+                          "--script", "-", "--dt=0.5", "--fullscreen", "--msaa", "2"};
     auto r = CommandLine::Parse(static_cast<int>(std::size(argv)), argv);
     ASSERT_FALSE(r.exit.has_value()) << r.exit->text;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.msaa, 2);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/w/data"));
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.script, "-");

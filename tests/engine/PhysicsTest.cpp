@@ -484,6 +484,17 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
         c->isTrigger = pick(7) == 0;
         objects.push_back(o);
     }
+    // A file of zombies as a spawner sends them, packed far tighter than the grid's cells.
+    for (int i = 0; i < 90; i++) {
+        auto o = world.CreateObject("file" + std::to_string(i));
+        o->GetTransform().SetPosition({-8, 0, -80 + 0.7f * static_cast<float>(i)});
+        o->layer = 8;
+        auto c = o->AddComponent<CapsuleCollider>();
+        c->radius = 0.45f + 0.01f * static_cast<float>(i % 7);
+        c->height = 2.6f + 0.1f * static_cast<float>(i % 5);
+        c->center = {0, 1.3f, 0};
+        objects.push_back(o);
+    }
     Box("ground", {0, -0.5f, -40}, {200, 1, 200});  // far larger than a cell
     Box("wall", {0, 5, -120}, {60, 10, 1});
 
@@ -497,6 +508,8 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
             bool triggers = pick(2) == 0;
             auto grid = physics->OverlapSphere(center, radius, mask, triggers);
             ASSERT_EQ(grid, physics->OverlapSphereScan(center, radius, mask, triggers)) << "query " << q;
+            ASSERT_EQ(physics->OverlapSphereFirst(center, radius, mask, triggers), grid.empty() ? nullptr : grid.front())
+                << "query " << q;
             found += static_cast<int>(grid.size());
 
             Vec3 direction = Vec3{uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)}.Normalized();

@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -291,10 +294,26 @@ TEST(PreferenceStoreHostileTest, DamagedFilesAreSetAsideAndNeverCrash) {
     }
 }
 
+TEST(PreferenceStoreHostileTest, KeptCorpusFilesLoadWithoutAnError) {
+    const fs::path kept = fs::path(OUTPOST_TEST_DATA) / "hostile_stores" / "kept";
+    ASSERT_TRUE(fs::is_directory(kept)) << kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        PrefsTestFolder dir;
+        WriteTextFile(dir.Path() / "prefs.json", ReadTextFile(entry.path()));
+        Log::Clear();
+        PreferenceStore store(dir.Path());
+        EXPECT_EQ(Log::ErrorCount(), 0) << Complaints();
+        EXPECT_TRUE(store.HasKey("_data"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.damaged"));
+    }
+}
+
 TEST(PreferenceStoreHostileTest, EveryCorpusFileIsRefused) {
     const fs::path corpus = fs::path(OUTPOST_TEST_DATA) / "hostile_stores";
     ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;  // kept/: files that load, see below
         for (bool withBackup : {false, true}) {
             SCOPED_TRACE(entry.path().filename().string() + (withBackup ? ", with backup" : ", no backup"));
             PrefsTestFolder dir;
@@ -320,6 +339,8 @@ TEST(PreferenceStoreHostileTest, WrongTypedEntriesAreSkippedAndTheRestLoads) {
          {{"k", "5"}, {"s", "ok"}}},
         {"number among strings", R"("strings":{"n":5,"s":"ok"})", {{"s", "ok"}}},
         {"key in both sections", R"("ints":{"k":1},"strings":{"k":"x","s":"y"})", {{"k", "1"}, {"s", "y"}}},
+        {"beyond double range", R"("ints":{"big":1e400,"neg":-1e400,"k":4},"strings":{"s":"1e400"})",
+         {{"k", "4"}, {"s", "1e400"}}},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +353,167 @@ TEST(PreferenceStoreHostileTest, WrongTypedEntriesAreSkippedAndTheRestLoads) {
         EXPECT_TRUE(Logged(LogLevel::WARNING));
         EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.damaged"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// -------- one flush per action --------
+
+TEST_F(PreferenceStoreTest, AGroupHoldsItsFlushesBackAndWritesOnceAtItsEnd) {
+    PreferenceStore store(folder.Path());
+    const auto onDisk = [this] { return PreferenceStore(folder.Path()).GetInt("money", -1); };
+    {
+        engine::FlushGroup outer(store);
+        store.SetInt("money", 10);
+        EXPECT_TRUE(store.Flush());
+        {
+            engine::FlushGroup inner(store);
+            store.SetInt("board", 3);
+            store.Flush();
+        }
+        EXPECT_EQ(onDisk(), -1) << "an inner group's end must not flush";
+        store.SetInt("money", 20);
+    }
+    EXPECT_EQ(onDisk(), 20);
+    PreferenceStore reopened(folder.Path());
+    EXPECT_EQ(reopened.GetInt("board"), 3);
+    {
+        engine::FlushGroup quiet(store);
+        store.SetInt("money", 30);  // set but never flushed: the group has nothing to write
+    }
+    EXPECT_EQ(onDisk(), 20);
+}
+
+// -------- saves that fail, and the leftovers that make them fail --------
+
+struct Obstacle {
+    const char* name;
+    const char* at;  // file name inside the data folder
+    bool (*make)(const fs::path&);
+};
+
+bool MakeFolder(const fs::path& p) { return fs::create_directories(p / "inside"); }
+bool ReplaceByFolder(const fs::path& p) { return fs::remove(p) && MakeFolder(p); }
+bool MakeFifo(const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }
+bool MakeDanglingLink(const fs::path& p) { return ::symlink("/nonexistent/outpost16", p.c_str()) == 0; }
+
+TEST_F(PreferenceStoreTest, ALeftoverInTheWayIsMovedAsideAndTheSaveGoesThrough) {
+    const Obstacle obstacles[] = {
+        {"folder at the temp name", "prefs.json.tmp", MakeFolder},
+        {"folder at the backup name", "prefs.json.bak", MakeFolder},
+        {"folder at the backup's temp name", "prefs.json.bak.tmp", MakeFolder},
+        {"folder at the main name, made while running", "prefs.json", ReplaceByFolder},
+        {"FIFO at the temp name", "prefs.json.tmp", MakeFifo},
+        {"link at the temp name", "prefs.json.tmp", MakeDanglingLink},
+    };
+    for (const Obstacle& o : obstacles) {
+        SCOPED_TRACE(o.name);
+        PrefsTestFolder dir;
+        PreferenceStore store(dir.Path());
+        store.SetInt("v", 1);
+        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(o.make(dir.Path() / o.at));
+        Log::Clear();
+        store.SetInt("v", 2);
+        EXPECT_TRUE(store.Flush()) << Complaints();
+        EXPECT_FALSE(store.FlushFailing());
+        EXPECT_EQ(PreferenceStore(dir.Path()).GetInt("v"), 2);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.Path() / (std::string(o.at) + ".aside"))));
+        store.SetInt("v", 3);
+        EXPECT_TRUE(store.Flush()) << "and the save after it";
+    }
+}
+
+TEST_F(PreferenceStoreTest, ABackupThatCannotBeWrittenDoesNotStopTheMainWrite) {
+    PreferenceStore store(folder.Path());
+    store.SetInt("v", 1);
+    ASSERT_TRUE(store.Flush());
+    // Both the backup's name and its aside name are taken by folders that cannot go.
+    ASSERT_TRUE(MakeFolder(File(".bak")));
+    ASSERT_TRUE(MakeFolder(File(".bak.aside")));
+    Log::Clear();
+    store.SetInt("v", 2);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(Logged(LogLevel::WARNING));
+    EXPECT_EQ(PreferenceStore(folder.Path()).GetInt("v"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AFailingSaveIsReportedOnceNamesTheFileAndIsRetried) {
+    const fs::path blocked = folder.Path() / "data";
+    WriteTextFile(blocked, "a file where the folder should be");
+    PreferenceStore store(blocked);
+    Log::Clear();
+    for (int i = 0; i < 3; i++) {
+        store.SetInt("v", i);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.FlushFailing());
+        EXPECT_NE(store.FlushError().find(blocked.string()), std::string::npos) << store.FlushError();
+    }
+    EXPECT_EQ(Log::ErrorCount(), 1) << "one line for a disk that keeps refusing";
+    fs::remove(blocked);
+    store.SetInt("v", 9);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.FlushFailing());
+    EXPECT_EQ(store.FlushError(), "");
+    EXPECT_EQ(PreferenceStore(blocked).GetInt("v"), 9);
+}
+
+// A small tmpfs of our own, for a disk that fills up or turns read-only. Needs the right
+// to mount (root in a container that allows it); elsewhere the test is skipped.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& at, const char* size) : path(at) {
+        fs::create_directories(path);
+        const std::string command = std::string("mount -t tmpfs -o size=") + size + " tmpfs '" + path.string() + "' 2>/dev/null";
+        mounted = ::geteuid() == 0 && std::system(command.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) std::system(("umount '" + path.string() + "' 2>/dev/null").c_str());
+    }
+    bool Mounted() const { return mounted; }
+    bool MakeReadOnly() const { return std::system(("mount -o remount,ro '" + path.string() + "' 2>/dev/null").c_str()) == 0; }
+    bool MakeWritable() const { return std::system(("mount -o remount,rw '" + path.string() + "' 2>/dev/null").c_str()) == 0; }
+
+private:
+    fs::path path;
+    bool mounted = false;
+};
+
+TEST_F(PreferenceStoreTest, AFullOrReadOnlyDiskKeepsTheLastGoodFileAndSavingResumesAfter) {
+    SmallDisk disk(folder.Path() / "disk", "256k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const fs::path data = folder.Path() / "disk" / "outpost16";
+    PreferenceStore store(data);
+    store.SetInt("v", 1);
+    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.Flush());  // now with a backup
+
+    // Full: a filler takes every free block.
+    {
+        std::ofstream filler(folder.Path() / "disk" / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    store.SetInt("v", 2);
+    store.SetString("pad", std::string(64 * 1024, 'p'));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.FlushFailing());
+    EXPECT_EQ(PreferenceStore(data).GetInt("v"), 1) << "the old file stays whole";
+    fs::remove(folder.Path() / "disk" / "filler");
+    EXPECT_TRUE(store.Flush()) << "retried at the next save";
+    EXPECT_EQ(PreferenceStore(data).GetInt("v"), 2);
+
+    // Read-only.
+    ASSERT_TRUE(disk.MakeReadOnly());
+    store.SetInt("v", 3);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_NE(store.FlushError().find(data.string()), std::string::npos) << store.FlushError();
+    ASSERT_TRUE(disk.MakeWritable());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore(data).GetInt("v"), 3);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -248,6 +250,46 @@ TEST_F(EventLogTest, AFolderThatCannotBeWrittenKeepsEventsInMemory) {
     std::string logText = LogText();
     EXPECT_NE(logText.find("events: cannot open"), std::string::npos) << logText;
     EXPECT_EQ(logText.find("cannot open", logText.find("cannot open") + 1), std::string::npos) << "reported once";
+}
+
+TEST_F(EventLogTest, AFifoAtTheNameIsRefusedWithoutHanging) {
+    Log::TakeSince();
+    PrefsTestFolder dir;
+    ASSERT_EQ(::mkfifo((dir.Path() / EventLog::FILE_NAME).c_str(), 0644), 0);
+    EventLog fifo(dir.Path(), [] { return At(); });
+    fifo.Send({"analytics", "level_start", {}});  // hung for good before
+    EXPECT_EQ(fifo.TakeLines(), (Lines{"analytics level_start"}));
+    EXPECT_NE(LogText().find("events: cannot open"), std::string::npos);
+}
+
+TEST_F(EventLogTest, ATornLastLineIsEndedBeforeTheNextEvent) {
+    WriteTextFile(File(), "{\"time\":\"2026-03-01T11:59:59.000Z\",\"serv");  // a full disk cut it here
+    log.Send({"analytics", "level_start", {{"level", "1"}}});
+    log.Send({"analytics", "level_end", {{"level", "1"}}});
+    const Lines lines = FileLines(File());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "{\"time\":\"2026-03-01T11:59:59.000Z\",\"serv");
+    EXPECT_EQ(lines[1].rfind("{\"time\"", 0), 0u) << "the event starts a line of its own: " << lines[1];
+    EXPECT_NE(lines[2].find("level_end"), std::string::npos);
+}
+
+TEST_F(EventLogTest, TheFileRotatesAtItsLimitKeepingOneOldFile) {
+    const std::string big(1000, 'x');
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; i++) {  // about 3 MiB of events
+        log.Send({"analytics", "button_click", {{"button_name", big}}});
+        largest = std::max(largest, std::filesystem::file_size(File()));
+    }
+    std::filesystem::path old = File();
+    old += EventLog::OLD_SUFFIX;
+    EXPECT_LE(largest, EventLog::MAX_FILE_BYTES);
+    EXPECT_TRUE(std::filesystem::exists(old));
+    EXPECT_LE(std::filesystem::file_size(old), EventLog::MAX_FILE_BYTES);
+    EXPECT_GT(std::filesystem::file_size(old), EventLog::MAX_FILE_BYTES - 2 * big.size());
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2) << "the current file and one old one";
+    for (const std::string& line : FileLines(File())) EXPECT_EQ(line.back(), '}') << "whole lines only";
 }
 
 // ---- configuration ----

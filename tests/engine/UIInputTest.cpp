@@ -133,6 +133,56 @@ TEST_F(UIInputTest, NoClickWhenTheTapCannotReachTheButton) {
     }
 }
 
+// The pressed look follows the finger: on while held over the button, off when
+// it slides away or lifts, and never on a button a tap cannot reach.
+TEST_F(UIInputTest, AButtonLooksPressedOnlyWhileHeldOverIt) {
+    Pointer(PE::DOWN, onButton);
+    EXPECT_TRUE(button->IsPressed());
+    Pointer(PE::MOVE, offButton);
+    EXPECT_FALSE(button->IsPressed()) << "slid off";
+    Pointer(PE::MOVE, onButton);
+    EXPECT_TRUE(button->IsPressed()) << "back over it";
+    Pointer(PE::UP, onButton);
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(clicks, 1);
+
+    button->interactable = false;
+    Pointer(PE::DOWN, onButton);
+    EXPECT_FALSE(button->IsPressed()) << "a disabled button with nothing to say does not move";
+    Pointer(PE::UP, onButton);
+
+    button->interactable = true;
+    Pointer(PE::DOWN, onButton);
+    button->Owner().SetActive(false);
+    EXPECT_FALSE(button->IsPressed()) << "hidden while held";
+    button->Owner().SetActive(true);
+    Pointer(PE::UP, offButton);
+    EXPECT_FALSE(button->IsPressed());
+}
+
+// A locked button answers a tap through its locked listeners, never its click listeners.
+TEST_F(UIInputTest, ALockedButtonRunsItsLockedListenersOnly) {
+    int lockedTaps = 0;
+    button->AddLockedListener([&lockedTaps] { lockedTaps++; });
+    Tap(onButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(lockedTaps, 0) << "an interactable button clicks";
+
+    button->interactable = false;
+    Pointer(PE::DOWN, onButton);
+    EXPECT_TRUE(button->IsPressed()) << "a locked button with a note reacts to the finger";
+    Pointer(PE::UP, onButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(lockedTaps, 1);
+
+    Pointer(PE::DOWN, onButton);
+    Pointer(PE::UP, offButton);
+    EXPECT_EQ(lockedTaps, 1) << "released elsewhere";
+    button->Owner().SetActive(false);
+    Tap(onButton);
+    EXPECT_EQ(lockedTaps, 1) << "hidden";
+}
+
 TEST_F(UIInputTest, TopmostRaycastTargetTakesTheTap) {
     struct Case {
         std::string name;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/Mat4.h"
@@ -30,11 +32,19 @@ const std::vector<ShapeCase> SHAPES = {
     {"plane", PRIMITIVE::PLANE, {-5, 0, -5}, {5, 0, 5}, false},
 };
 
+// Every shape at both levels of detail.
+std::vector<std::pair<ShapeCase, MeshLibrary::DETAIL>> Details() {
+    std::vector<std::pair<ShapeCase, MeshLibrary::DETAIL>> all;
+    for (const auto& c : SHAPES)
+        for (auto detail : {MeshLibrary::DETAIL::FULL, MeshLibrary::DETAIL::COARSE}) all.push_back({c, detail});
+    return all;
+}
+
 // A part's scale is its extent, so every mesh must fill exactly its box.
 TEST(MeshLibrary, EachPrimitiveFillsItsUnitBox) {
-    for (const auto& c : SHAPES) {
-        SCOPED_TRACE(c.name);
-        MeshData mesh = MeshLibrary::Build(c.primitive);
+    for (const auto& [c, detail] : Details()) {
+        SCOPED_TRACE(std::string(c.name) + (detail == MeshLibrary::DETAIL::COARSE ? " coarse" : ""));
+        MeshData mesh = MeshLibrary::Build(c.primitive, detail);
         ASSERT_FALSE(mesh.vertices.empty());
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         for (const auto& v : mesh.vertices) {
@@ -53,9 +63,9 @@ TEST(MeshLibrary, EachPrimitiveFillsItsUnitBox) {
 
 // Back faces are culled, so a triangle wound the wrong way is a hole in the model.
 TEST(MeshLibrary, TrianglesWindOutwardWithUnitNormals) {
-    for (const auto& c : SHAPES) {
-        SCOPED_TRACE(c.name);
-        MeshData mesh = MeshLibrary::Build(c.primitive);
+    for (const auto& [c, detail] : Details()) {
+        SCOPED_TRACE(std::string(c.name) + (detail == MeshLibrary::DETAIL::COARSE ? " coarse" : ""));
+        MeshData mesh = MeshLibrary::Build(c.primitive, detail);
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         ASSERT_GE(mesh.indices.size(), 6u);
         for (const auto& v : mesh.vertices) EXPECT_NEAR(v.normal.Length(), 1, 1e-4f);

@@ -127,4 +127,32 @@ TEST_F(SceneCollectorTest, LabelsAndIconsOutsideTheCanvasBecomeBillboards) {
     EXPECT_TRUE(frame.meshes.empty()) << "nothing under the canvas is drawn in 3D";
 }
 
+// A camera draws the objects on its mask's layers only, each object judged by its
+// own layer: a preview camera sees its rig and nothing of the stage around it.
+TEST_F(SceneCollectorTest, ACameraDrawsOnlyTheLayersOfItsMask) {
+    constexpr int PREVIEW = 9;
+    const Color stage{1, 0, 0, 1}, model{0, 1, 0, 1}, stageUnderRig{0, 0, 1, 1};
+    AddMesh("ground", {}, stage);
+    MeshRenderer& rig = AddMesh("rig", {}, model);
+    rig.Owner().layer = PREVIEW;
+    AddMesh("stray part", {}, stageUnderRig, &rig.Owner());
+    MeshRenderer& part = AddMesh("part", {}, model, &rig.Owner());
+    part.Owner().layer = PREVIEW;
+    auto colours = [](const SceneFrame& frame) {
+        std::vector<Color> out;
+        for (const auto& mesh : frame.meshes) out.push_back(mesh.color);
+        return out;
+    };
+    auto* camera = world.FindObjectByName("Main Camera")->GetComponent<Camera>();
+
+    EXPECT_EQ(colours(Collect()), (std::vector<Color>{stage, model, stageUnderRig, model})) << "every layer by default";
+    camera->cullingMask = 1 << PREVIEW;
+    EXPECT_EQ(colours(Collect()), (std::vector<Color>{model, model}));
+    camera->cullingMask = ~(1 << PREVIEW);
+    EXPECT_EQ(colours(Collect()), (std::vector<Color>{stage, stageUnderRig}));
+    frontend::CameraPose pose = frontend::CameraView::PoseOf(*camera);
+    EXPECT_EQ(colours(SceneCollector::Collect(world, pose, 300, 340, 1 << PREVIEW)), (std::vector<Color>{model, model}))
+        << "a camera's picture in the UI takes the same mask";
+}
+
 }  // namespace

@@ -125,6 +125,32 @@ TEST(UiDrawList, ButtonsThatCannotBePressedAreGreyed) {
     EXPECT_EQ(list[2].color, text->color) << "only the target graphic is tinted";
 }
 
+// A held button is drawn darker and a little smaller about its centre, its
+// caption with it; a released one is drawn as it is.
+TEST(UiDrawList, AHeldButtonIsDarkerAndSmaller) {
+    UiWorld ui(1080, 1920);
+    const Color green{0.27f, 0.72f, 0.36f, 1};
+    GameObject& held = ui.Add("held", nullptr, {0.5f, 0.5f}, {0, 0}, {300, 100}, green);
+    auto caption = ui.world.CreateObject("Text", &held);
+    caption->AddComponent<RectTransform>()->Stretch();
+    caption->AddComponent<Label>()->text = "GO";
+    auto button = held.AddComponent<Button>();
+
+    auto released = ui.Build();
+    ASSERT_EQ(released.size(), 2u);
+    ExpectRect(released[0].pixels, {390, 910, 300, 100});
+    EXPECT_EQ(released[0].color, green);
+
+    button->SetPressed(true);
+    auto pressed = ui.Build();
+    ASSERT_EQ(pressed.size(), 2u);
+    const float w = 300 * UiDrawList::PRESSED_SCALE, h = 100 * UiDrawList::PRESSED_SCALE;
+    ExpectRect(pressed[0].pixels, {540 - w / 2, 960 - h / 2, w, h});
+    ExpectRect(pressed[1].pixels, pressed[0].pixels);
+    EXPECT_LT(pressed[0].color.g, green.g);
+    EXPECT_EQ(pressed[0].color.a, green.a);
+}
+
 TEST(UiDrawList, ImagesCarryTheirFillCornersAndSprite) {
     UiWorld ui(540, 960);
     GameObject& bar = ui.Add("bar", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 40});

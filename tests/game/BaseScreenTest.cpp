@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FigureCase{"half the cap", 1, 0, 3000, "15K/30K", "<sprite=19> 15K", 0.5f, true},
                       FigureCase{"held at the cap", 1, 0, 100000, "30K/30K", "<sprite=19> 30K", 1, true},
                       FigureCase{"two buildings", 1, 2, 100, "3.5K/85K", "<sprite=19> 3.5K", 3500.0f / 85000, true},
-                      FigureCase{"a clock set back", 1, 0, -100, "-500/30K", "<sprite=19> -500", 0, true}));
+                      FigureCase{"a clock set back", 1, 0, -100, "0/30K", "<sprite=19> 0", 0, true}));
 
 TEST_F(BaseScreenTest, AClaimPaysTheEarningsAndEmptiesThem) {
     gm->SetUpgradeBarrack(1);
@@ -329,16 +329,30 @@ TEST_F(BaseScreenTest, TheDoubledClaimPaysTwiceAtOnce) {
     EXPECT_EQ(sent.back(), "analytics rv_claim_base coin=1000");
 }
 
-TEST_F(BaseScreenTest, TheDoubledClaimFollowsTheVideoReadiness) {
+// It pays without a video, so the ad state has no say in it.
+TEST_F(BaseScreenTest, TheDoubledClaimIsOfferedWhateverTheAdState) {
     gm->SetUpgradeBarrack(1);
-    OpenAfterTutorial();
-    world->GetTime().timeScale = 0;
     video->SetMode(engine::LocalRewardedVideo::MODE::NOT_READY);
-    Steps(1);
-    EXPECT_FALSE(base->claimAds->interactable);
+    OpenAfterTutorial();
+    EXPECT_TRUE(base->claimAds->interactable) << "on opening";
+    StepFor(2);  // payout ticks refresh the panel
+    EXPECT_TRUE(base->claimAds->interactable) << "after a payout";
     video->SetMode(engine::LocalRewardedVideo::MODE::READY);
     Steps(1);
     EXPECT_TRUE(base->claimAds->interactable);
+}
+
+// The badges must not wait for the base to be opened: each payout tick judges them.
+TEST_F(BaseScreenTest, TheMenusBaseBadgesLightOnAPayoutTickWithTheBaseNeverOpened) {
+    gm->SetLevel(17);
+    gm->SetUpgradeBarrack(1);  // 5 a tick; the first recruit costs 200
+    gm->SetIdleTime(38);
+    Enter(UISTATE::MENU);
+    ASSERT_FALSE(ui->uiMenu->notif->ActiveSelf());
+    StepFor(3);
+    ASSERT_GE(gm->TotalEarning(), 200);
+    EXPECT_TRUE(Shown(ui->uiMenu->notif));
+    EXPECT_TRUE(ui->uiMenuHorde->notif->ActiveSelf());
 }
 
 TEST_F(BaseScreenTest, TheMenusLightTheBaseBadgeOnceTheEarningsPayARecruit) {

@@ -10,6 +10,7 @@
 #include "content/combat/ProjectileTemplates.h"
 #include "content/combat/WeaponValues.h"
 #include "content/stages/StageLayout.h"
+#include "content/ui/GameplayTemplate.h"
 #include "content/stages/StageTemplates.h"
 #include "content/units/PreviewModels.h"
 #include "content/units/TroopCatalogue.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
@@ -31,8 +33,10 @@
 #include "game/combat/Flamethrower.h"
 #include "game/combat/GunWeapon.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/RoundRules.h"
 #include "game/combat/Spawnner.h"
 #include "game/core/Const.h"
+#include "game/core/GameManager.h"
 #include "game/ui/UIRecycle.h"
 
 namespace content {
@@ -406,6 +410,36 @@ TEST_F(ContentStageTest, ZombieAndBossTemplatesAreInactiveEnemiesWalkingTowardTh
     });
 }
 
+// The walk keeps each zombie's body once found: every clone must still sway its own,
+// and a body put in place of the first is found again.
+TEST_F(ContentStageTest, EveryZombieCloneWalksItsOwnBody) {
+    auto root = Template(StagePath(1));
+    ASSERT_NE(root, nullptr);
+    auto& zombies = root->GetComponent<game::LevelController>()->Zombies;
+    ASSERT_FALSE(zombies.empty());
+    auto first = world.Instantiate(*zombies[0].Get());
+    auto second = world.Instantiate(*zombies[0].Get());
+    auto bodyOf = [](GameObject& z) { return z.GetTransform().Find("Body"); };
+    const engine::Quat still = bodyOf(*zombies[0].Get())->GetTransform().LocalRotation();
+    auto swaying = [&](GameObject& body) {
+        const engine::Quat q = body.GetTransform().LocalRotation();
+        return q.x != still.x || q.y != still.y || q.z != still.z || q.w != still.w;
+    };
+    for (int i = 0; i < 20; i++) world.Step(1.0 / 60);
+    EXPECT_TRUE(swaying(*bodyOf(*first)));
+    EXPECT_TRUE(swaying(*bodyOf(*second)));
+    EXPECT_FALSE(swaying(*bodyOf(*zombies[0].Get())));  // the template stands still
+
+    // A new body in place of the old one takes up the walk.
+    GameObject* old = bodyOf(*first);
+    auto fresh = world.CreateObject("Body");
+    fresh->GetTransform().SetParent(first.get(), false);
+    world.Destroy(*old);
+    for (int i = 0; i < 20; i++) world.Step(1.0 / 60);
+    ASSERT_EQ(bodyOf(*first), fresh.get());
+    EXPECT_TRUE(swaying(*fresh));
+}
+
 TEST_F(ContentStageTest, SpawnersStandAtTheFarEndAndServeTheirStage) {
     ForEachStage([](int, GameObject& root, game::LevelController& c) {
         ASSERT_GE(c.spawnner.size(), 3u);
@@ -501,6 +535,34 @@ TEST_F(ContentStageTest, BoardCameraRayReachesEveryTileThroughItsTroopAndTheSell
     }
 }
 
+// From the first frame of a round the player sees the zombies come in: at the
+// round camera's pose each spawner, with a zombie's height above it, lies below
+// the HUD row, and the pad with its troops and the tower stay above the bottom.
+TEST_F(ContentStageTest, RoundCameraSeesTheSpawnLineBelowTheHudAndThePadOnScreen) {
+    constexpr engine::Vec2 SCREEN{1080, 1920};
+    constexpr float ZOMBIE_TOP = 4;  // the tallest plain zombie with its health bar
+    auto cameraObject = world.CreateObject("Round Camera");
+    cameraObject->GetTransform().SetPosition(game::RoundRules::ROUND_CAMERA_POSITION);
+    cameraObject->GetTransform().SetEulerAngles(game::RoundRules::ROUND_CAMERA_EULER);
+    auto camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = game::GameManager::CalcVertivalFOV(game::GameManager().height, SCREEN.x / SCREEN.y);
+    auto screenY = [&](Vec3 p) {
+        auto at = camera->WorldToScreenPoint(p, SCREEN);
+        EXPECT_TRUE(at && at->x >= 0 && at->x <= SCREEN.x) << p.x << "," << p.y << "," << p.z;
+        return at ? at->y : -1.0f;
+    };
+    const float hudBottom = SCREEN.y - GameplayTemplate::HUD_BOTTOM;
+    ForEachStage([&](int, GameObject&, game::LevelController& c) {
+        for (auto& s : c.spawnner) {
+            const Vec3 p = s->Owner().GetTransform().Position();
+            EXPECT_LT(screenY(p + Vec3{0, ZOMBIE_TOP, 0}), hudBottom) << s->Owner().name;
+        }
+        for (game::Tile* tile : c.pad->GetComponentsInChildren<game::Tile>(true))
+            EXPECT_GT(screenY(tile->Owner().GetTransform().Position()), 0) << tile->Owner().name;
+        EXPECT_GT(screenY(c.playerTower->GetTransform().Position()), 0);
+    });
+}
+
 // A zombie walks straight ahead from its spawner; it must cross the finish zone.
 TEST_F(ContentStageTest, EverySpawnersLaneCrossesTheFinishZone) {
     for (int stage = 1; stage <= StageLayout::STAGE_COUNT; stage++) {
@@ -585,6 +647,49 @@ TEST_F(ContentTest, PreviewRigListsEachModelAtItsTypeAndTierAndShowsOne) {
     preview->SetTroop(2, 3);
     for (size_t i = 0; i < preview->skins.size(); i++) EXPECT_EQ(preview->skins[i]->ActiveSelf(), i == 12) << i;
     EXPECT_EQ(rig->GetComponentsInChildren<engine::Collider>(true).size(), 0u);
+}
+
+// Each model, swayed to either side, stays inside both pictures that show the
+// rig: the recruit screen's portrait box and the new-troop popup's wide one.
+TEST_F(ContentTest, PreviewCameraFramesEveryModelThroughItsSway) {
+    auto rig = PreviewModels::Build(world);
+    auto* preview = rig->GetComponent<game::TroopPreview>();
+    GameObject* turntable = rig->GetTransform().Find("Turntable");
+    GameObject* cameraObject = rig->GetTransform().Find("PreviewCamera");
+    ASSERT_TRUE(preview && turntable && cameraObject);
+    const auto* camera = cameraObject->GetComponent<engine::Camera>();
+    const std::vector<engine::Vec2> pictures = {{300, 340}, {540, 400}};
+    for (int type = 0; type < 6; type++)
+        for (int tier = 1; tier <= 5; tier++) {
+            preview->SetTroop(type, tier);
+            GameObject& skin = *preview->skins[static_cast<size_t>(type * 5 + tier - 1)];
+            for (float t : {0.0f, 0.25f, 0.5f, 0.75f}) {
+                turntable->GetTransform().SetLocalEulerAngles({0, PreviewModels::SwayAngle(t), 0});
+                for (auto* mesh : skin.GetComponentsInChildren<engine::MeshRenderer>(false))
+                    for (float x : {-0.5f, 0.5f})
+                        for (float y : {-0.5f, 0.5f})
+                            for (float z : {-0.5f, 0.5f})
+                                for (engine::Vec2 size : pictures) {
+                                    auto at = camera->WorldToScreenPoint(
+                                        mesh->Owner().GetTransform().TransformPoint({x, y, z}), size);
+                                    ASSERT_TRUE(at.has_value());
+                                    EXPECT_TRUE(at->x >= 0 && at->x <= size.x && at->y >= 0 && at->y <= size.y)
+                                        << skin.name << " " << mesh->Owner().name << " at sway " << t << " in "
+                                        << size.x << "x" << size.y;
+                                }
+            }
+        }
+}
+
+// The rig is the preview camera's alone, and the game camera never draws it.
+TEST_F(ContentTest, PreviewRigLiesOnTheLayerOnlyItsCameraDraws) {
+    auto rig = PreviewModels::Build(world);
+    const int layer = engine::LayerMask::NameToLayer(PreviewModels::LAYER);
+    ASSERT_GE(layer, 0);
+    Visit(*rig, [&](const GameObject& o) { EXPECT_EQ(o.layer, layer) << o.name; });
+    const auto* camera = rig->GetTransform().Find("PreviewCamera")->GetComponent<engine::Camera>();
+    EXPECT_TRUE(engine::Camera::MaskDraws(camera->cullingMask, layer));
+    EXPECT_FALSE(engine::Camera::MaskDraws(camera->cullingMask, 0)) << "the stage's default layer";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/RoundWorld.h"
+#include "game/core/PendingReward.h"
+#include "game/core/UserData.h"
 
 namespace game::test {
 namespace {
@@ -74,6 +77,31 @@ TEST_F(FinishSequenceTest, WinScreenAfterThreeAndAHalfSecondsThenTheLevelRises) 
     EXPECT_EQ(gm->TempLevel(), 2);
     EXPECT_EQ(Stage().maxSpawn, 52);
     EXPECT_FALSE(Stage().isBoss);
+}
+
+// The level rise and the reward owed reach the disk in one write; a hand-edited level near
+// the int maximum wraps neither the reward nor the level.
+TEST_F(FinishSequenceTest, TheLevelRisesWithTheRewardOwedAndNothingWraps) {
+    const struct {
+        int level;
+        int rewardAtLeast, levelAfter;
+    } cases[] = {
+        {14, 200, 15},
+        {2147483640, 2147483647, 2147483641},  // a multiple of 15: the bonus alone is past the range
+        {2147483647, 200, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Win(c.level);
+        EXPECT_GE(gm->TempMoney(), c.rewardAtLeast);
+        Seconds(4.1);
+        EXPECT_EQ(gm->Level(), c.levelAfter);
+        engine::PreferenceStore disk(world.Prefs().Folder());
+        EXPECT_EQ(UserData::Load(disk).level, c.levelAfter);
+        EXPECT_EQ(disk.GetInt(PendingReward::KEY, -1), gm->TempMoney()) << "owed with the level";
+        PendingReward::Pay(*gm, gm->TempMoney());  // as the coins would
+        EXPECT_FALSE(engine::PreferenceStore(world.Prefs().Folder()).HasKey(PendingReward::KEY));
+    }
 }
 
 TEST_F(FinishSequenceTest, TheWaitsRunOnGameTime) {

@@ -162,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Skins, UpgradeSnapshotTest,
                                            SnapshotCase{1, 5, 6, 7, 26, 25, 11},
                                            SnapshotCase{2, 8, 9, 10, 26, 25, 11},
                                            SnapshotCase{3, 11, 12, 13, 16, 25, 21},
-                                           SnapshotCase{4, 0, 0, 0, 0, 0, 0},
-                                           SnapshotCase{-1, 0, 0, 0, 0, 0, 0}));
+                                           // A saved commander outside 0..3 is clamped as it loads.
+                                           SnapshotCase{4, 11, 12, 13, 16, 25, 21},
+                                           SnapshotCase{-1, 2, 3, 4, 26, 25, 11}));
 
 struct TutorialCase {
     int barrack, commando, armory;
@@ -447,12 +448,13 @@ INSTANTIATE_TEST_SUITE_P(
         SETS("upgradeDamageAgent", UpgradeDamageAgent, 112), SETS("upgradeReloadAgent", UpgradeReloadAgent, 113),
         SETS("upgradeBulletAgent", UpgradeBulletAgent, 114), SETS("upgradeDamageVIP", UpgradeDamageVIP, 115),
         SETS("upgradeReloadVIP", UpgradeReloadVIP, 116), SETS("upgradeBulletVIP", UpgradeBulletVIP, 117),
-        SETS("upgradeBarrack", UpgradeBarrack, 118), SETS("upgradeCommando", UpgradeCommando, 119),
-        SETS("upgradeArmory", UpgradeArmory, 120), SETS("latestGunnerType", LatestGunnerType, 121),
-        SETS("latestBomberType", LatestBomberType, 122), SETS("latestSniperType", LatestSniperType, 123),
-        SETS("latestBazookaType", LatestBazookaType, 124),
-        SETS("latestTechnicianType", LatestTechnicianType, 125),
-        SETS("latestFlamethrowerType", LatestFlamethrowerType, 126),
+        // Buildings stop at level 10 and troop tiers at 5: the values stay inside what a load keeps.
+        SETS("upgradeBarrack", UpgradeBarrack, 8), SETS("upgradeCommando", UpgradeCommando, 9),
+        SETS("upgradeArmory", UpgradeArmory, 10), SETS("latestGunnerType", LatestGunnerType, 0),
+        SETS("latestBomberType", LatestBomberType, 1), SETS("latestSniperType", LatestSniperType, 2),
+        SETS("latestBazookaType", LatestBazookaType, 3),
+        SETS("latestTechnicianType", LatestTechnicianType, 4),
+        SETS("latestFlamethrowerType", LatestFlamethrowerType, 5),
         SETS("offlineTime", OfflineTime, std::string("637000000000000000")),
         SETS("highestKills", HighestKills, 127), SETS("totalBuy", TotalBuy, 128),
         SetterCase{"lastClaimTime", [](GameManager& g) { g.SetLastClaimTime(T0); },

@@ -5,6 +5,8 @@
 
 #include "content/MainScene.h"
 #include "game/RoundWorld.h"
+#include "game/combat/LevelController.h"
+#include "game/combat/Player.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/UIMenu.h"
 
@@ -154,6 +156,52 @@ TEST_F(RealHudTest, LevelOnePlaysToTheWinScreen) {
     EXPECT_FLOAT_EQ(hud->fill->fillAmount, 0);
     for (int i = 0; i < 10; i++) world->Step(STEP);
     EXPECT_EQ(gm->Level(), 2);
+}
+
+// The first level's card is put away by a tap on it; the round goes on.
+TEST_F(RealHudTest, ATapOnTheFirstLevelsCardPutsItAway) {
+    ui->uiMenu->Play();
+    for (int i = 0; i < 10; i++) world->Step(STEP);
+    auto hud = ui->uiGameplay.Lock();
+    ASSERT_TRUE(hud->tutorial->ActiveInHierarchy());
+    auto* card = hud->tutorial->GetComponent<engine::Button>();
+    ASSERT_NE(card, nullptr) << "the card takes the tap";
+    card->Click();
+    EXPECT_FALSE(hud->tutorial->ActiveSelf());
+    EXPECT_TRUE(hud->Owner().ActiveInHierarchy());
+    EXPECT_EQ(ui->currState, UISTATE::INGAME);
+}
+
+// "TAP TO FIRE!" stays until the commander has really fired, then leaves for good.
+TEST_F(RealHudTest, TheFireHintLeavesOnceTheCommanderHasFired) {
+    ui->uiMenu->Play();
+    for (int i = 0; i < 10; i++) world->Step(STEP);
+    auto hud = ui->uiGameplay.Lock();
+    ASSERT_TRUE(hud->tutorial->ActiveSelf());
+    Player* player = gm->levelController->player.Get();
+    ASSERT_NE(player, nullptr);
+    const int full = player->maxBullet;
+    // Taps on the field: early ones find no zombie in range and fire nothing.
+    auto tap = [&] {
+        const engine::Vec2 at{540, 1500};  // on the road, clear of the card
+        world->GetInput().QueuePointer(engine::Input::PointerEvent::DOWN, at);
+        world->Step(STEP);
+        world->GetInput().QueuePointer(engine::Input::PointerEvent::UP, at);
+        world->Step(STEP);
+    };
+    int taps = 0;
+    for (; taps < 200 && player->bullet == full; taps++) {
+        EXPECT_TRUE(hud->tutorial->ActiveSelf()) << "no shot yet, tap " << taps;
+        tap();
+        for (int i = 0; i < 20; i++) world->Step(STEP);
+    }
+    ASSERT_LT(player->bullet, full) << "the commander never fired";
+    world->Step(STEP);
+    EXPECT_FALSE(hud->tutorial->ActiveSelf());
+    // Through the reload and the refill the hint stays gone.
+    for (int i = 0; i < 30; i++) tap();
+    for (int i = 0; i < 200; i++) world->Step(STEP);
+    EXPECT_FALSE(hud->tutorial->ActiveSelf());
 }
 
 TEST_F(RealHudTest, HordePauseStopsTheGameAndOpensTheDialog) {

@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         EarningCase{"Barrack2Commando1Capped", 2, 1, 0, 10000, true, 85000, 85000},
         EarningCase{"HundredDaysAway", 3, 3, 3, 8640000, true, 240000, 240000},
         EarningCase{"LongestCounter", 3, 3, 3, INT_MAX, true, 240000, 240000},
-        EarningCase{"ClockSetBack", 1, 0, 0, -100, true, 30000, -500},
-        EarningCase{"ClockSetBackAllThree", 3, 3, 3, -3600, true, 240000, -1080000},
+        // A clock set back leaves the counter negative; the base then holds nothing, never a debt.
+        EarningCase{"ClockSetBack", 1, 0, 0, -100, true, 30000, 0},
+        EarningCase{"ClockSetBackAllThree", 3, 3, 3, -3600, true, 240000, 0},
         EarningCase{"NothingCollected", 2, 1, 0, 0, true, 85000, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IdleEarningHostileTest, HugeLevelsSaturate) {
     const struct {
         int idleTime, total;
-    } cases[] = {{INT_MAX, INT_MAX}, {1, INT_MAX}, {0, 0}, {-1, INT_MIN}, {INT_MIN, INT_MIN}};
+    } cases[] = {{INT_MAX, INT_MAX}, {1, INT_MAX}, {0, 0}, {-1, 0}, {INT_MIN, 0}};
     for (const auto& c : cases) {
         GameManager gm;
         UserData& d = gm.MutableRecord();

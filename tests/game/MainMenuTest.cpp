@@ -18,7 +18,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
 #include "game/core/UserData.h"
+#include "game/ui/Hint.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIMenuHorde.h"
 #include "game/ui/UITopPanel.h"
 
 namespace game {
@@ -115,6 +117,8 @@ TEST_F(MainMenuTest, ANewGameOpensOnTheRecruitTutorialForOneRefresh) {
 TEST_F(MainMenuTest, TheMergeTutorialTakesTheUiAwayOnceAtTheStart) {
     gm->SetTotalBuy(2);
     gm->SetLevel(2);
+    ASSERT_TRUE(gm->SummonCharacter(0));  // two equal troops: the merge it asks for can be made
+    ASSERT_TRUE(gm->SummonCharacter(0));
     Refresh();
     EXPECT_TRUE(Shown(menu->tutorialMerge));
     EXPECT_FALSE(ui->graphicRaycaster->Enabled());
@@ -432,6 +436,32 @@ TEST_F(MainMenuTest, PlayReportsTheLevelToBothServicesAndEntersTheRound) {
     EXPECT_EQ(menu->dictionary, (std::map<std::string, std::string>{{"level", "7"}}));
     Steps(2);
     EXPECT_EQ(ui->currState, UISTATE::INGAME);
+}
+
+// A finger resting on the full-roster sign says how to make room; moved away, it goes.
+TEST_F(MainMenuTest, TheRosterFullSignExplainsItselfWhileTheFingerRestsOnIt) {
+    FillBoard();
+    ui->UIState(UISTATE::MENU);  // past the new-troop popups the summons asked for
+    Steps(3);
+    Refresh();
+    ASSERT_TRUE(Shown(menu->rosterFull));
+    auto* hint = menu->rosterFull->GetComponent<Hint>();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->description.Alive());
+    EXPECT_FALSE(Shown(hint->description));
+    engine::Canvas* canvas = world->System<engine::UISystem>()->FindCanvas();
+    const engine::Vec2 sign = canvas->CanvasToScreen(engine::RectTransform::Of(*menu->rosterFull)->CanvasRect().Center());
+    using PE = engine::Input::PointerEvent;
+    world->GetInput().QueuePointer(PE::MOVE, sign);
+    Steps(1);
+    engine::GameObject* hit = world->System<engine::UISystem>()->Raycast(sign);
+    EXPECT_TRUE(Shown(hint->description)) << (hit ? hit->name : "nothing") << " under the finger";
+    world->GetInput().QueuePointer(PE::MOVE, {5, 5});
+    Steps(1);
+    EXPECT_FALSE(Shown(hint->description));
+    auto* horde = ui->uiMenuHorde->rosterFull->GetComponent<Hint>();
+    ASSERT_NE(horde, nullptr) << "the horde menu's sign says the same";
+    EXPECT_TRUE(horde->description.Alive());
 }
 
 TEST_F(MainMenuTest, TheTopPanelShowsTheMoneyWithTheCoin) {

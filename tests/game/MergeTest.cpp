@@ -77,6 +77,8 @@ TEST_F(MergeTest, TwoTroopsAtStarTwoBecomeTheNextTier) {
     EXPECT_EQ(gm->LatestGunnerType(), 2);
     EXPECT_EQ(ShownPreview(), 0 * 5 + 1);
     Frames(3);
+    EXPECT_NE(merged->Owner().GetTransform().LocalScale(), (engine::Vec3{0.5f, 0.5f, 0.5f})) << "it pops in";
+    EXPECT_TRUE(HasChild(*merged, "MergeEffect"));
     EXPECT_EQ(ui->currState, UISTATE::NEW_TROOP);
 }
 

@@ -7,6 +7,7 @@
 
 #include "ScreenTestWorld.h"
 #include "game/ui/UIGameplay.h"
+#include "game/ui/UIMenuHorde.h"
 #include "game/ui/UISettings.h"
 
 namespace game {
@@ -138,6 +139,25 @@ TEST_F(PauseTest, HomeLeavesThroughTheTransitionToTheMainMenu) {
     EXPECT_FALSE(Shown(pause->Owner()));
     EXPECT_FALSE(Shown(ui->gameplay));
     EXPECT_TRUE(Shown(ui->mainMenu));
+}
+
+TEST_F(PauseTest, HomeInAHordeRoundEndsOnTheHordeMenuWithItsHudGone) {
+    Enter(UISTATE::MENU_HORDE);
+    ui->uiMenuHorde->Play();
+    ASSERT_TRUE(StepUntil([this] { return ui->currState == UISTATE::INGAME_HORDE; }));
+    Steps(2);
+    UIPause* pause = UIPause::Open();
+    ASSERT_NE(pause, nullptr);
+    pause->home->Click();
+    ASSERT_TRUE(StepUntil([this] { return ui->currState == UISTATE::MENU_HORDE && !Shown(ui->transition); }, 5));
+    StepFor(1);
+    EXPECT_EQ(ui->currState, UISTATE::MENU_HORDE);
+    EXPECT_TRUE(Shown(ui->mainMenuHorde));
+    EXPECT_FALSE(Shown(ui->mainMenu));
+    EXPECT_FALSE(Shown(ui->gameplayHorde)) << "its home button could later abandon a normal round";
+    EXPECT_FALSE(Shown(ui->gameplay));
+    EXPECT_FALSE(gm->IsGameplay());
+    EXPECT_FALSE(ui->menuNormal);
 }
 
 struct MirrorCase {

@@ -233,14 +233,22 @@ TEST_F(RosterTest, HostileSavedRowsAreSkipped) {
     row(2, 0, -1, 0);    // empty by its tier
     row(3, 1, 1, 7);     // star out of range: clamped
     row(4, -5, 2, 0);
+    row(5, 0, 1, -3);    // a negative star: clamped too
     engine::Log::TakeSince();
     Load(1);
     for (int i : {0, 1, 2, 4}) EXPECT_EQ(TroopOn(i), nullptr) << i;
     ASSERT_NE(TroopOn(3), nullptr);
     EXPECT_EQ(TroopOn(3)->Star(), 2);
-    int warnings = 0;
-    for (auto& line : engine::Log::TakeSince()) warnings += line.text.find("holds no known troop") != std::string::npos;
-    EXPECT_EQ(warnings, 3);
+    ASSERT_NE(TroopOn(5), nullptr);
+    EXPECT_EQ(TroopOn(5)->Star(), 0);
+    int unknown = 0, clamped = 0;
+    for (auto& line : engine::Log::TakeSince()) {
+        unknown += line.text.find("holds no known troop") != std::string::npos;
+        clamped += line.level == engine::LogLevel::WARNING && line.text.find("star") != std::string::npos &&
+                   line.text.find("clamped") != std::string::npos;
+    }
+    EXPECT_EQ(unknown, 3);
+    EXPECT_EQ(clamped, 2) << "each clamped star is named, as bad types and tiers are";
 }
 
 }  // namespace

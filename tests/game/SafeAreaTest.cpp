@@ -88,18 +88,36 @@ TEST_F(SafeAreaTest, WithoutANotchThePanelFillsTheScreen) {
     ASSERT_EQ(SafeAreaLines().size(), 1u);
 }
 
-TEST_F(SafeAreaTest, TheSafeAreaTheFrontEndHandsTheEngineReachesThePanel) {
-    // A 540 x 960 window with a 60 px notch and a 30 px home bar, as --safe-area 60,0,30,0 gives it.
-    MakeWorld({.width = 540, .height = 960, .safeArea = {0, 30, 540, 870}});
+// The plain component reads the safe area the front end put on the world's
+// screen; a change (a rotation) is applied on the next frame, and an area that
+// reaches past the screen is clipped to it.
+TEST_F(SafeAreaTest, ThePanelFollowsTheSafeAreaOfTheWorldsScreen) {
+    struct Case {
+        const char* what;
+        engine::Screen screen;
+        engine::Vec2 min, max;
+    };
+    const Case cases[] = {
+        {"notch and home bar", {1000, 2000, {0, 100, 1000, 1800}}, {0, 0.05f}, {1, 0.95f}},
+        {"turned", {2000, 1000, {100, 0, 1800, 1000}}, {0.05f, 0}, {0.95f, 1}},
+        {"past the edge", {1000, 2000, {0, 100, 1500, 2500}}, {0, 0.05f}, {1, 1}},
+        {"none reported", {1000, 2000}, {0, 0}, {1, 1}},
+    };
+    MakeWorld(cases[0].screen);
     auto* rect = panel->GetComponent<engine::RectTransform>();
     panel->AddComponent<PinToSafeArea>();
-    EXPECT_NEAR(rect->anchorMin.y, 30.0f / 960, 1e-5f);
-    EXPECT_NEAR(rect->anchorMax.y, 900.0f / 960, 1e-5f);
-    EXPECT_EQ(rect->anchorMin.x, 0);
-    EXPECT_EQ(rect->anchorMax.x, 1);
-    auto lines = SafeAreaLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].text, "New safe area applied to Panel: x=0, y=30, w=540, h=870 on full extents w=540, h=960");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->GetScreen() = c.screen;
+        world->Step(1.0 / 60);
+        EXPECT_EQ(rect->anchorMin, c.min);
+        EXPECT_EQ(rect->anchorMax, c.max);
+        const engine::Rect onCanvas = canvas->GetComponent<engine::Canvas>()->SafeArea();
+        const engine::Vec2 size = canvas->GetComponent<engine::Canvas>()->Size();
+        EXPECT_NEAR(onCanvas.x / size.x, c.min.x, 1e-5f) << "the canvas reports the same area";
+        EXPECT_NEAR((onCanvas.y + onCanvas.height) / size.y, c.max.y, 1e-5f);
+    }
+    SafeAreaLines();
 }
 
 TEST_F(SafeAreaTest, AnEmptyScreenIsLoggedAndLeavesTheAnchors) {

@@ -48,7 +48,12 @@ protected:
     void Frames(int n, double dt) {
         for (int i = 0; i < n; i++) world.Step(dt);
     }
-    std::pair<int, int> ScreenSize() { return {world.GetScreen().width, world.GetScreen().height}; }
+    // The render size; the UI and the pointer keep the native size whatever it is.
+    std::pair<int, int> ScreenSize() {
+        EXPECT_EQ(world.GetScreen().width, NATIVE_W);
+        EXPECT_EQ(world.GetScreen().height, NATIVE_H);
+        return {world.GetScreen().RenderWidth(), world.GetScreen().RenderHeight()};
+    }
 
     PrefsTestFolder folder;
     engine::World world{Options(folder.Path())};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScreenTestWorld.h"
+#include "game/presentation/ScreenOptimizer.h"
 #include "game/core/UserData.h"
 #include "game/ui/UITopPanel.h"
 
@@ -147,6 +148,31 @@ TEST_F(SettingsTest, AcceptClosesTheCardOverTheCurrentScreen) {
     EXPECT_TRUE(Shown(ui->mainMenu));
 }
 
+// The placed ScreenOptimizer judges the frame rate once the game has started, and
+// the card's quality buttons are its fixed settings: only the render size moves,
+// the UI and the pointer keep the screen's own.
+TEST_F(SettingsTest, TheScreenOptimizerRunsInTheGameAndTheCardHoldsItsFixedSettings) {
+    auto* optimizer = world->FindObjectOfType<ScreenOptimizer>();
+    ASSERT_NE(optimizer, nullptr) << "placed in the scene";
+    EXPECT_TRUE(optimizer->firstCheck) << "asked to sample once the start-up was over";
+    StepFor(3.5);
+    EXPECT_TRUE(optimizer->scrn);
+    EXPECT_EQ(world->GetScreen().RenderWidth(), 1080) << "sixty frames a second keep the native size";
+    OpenCard();
+    ASSERT_EQ(Settings().quality.size(), 3u);
+    struct Case {
+        int button, width, height;
+    };
+    for (const Case& c : {Case{2, 540, 960}, Case{1, 810, 1440}, Case{0, 1080, 1920}}) {
+        Settings().quality[c.button]->Click();
+        EXPECT_EQ(world->GetScreen().RenderWidth(), c.width) << c.button;
+        EXPECT_EQ(world->GetScreen().RenderHeight(), c.height) << c.button;
+        EXPECT_EQ(world->GetScreen().width, 1080);
+        EXPECT_EQ(world->GetScreen().height, 1920);
+    }
+    EXPECT_EQ(audio->TakeLines().size(), 3u) << "each tap clicks";
+}
+
 class SettingsLayoutTest : public SettingsTest, public ::testing::WithParamInterface<engine::Screen> {
 protected:
     void SetUp() override { Start(GetParam()); }
@@ -155,7 +181,9 @@ protected:
 TEST_P(SettingsLayoutTest, EverySwitchAndTheAcceptButtonCanBePressed) {
     ui->UIState(UISTATE::SETTINGS);
     Steps(2);
-    ExpectPressable({&Toggle(0).Owner(), &Toggle(1).Owner(), &Toggle(2).Owner(), &Settings().accept->Owner()});
+    ExpectPressable({&Toggle(0).Owner(), &Toggle(1).Owner(), &Toggle(2).Owner(), &Settings().accept->Owner(),
+                     &Settings().quality.at(0)->Owner(), &Settings().quality.at(1)->Owner(),
+                     &Settings().quality.at(2)->Owner()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SettingsLayoutTest,

@@ -15,6 +15,14 @@
 namespace game {
 namespace {
 
+engine::GameObject* FindDeep(engine::GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name == name) return root;
+    for (const auto& child : root->GetTransform().Children())
+        if (auto* found = FindDeep(child.get(), name)) return found;
+    return nullptr;
+}
+
 using screens::ScreenTestWorld;
 using std::chrono::hours;
 using std::chrono::milliseconds;
@@ -158,9 +166,12 @@ protected:
 TEST_P(ShopLayoutTest, TheRewardCloseAndTopBarAreReachable) {
     Open();
     ExpectPressable({&Reward().Owner(), &Shop().close->Owner(), &ui->uiTopPanel->settings->Owner()});
-    for (size_t i = 1; i < Shop().buyCurrencies.size(); i++) {
-        EXPECT_TRUE(Shown(Shop().buyCurrencies[i]->Owner()));
-        EXPECT_FALSE(Shop().buyCurrencies[i]->interactable) << "the packs are not on sale";
+    // The packs are not on sale: they show, and carry no button that would do nothing.
+    for (const char* pack : {"PackPOUCH", "PackCHEST", "PackVAULT"}) {
+        engine::GameObject* card = FindDeep(ui->shop.Lock().get(), pack);
+        ASSERT_NE(card, nullptr) << pack;
+        EXPECT_TRUE(Shown(*card));
+        EXPECT_TRUE(card->GetComponentsInChildren<engine::Button>(true).empty()) << pack;
     }
 }
 

@@ -284,6 +284,37 @@ TEST_F(SpawnerTest, HordeSpawnersRunFreeWithHealthFromTheHordeClock) {
         << "the template's own speed";
 }
 
+// The horde's pace is the one a player sees at 60 frames a second, whatever the
+// frame rate, and a paused game (time scale 0) piles nothing up.
+TEST_F(SpawnerTest, HordePaceFollowsGameTimeAtAnyFrameRate) {
+    struct Case {
+        const char* name;
+        double frameSeconds;
+        float timeScale;
+    };
+    // 60 fps: a clone every spawnRate / 1.2 game seconds; 8 s give the same count at every rate.
+    const Case cases[] = {
+        {"60 fps", 1.0 / 60, 1}, {"30 fps", 1.0 / 30, 1}, {"120 fps", 1.0 / 120, 1}, {"paused a minute", 1.0 / 60, 0}};
+    size_t atSixty = 0;
+    for (const Case& c : cases) {
+        gm->SetIsGameplay(false);
+        Load(1);
+        gm->StartHordeRound();
+        world.GetTime().timeScale = c.timeScale;
+        const double seconds = c.timeScale == 0 ? 60 : 8;
+        for (int i = 0, n = static_cast<int>(seconds / c.frameSeconds + 0.5); i < n; ++i) world.Step(c.frameSeconds);
+        world.GetTime().timeScale = 1;
+        const size_t count = Clones().size();
+        if (c.timeScale == 0) {
+            EXPECT_EQ(count, 0u) << c.name;
+            continue;
+        }
+        if (atSixty == 0) atSixty = count;
+        EXPECT_GE(count, 4u) << c.name;
+        EXPECT_NEAR(static_cast<double>(count), static_cast<double>(atSixty), 1.0) << c.name;
+    }
+}
+
 TEST_F(SpawnerTest, FreeRunningNormalRoundNeedsAnOpenSpawner) {
     StageSetup layout;
     layout.usingMaxSpawn = false;

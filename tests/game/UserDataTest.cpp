@@ -29,17 +29,18 @@ const char* const DEFAULT_JSON =
     R"("latestSniperType":-1,"latestBazookaType":-1,"latestTechnicianType":-1,"latestFlamethrowerType":-1,)"
     R"("offlineTime":"","highestKills":0,"totalBuy":0})";
 
-// Every key with a value no other key has, so a key wired to the wrong member shows.
+// Every key with a value no other key has, so a key wired to the wrong member shows
+// (inside each field's valid range, where skinUsed 0..3 must share a value with a troop tier).
 const char* const DISTINCT_JSON =
     R"({"sound":false,"vibrate":true,"BGM":false,"tutorial":true,"tutorialUpgrade":false,"tutorialMerge":true,)"
-    R"("tutorialBase":false,"skinUsed":6,"lastClaimTime":"03/01/2026 12:00:00","level":7,"levelHorde":8,)"
-    R"("money":2147483647,"idleTime":3600,"rv_show":9,"upgradeDamage":11,"upgradeReload":12,)"
+    R"("tutorialBase":false,"skinUsed":3,"lastClaimTime":"03/01/2026 12:00:00","level":70,"levelHorde":80,)"
+    R"("money":2147483647,"idleTime":3600,"rv_show":90,"upgradeDamage":11,"upgradeReload":12,)"
     R"("upgradeBullet":13,"upgradeDamageION":14,"upgradeReloadION":15,"upgradeBulletION":16,)"
     R"("upgradeDamageAgent":17,"upgradeReloadAgent":18,"upgradeBulletAgent":19,"upgradeDamageVIP":20,)"
-    R"("upgradeReloadVIP":21,"upgradeBulletVIP":22,"upgradeBarrack":23,"upgradeCommando":24,)"
-    R"("upgradeArmory":25,"latestGunnerType":0,"latestBomberType":1,"latestSniperType":2,)"
+    R"("upgradeReloadVIP":21,"upgradeBulletVIP":22,"upgradeBarrack":6,"upgradeCommando":7,)"
+    R"("upgradeArmory":8,"latestGunnerType":0,"latestBomberType":1,"latestSniperType":2,)"
     R"("latestBazookaType":3,"latestTechnicianType":4,"latestFlamethrowerType":5,)"
-    R"("offlineTime":"-8584292404854775808","highestKills":-2147483648,"totalBuy":77})";
+    R"("offlineTime":"-8584292404854775808","highestKills":2147483646,"totalBuy":77})";
 
 UserData Distinct() {
     UserData d;
@@ -50,13 +51,13 @@ UserData Distinct() {
     d.tutorialUpgrade = false;
     d.tutorialMerge = true;
     d.tutorialBase = false;
-    d.skinUsed = 6;
+    d.skinUsed = 3;
     d.lastClaimTime = "03/01/2026 12:00:00";
-    d.level = 7;
-    d.levelHorde = 8;
+    d.level = 70;
+    d.levelHorde = 80;
     d.money = INT_MAX;
     d.idleTime = 3600;
-    d.rv_show = 9;
+    d.rv_show = 90;
     d.upgradeDamage = 11;
     d.upgradeReload = 12;
     d.upgradeBullet = 13;
@@ -69,9 +70,9 @@ UserData Distinct() {
     d.upgradeDamageVIP = 20;
     d.upgradeReloadVIP = 21;
     d.upgradeBulletVIP = 22;
-    d.upgradeBarrack = 23;
-    d.upgradeCommando = 24;
-    d.upgradeArmory = 25;
+    d.upgradeBarrack = 6;
+    d.upgradeCommando = 7;
+    d.upgradeArmory = 8;
     d.latestGunnerType = 0;
     d.latestBomberType = 1;
     d.latestSniperType = 2;
@@ -79,7 +80,7 @@ UserData Distinct() {
     d.latestTechnicianType = 4;
     d.latestFlamethrowerType = 5;
     d.offlineTime = "-8584292404854775808";
-    d.highestKills = INT_MIN;
+    d.highestKills = INT_MAX - 1;
     d.totalBuy = 77;
     return d;
 }
@@ -194,19 +195,24 @@ TEST_F(UserDataTest, HostileRecordsFallBackWithoutCrashing) {
         {"string for int", R"({"money":"lots","level":4})", false, "money", [](UserData& d) { d.level = 4; }},
         {"float for int", R"({"level":1.5,"money":9})", false, "level", [](UserData& d) { d.money = 9; }},
         {"whole float for int", R"({"level":2.0})", false, "level", none},
-        {"above int32", R"({"money":2147483648,"level":4})", false, "money", [](UserData& d) { d.level = 4; }},
-        {"below int32", R"({"money":-2147483649})", false, "money", none},
-        {"beyond int64", R"({"money":99999999999999999999})", false, "money", none},
+        // Numbers beyond the range are clamped to the field's edge (see ClampedFields below).
+        {"above int32", R"({"money":2147483648,"level":4})", false, "money",
+         [](UserData& d) {
+             d.money = INT_MAX;
+             d.level = 4;
+         }},
+        {"below int32", R"({"money":-2147483649})", false, "money", [](UserData& d) { d.money = 0; }},
+        {"beyond int64", R"({"money":99999999999999999999})", false, "money", [](UserData& d) { d.money = INT_MAX; }},
         {"int for bool", R"({"sound":1,"vibrate":false})", false, "sound", [](UserData& d) { d.vibrate = false; }},
         {"int for string", R"({"lastClaimTime":5,"offlineTime":"ok"})", false, "lastClaimTime",
          [](UserData& d) { d.offlineTime = "ok"; }},
         {"null for int", R"({"money":null,"levelHorde":3})", false, "money", [](UserData& d) { d.levelHorde = 3; }},
         {"object for int", R"({"money":{"a":1}})", false, "money", none},
         {"bool for int", R"({"money":true})", false, "money", none},
-        {"int32 limits", R"({"money":2147483647,"highestKills":-2147483648})", false, nullptr,
+        {"int32 limits", R"({"money":2147483647,"idleTime":-2147483648})", false, nullptr,
          [](UserData& d) {
              d.money = INT_MAX;
-             d.highestKills = INT_MIN;
+             d.idleTime = INT_MIN;
          }},
     };
     for (const Case& c : cases) {
@@ -228,6 +234,86 @@ TEST_F(UserDataTest, HostileRecordsFallBackWithoutCrashing) {
             EXPECT_TRUE(lines.empty());
         }
     }
+}
+
+// A hand-edited save: each field out of its range is clamped into it with a warning naming
+// it, and every other field still loads.
+TEST_F(UserDataTest, ClampedFields) {
+    struct Case {
+        const char* field;
+        const char* value;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"money", "-5", 0},
+        {"money", "1e400", INT_MAX},
+        {"money", "-1e400", 0},
+        {"money", "1e12", INT_MAX},
+        {"level", "-3", 1},
+        {"level", "0", 1},
+        {"level", "1e400", INT_MAX},
+        {"levelHorde", "-1", 1},
+        {"totalBuy", "-7", 0},
+        {"totalBuy", "99999999999", INT_MAX},
+        {"skinUsed", "9", 3},
+        {"skinUsed", "-1", 0},
+        {"rv_show", "-2", 0},
+        {"highestKills", "-100", 0},
+        {"upgradeDamage", "0", 1},
+        {"upgradeBulletVIP", "-4", 1},
+        {"upgradeBarrack", "99", 10},
+        {"upgradeArmory", "-1", 0},
+        {"latestGunnerType", "7", 5},
+        {"latestFlamethrowerType", "-5", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+        // The field among others, first and last, so one bad value cannot spoil its neighbours.
+        const UserData data = LoadText(std::string(R"({"tutorial":false,")") + c.field + "\":" + c.value +
+                                       R"(,"offlineTime":"42"})");
+        const std::vector<engine::LogLine> lines = engine::Log::TakeSince();
+        EXPECT_FALSE(store->HasKey(UserData::DAMAGED_KEY));
+        EXPECT_FALSE(data.tutorial);
+        EXPECT_EQ(data.offlineTime, "42");
+        for (const UserDataField& field : UserData::Fields()) {
+            if (std::string(field.name) == c.field) {
+                EXPECT_EQ(data.*std::get<int UserData::*>(field.member), c.loaded);
+            }
+        }
+        EXPECT_EQ(CountLogged(lines, engine::LogLevel::WARNING, std::string("\"") + c.field + "\""), 1);
+        EXPECT_EQ(CountLogged(lines, engine::LogLevel::ERROR, ""), 0);
+    }
+}
+
+// Hand-edited stores that must load: every field lands inside its range, with warnings.
+TEST_F(UserDataTest, KeptHostileStoresLoadInsideTheRanges) {
+    const std::filesystem::path kept = std::filesystem::path(OUTPOST_TEST_DATA) / "hostile_stores" / "kept";
+    ASSERT_TRUE(std::filesystem::is_directory(kept));
+    for (const auto& entry : std::filesystem::directory_iterator(kept)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::filesystem::copy_file(entry.path(), folder / "prefs.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        engine::PreferenceStore disk(folder);
+        engine::Log::TakeSince();
+        const UserData data = UserData::Load(disk);
+        const std::vector<engine::LogLine> lines = engine::Log::TakeSince();
+        EXPECT_FALSE(disk.HasKey(UserData::DAMAGED_KEY));
+        EXPECT_EQ(CountLogged(lines, engine::LogLevel::ERROR, ""), 0);
+        EXPECT_GE(CountLogged(lines, engine::LogLevel::WARNING, "clamped"), 1);
+        for (const UserDataField& field : UserData::Fields()) {
+            if (field.Kind() != UserDataKind::INT) continue;
+            const int value = data.*std::get<int UserData::*>(field.member);
+            EXPECT_GE(value, field.low) << field.name;
+            EXPECT_LE(value, field.high) << field.name;
+        }
+    }
+}
+
+TEST_F(UserDataTest, HugeNumbersInsideStringsAreLeftAlone) {
+    const UserData data = LoadText(R"({"offlineTime":"1e400","lastClaimTime":"-9e999 \"1e400\"","money":1e400})");
+    EXPECT_EQ(data.offlineTime, "1e400");
+    EXPECT_EQ(data.lastClaimTime, "-9e999 \"1e400\"");
+    EXPECT_EQ(data.money, INT_MAX);
 }
 
 TEST_F(UserDataTest, DamagedTextReachesTheDiskWithTheNextSave) {

@@ -316,7 +316,18 @@ INSTANTIATE_TEST_SUITE_P(Targets, FlameTargetTest,
                                            FlameCase{"OutOfRange", LOST::OUT_OF_RANGE, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FlamethrowerTest, EndOfPlaySwitchesTheFlameOffAndStopsItsSound) {
+// However play stops, the flame loop stops with it: the loss hides the troops in
+// the same frame as it ends play, and a stage reload destroys them.
+enum class STOP { PLAY_ENDS, HIDDEN_WITH_THE_BOARD, DESTROYED };
+
+struct StopCase {
+    const char* name;
+    STOP how;
+};
+
+class FlameStopTest : public FlamethrowerTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(FlameStopTest, EndOfPlaySwitchesTheFlameOffAndStopsItsSound) {
     Flamethrower& flame = Troop<Flamethrower>(POST);
     EXPECT_FALSE(JetShown(flame)) << "a new flamethrower starts dark";
     Zombie(Ahead(10));
@@ -325,12 +336,25 @@ TEST_F(FlamethrowerTest, EndOfPlaySwitchesTheFlameOffAndStopsItsSound) {
     Sounds();
 
     gm->SetIsGameplay(false);
+    switch (GetParam().how) {
+        case STOP::PLAY_ENDS: break;
+        case STOP::HIDDEN_WITH_THE_BOARD: flame.Owner().SetActive(false); break;
+        case STOP::DESTROYED: world.Destroy(flame.Owner()); break;
+    }
     Frames(1);
-    EXPECT_FALSE(JetShown(flame));
-    EXPECT_FALSE(flame.isPlayVFX);
+    if (GetParam().how == STOP::PLAY_ENDS) {
+        EXPECT_FALSE(JetShown(flame));
+        EXPECT_FALSE(flame.isPlayVFX);
+    }
     EXPECT_FALSE(sound->audioSourceFlame->playing);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"FLAME STOP"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, FlameStopTest,
+                         ::testing::Values(StopCase{"PlayEnds", STOP::PLAY_ENDS},
+                                           StopCase{"HiddenWithTheBoard", STOP::HIDDEN_WITH_THE_BOARD},
+                                           StopCase{"Destroyed", STOP::DESTROYED}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Weapon values of the 30 troops ----
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "ScreenTestWorld.h"
+#include "game/services/GameEvents.h"
 #include "engine/tween/TweenManager.h"
 #include "game/combat/LevelController.h"
 #include "game/core/SuffixFormat.h"
@@ -45,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RewardTextTest, TheClaimCarriesTheShortAmountAndTheCoin) {
     EXPECT_EQ(RewardScreen::ClaimText(1234), "Claim " + SuffixFormat::FormatWithSuffix(1234) + " <sprite=19>");
     EXPECT_EQ(RewardScreen::Multiplied(2000000000, 4), 2147483647) << "a huge reward saturates";
-    EXPECT_EQ(UIWin::DecimalText(12.5f), "12.5");
-    EXPECT_EQ(UIWin::DecimalText(0.25f), "0.25");
+    EXPECT_EQ(GameEvents::Decimal(12.5f), "12.5");
+    EXPECT_EQ(GameEvents::Decimal(0.25f), "0.25");
 }
 
 // ---- the screens in the running game ----
@@ -263,6 +265,23 @@ TEST_P(RewardLayoutTest, BothButtonsOfEveryRewardScreenAreOnScreenAndReachable) 
         SCOPED_TRACE(screen->Owner().name);
         ExpectPressable({&screen->watchAds->Owner(), &screen->cont->Owner()});
         EXPECT_EQ(Unreachable(ui->uiTopPanel->settings->Owner()), "") << "the top bar stays clear for the coins";
+    }
+}
+
+// Multiply and the doubled base claim pay at once, so no word or icon on them may
+// promise a video first.
+TEST_F(WinScreenTest, NoRewardScreenPromisesAVideo) {
+    auto mentionsVideo = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text.find("video") != std::string::npos;
+    };
+    for (const engine::Ref<engine::GameObject>* screen : {&ui->win, &ui->lose, &ui->result, &ui->baseUpgrade}) {
+        engine::GameObject& root = *screen->Lock();
+        SCOPED_TRACE(root.name);
+        for (const engine::Image* image : root.GetComponentsInChildren<engine::Image>(true))
+            EXPECT_FALSE(mentionsVideo(image->sprite)) << image->Owner().name << " shows " << image->sprite;
+        for (const engine::Label* label : root.GetComponentsInChildren<engine::Label>(true))
+            EXPECT_FALSE(mentionsVideo(label->text)) << label->Owner().name << " reads " << label->text;
     }
 }
 

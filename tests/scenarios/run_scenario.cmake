@@ -13,12 +13,22 @@ if(NOT EXISTS "${SCRIPT}")
   message(FATAL_ERROR "run_scenario: no script ${SCRIPT}")
 endif()
 
+# A line "# options: --dt 0.0333" in the script adds command-line options to its run.
+set(extra_options "")
+file(STRINGS "${SCRIPT}" option_lines REGEX "^# options: ")
+foreach(line ${option_lines})
+  string(REGEX REPLACE "^# options: " "" line "${line}")
+  separate_arguments(line UNIX_COMMAND "${line}")
+  list(APPEND extra_options ${line})
+endforeach()
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
 # A hung run must fail the test instead of blocking the suite.
 execute_process(
-  COMMAND "${BIN}" --headless --data-dir "${WORK}/data" --seed 1 --clock 2026-03-01T12:00:00Z --script "${SCRIPT}"
+  COMMAND "${BIN}" --headless --data-dir "${WORK}/data" --seed 1 --clock 2026-03-01T12:00:00Z ${extra_options}
+          --script "${SCRIPT}"
   WORKING_DIRECTORY "${WORK}"
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors

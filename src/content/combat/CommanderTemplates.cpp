@@ -21,7 +21,7 @@ constexpr float PI = 3.14159265f;
 constexpr float REST_SCALE = 0.7f;  // reads from the round camera atop the tower
 constexpr float RECOIL = 0.15f;
 constexpr float LABEL_WORLD_SCALE = 0.02f;  // canvas units to world units
-constexpr float LABEL_LIFT = 0.5f;          // above the crown
+constexpr float LABEL_LIFT = 1.8f;          // above the crown, clear of the head the camera looks down on
 constexpr engine::Color AMMO_WHITE{1, 0.96f, 0.85f, 1};
 
 struct Skin {

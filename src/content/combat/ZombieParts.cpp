@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/HealthBarView.h"
+#include "game/presentation/HitFeedback.h"
 #include "game/presentation/LookAtCamera.h"
 
 namespace content {
@@ -71,9 +72,15 @@ engine::AnimationState Walk() {
     engine::AnimationState walk{"Walk", WALK_SECONDS, true, "", {}, {}};
     // Every zombie on the field runs this each frame: the forward lean is turned once.
     static const engine::Quat LEAN = engine::Quat::AngleAxis(4, {1, 0, 0});
-    walk.pose = [](GameObject& o, float t) {
-        GameObject* body = o.GetTransform().Find("Body");
-        if (!body) return;
+    // The body is looked up once per zombie: each clone's animator holds its own copy of
+    // this function, and the slot it was found in tells at once whether it is still there.
+    walk.pose = [body = static_cast<GameObject*>(nullptr), slot = size_t{0}](GameObject& o, float t) mutable {
+        const auto& children = o.GetTransform().Children();
+        if (!body || slot >= children.size() || children[slot].get() != body) {
+            body = o.GetTransform().Find("Body");
+            if (!body) return;
+            slot = static_cast<size_t>(body->GetTransform().SiblingIndex());
+        }
         const float sway = std::sin(2 * PI * t);
         body->GetTransform().SetLocalRotation(LEAN * engine::Quat::AngleAxis(7 * sway, {0, 0, 1}));
         body->GetTransform().SetLocalPosition({0, 0.06f * std::fabs(sway), 0});
@@ -129,6 +136,10 @@ void ZombieParts::Arm(GameObject& zombie, int index, bool boss) {
     enemy->fillHealth = HealthBar(zombie, height, boss);
     enemy->coinGO = Coin(zombie, height);
     enemy->anim = Animations(zombie, height);
+    // After the Enemy: it hears each hit once the zombie has taken it.
+    auto feedback = zombie.AddComponent<game::HitFeedback>();
+    feedback->boss = boss;
+    feedback->height = height;
 }
 
 }  // namespace content

@@ -75,16 +75,22 @@ std::shared_ptr<GameObject> BuildBlood() {
 
 std::shared_ptr<GameObject> BuildMerge() {
     auto root = std::make_shared<GameObject>("Merge");
-    root->GetTransform().SetLocalPosition({0, 0.1f, 0});
-    ParticleSystem sparkles = Burst(6, 0.7f, 2.5f, 0.16f, SPARKLE_GOLD);
+    // At the troop's middle: at its feet the tile's pad would hide the burst.
+    root->GetTransform().SetLocalPosition({0, 1.6f, 0});
+    // Sized for a troop at half scale on the board: the burst must read at the
+    // board camera's distance, a tile being some fifty pixels across on a phone.
+    ParticleSystem flash = Burst(1, 0.35f, 0, 4.5f, {1, 0.95f, 0.6f, 0.9f});
+    flash.endSizeFactor = 1.6f;
+    AddLayer(*root, "Flash", flash);
+    ParticleSystem sparkles = Burst(8, 0.7f, 3, 0.4f, SPARKLE_GOLD);
     sparkles.looping = true;  // a shimmer for as long as the effect stands
     sparkles.duration = 0.25f;
     sparkles.direction = {0, 1, 0};
     sparkles.spread = 0.8f;
     sparkles.gravity = -1;
     AddLayer(*root, "Sparkles", sparkles);
-    ParticleSystem pop = Burst(20, 0.45f, 4, 0.25f, SPARKLE_CYAN);
-    pop.direction = {0, 0.3f, 0};
+    ParticleSystem pop = Burst(28, 0.6f, 6, 1.2f, SPARKLE_CYAN);
+    pop.direction = {0, 0.6f, 0};
     pop.endSizeFactor = 0.4f;
     AddLayer(*root, "Pop", pop);
     return root;

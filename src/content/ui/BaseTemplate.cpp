@@ -132,9 +132,6 @@ void BuildEarnings(GameObject& column, game::UIBase& base) {
     auto& doubled = MenuKit::Button(*group, "ClaimAds", "x2", CENTRE, {CLAIM_X, 0}, CLAIM_SIZE, Palette::ORANGE, 58);
     auto& caption = Caption(doubled);
     caption.text = "CLAIM x2";
-    caption.Owner().GetComponent<engine::RectTransform>()->SetOffsets({90, 0}, {0, 0});
-    auto video = UiKit::Box(doubled.Owner(), "Video", {0, 0.5f}, {80, 0}, {80, 64});
-    MenuKit::Decor(*video, Palette::TEXT).sprite = "Icons/Video";
     base.claimAds = MenuKit::RefTo(doubled);
 }
 
@@ -244,7 +241,7 @@ void BuildTutorial(GameObject& root, game::UIBase& base) {
     FrameAround(*claim.column, TOP, {0, claimY}, CLAIM_ROW);
     Pointer(*claim.column, TOP, {0, claimY - CLAIM_ROW.y / 2 - 34}, 110, -1);
     AddNext(base, Card(*claim.column, TOP, {0, claimY - CLAIM_ROW.y / 2 - 340}, "COLLECT YOUR EARNINGS",
-                       "They pile up to the cap. Claim them here,\nor watch a video to get twice as much.", "NEXT"));
+                       "They pile up to the cap. Claim them here,\nor tap x2 to get twice as much.", "NEXT"));
 
     // 3: upgrades, over the panels again.
     TutorialPanel grow = NewPanel(*group, 3, true);

@@ -58,9 +58,13 @@ Vec2 CardAt(int type, int row) {
     return {(static_cast<float>(type) - 2.5f) * CARD_PITCH.x, (2.0f - static_cast<float>(row)) * CARD_PITCH.y};
 }
 
-void LockedSlot(GameObject& strip, int id) {
+// The slot under a card: while the card is hidden a tap on it says how the card opens.
+void LockedSlot(GameObject& strip, UIBuyTroop& screen, int id) {
     auto slot = UiKit::Box(strip, "Locked" + std::to_string(id), CENTRE, CardAt(id % 6, id / 6), CARD_SIZE);
-    MenuKit::Decor(*slot, LOCKED_SLOT, 22);
+    auto& background = UiKit::AddImage(*slot, LOCKED_SLOT, 22);
+    auto button = slot->AddComponent<engine::Button>();
+    button->targetGraphic = MenuKit::RefTo(static_cast<engine::Graphic&>(background));
+    screen.lockedCard.push_back(MenuKit::RefTo(*button));
     auto icon = UiKit::Box(*slot, "Lock", CENTRE, {0, 0}, {56, 56});
     MenuKit::Decor(*icon, Palette::TEXT_MUTED).sprite = "lock";
 }
@@ -99,7 +103,7 @@ void BuildGrid(GameObject& column, UIBuyTroop& screen) {
     // around that centre, so the grid itself never moves.
     auto strip = UiKit::Box(*grid, "UnitContent", CENTRE, {0, 0}, {GRID_SIZE.x - 40, GRID_SIZE.y - 20});
     screen.unitContent = MenuKit::RefTo(*strip->GetComponent<engine::RectTransform>());
-    for (int id = 0; id < UIBuyTroop::CARD_COUNT; id++) LockedSlot(*strip, id);
+    for (int id = 0; id < UIBuyTroop::CARD_COUNT; id++) LockedSlot(*strip, screen, id);
     for (int id = 0; id < UIBuyTroop::CARD_COUNT; id++) Card(*strip, screen, id);
 }
 

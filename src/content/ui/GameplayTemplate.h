@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "content/ui/TopPanelTemplate.h"
 #include "engine/scene/GameObject.h"
 
 namespace content {
@@ -11,6 +12,10 @@ namespace content {
 // pause button. Both leave the field free for taps: only buttons take the pointer.
 class GameplayTemplate {
 public:
+    static constexpr float ROW_HEIGHT = 90;
+    // Canvas units from the top of the safe area down to the bottom of either HUD.
+    static constexpr float ROW_GAP = 10;  // between the top panel and the row
+    static constexpr float HUD_BOTTOM = TopPanelTemplate::BAR_HEIGHT + ROW_GAP + ROW_HEIGHT;
     static std::shared_ptr<engine::GameObject> Build();
     static std::shared_ptr<engine::GameObject> BuildHorde();
 };

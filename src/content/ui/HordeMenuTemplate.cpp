@@ -37,7 +37,8 @@ engine::Label& Caption(engine::Button& button) {
 void BuildHeader(GameObject& column, game::UIMenuHorde& menu) {
     auto plate = UiKit::Box(column, "Header", TOP, {0, -BELOW_PANEL - 150}, {760, 270});
     MenuKit::Decor(*plate, HORDE_PANEL, 44);
-    auto stripe = UiKit::Box(*plate, "Stripe", TOP, {0, -6}, {760, 12});
+    // Inside the plate's top edge, clear of its rounded corners.
+    auto stripe = UiKit::Box(*plate, "Stripe", TOP, {0, -18}, {600, 12});
     MenuKit::Decor(*stripe, HORDE_RED, 6);
     UiKit::MakeText(*plate, "Title", "HORDE MODE", TOP, {0, -70}, {720, 100}, 80, Palette::TEXT, true);
     UiKit::MakeText(*plate, "BestCaption", "BEST RUN", TOP, {0, -150}, {720, 50}, 38, Palette::TEXT_MUTED, true);
@@ -55,12 +56,7 @@ void BuildRecruit(GameObject& column, game::UIMenuHorde& menu) {
     auto priceNode = UiKit::Box(recruit.Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
     menu.price = MenuKit::RefTo(UiKit::AddLabel(*priceNode, "$200", 48, Palette::NIGHT, true));
 
-    auto full = UiKit::Box(column, "RosterFull", BOTTOM, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}, {440, 72});
-    MenuKit::Decor(*full, Palette::RED, 36);
-    auto fullText = UiKit::Fill(*full, "Text");
-    UiKit::AddLabel(*fullText, "ROSTER FULL", 40, Palette::TEXT, true);
-    full->SetActive(false);
-    menu.rosterFull = MenuKit::RefTo(full);
+    menu.rosterFull = MenuKit::RefTo(MenuKit::RosterFull(column, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}));
 }
 
 engine::Button& SideButton(GameObject& column, const std::string& name, const std::string& caption, bool left,

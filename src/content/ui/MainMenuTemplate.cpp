@@ -103,12 +103,7 @@ void BuildRecruit(GameObject& column, game::UIMenu& menu) {
     auto priceNode = UiKit::Box(recruit.Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
     menu.price = MenuKit::RefTo(UiKit::AddLabel(*priceNode, "$200", 48, Palette::NIGHT, true));
 
-    auto full = UiKit::Box(column, "RosterFull", BOTTOM, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}, {440, 72});
-    MenuKit::Decor(*full, Palette::RED, 36);
-    auto fullText = UiKit::Fill(*full, "Text");
-    UiKit::AddLabel(*fullText, "ROSTER FULL", 40, Palette::TEXT, true);
-    full->SetActive(false);
-    menu.rosterFull = MenuKit::RefTo(full);
+    menu.rosterFull = MenuKit::RefTo(MenuKit::RosterFull(column, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}));
 }
 
 engine::Button& SideButton(GameObject& column, const std::string& name, const std::string& caption, bool left,
@@ -154,7 +149,8 @@ void HintCard(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos
 void BuildRecruitTutorial(GameObject& root, game::UIMenu& menu) {
     auto overlay = MenuKit::Overlay(root, "Tutorial", true);
     auto column = MenuKit::SafeColumn(*overlay);
-    HintCard(*column, "Hint", BOTTOM, {0, 640}, "RECRUIT A TROOP", "Troops on the board hold the line for you.");
+    // Above the side buttons' top row, so BASE stays whole beside the recruit button.
+    HintCard(*column, "Hint", BOTTOM, {0, 700}, "RECRUIT A TROOP", "Troops on the board hold the line for you.");
     menu.randomUnlockTutorial = MenuKit::RefTo(RecruitButton(*column, "RandomUnlock"));
     auto tapHere = UiKit::Box(menu.randomUnlockTutorial->Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
     UiKit::AddLabel(*tapHere, "TAP HERE", 44, Palette::NIGHT, true);

@@ -1,5 +1,6 @@
 #include "content/ui/MenuKit.h"
 
+#include "game/ui/Hint.h"
 #include "game/ui/PinToSafeArea.h"
 
 namespace content {
@@ -37,12 +38,29 @@ engine::Button& MenuKit::Button(GameObject& parent, const std::string& name, con
 }
 
 std::shared_ptr<GameObject> MenuKit::Badge(GameObject& owner, const std::string& name) {
-    auto badge = UiKit::Box(owner, name, {1, 1}, {-8, -8}, {58, 58});
+    // Inside the corner enough that a button at the screen's edge keeps its whole badge.
+    auto badge = UiKit::Box(owner, name, {1, 1}, {-26, -8}, {58, 58});
     Decor(*badge, Palette::RED, 29);
     auto mark = UiKit::Fill(*badge, "Text");
     UiKit::AddLabel(*mark, "!", 42, Palette::TEXT, true);
     badge->SetActive(false);
     return badge;
+}
+
+std::shared_ptr<GameObject> MenuKit::RosterFull(GameObject& column, Vec2 position) {
+    auto full = UiKit::Box(column, "RosterFull", {0.5f, 0}, position, {440, 72});
+    UiKit::AddImage(*full, Palette::RED, 36);  // the pointer must find it for the hint
+    auto fullText = UiKit::Fill(*full, "Text");
+    UiKit::AddLabel(*fullText, "ROSTER FULL", 40, Palette::TEXT, true);
+    // Above the sign, never over it: covering it would take the pointer away and hide it again.
+    auto help = UiKit::Box(*full, "HowToMakeRoom", {0.5f, 1}, {0, 56}, {640, 84});
+    Decor(*help, Palette::NIGHT, 24);
+    auto helpText = UiKit::Fill(*help, "Text");
+    UiKit::AddLabel(*helpText, "Sell or merge troops to make room", 32, Palette::TEXT, false);
+    help->SetActive(false);
+    full->AddComponent<game::Hint>()->description = RefTo(help);
+    full->SetActive(false);
+    return full;
 }
 
 std::shared_ptr<GameObject> MenuKit::SafeArea(GameObject& parent) {

@@ -33,6 +33,9 @@ public:
     static std::shared_ptr<engine::GameObject> Badge(engine::GameObject& owner, const std::string& name);
     // A node that fills its parent and is pinned to the device's safe area.
     static std::shared_ptr<engine::GameObject> SafeArea(engine::GameObject& parent);
+    // The "ROSTER FULL" sign over a recruit button (hidden); a finger resting on it
+    // shows how to make room.
+    static std::shared_ptr<engine::GameObject> RosterFull(engine::GameObject& column, engine::Vec2 position);
     // A centred column of COLUMN_WIDTH over the parent's full height: anchors keep
     // the controls together on tall, short and wide screens.
     static std::shared_ptr<engine::GameObject> Column(engine::GameObject& parent);

@@ -20,7 +20,8 @@ constexpr float BAR = TopPanelTemplate::BAR_HEIGHT;
 constexpr Vec2 CARD_SIZE{940, 1200};
 constexpr int NEEDLE_DOTS = 10;
 constexpr float NEEDLE_SPACING = 26;
-constexpr float LABEL_RADIUS = 215;
+// Outside the coloured band, beyond the needle's reach, so the needle never hides a factor.
+constexpr float LABEL_RADIUS = 372;
 // The money pill of the top panel: left part of the bar, where its coin icon sits.
 constexpr Vec2 COIN_TARGET{300, -BAR / 2};
 
@@ -49,7 +50,7 @@ void BuildBands(GameObject& hub) {
     const std::pair<float, const char*> labels[] = {{77.5f, "x3"}, {41.5f, "x2"}, {0, "x4"}, {-40.5f, "x2"}, {-76.5f, "x3"}};
     for (auto& [z, text] : labels) {
         const int factor = game::RewardScreen::FactorForAngle(z);
-        UiKit::MakeText(hub, text, text, CENTRE, DialNeedleView::PointAt(z, LABEL_RADIUS), {120, 70}, 54,
+        UiKit::MakeText(hub, text, text, CENTRE, DialNeedleView::PointAt(z, LABEL_RADIUS), {120, 64}, 50,
                         RewardTemplate::FactorColor(factor), true);
     }
 }
@@ -82,10 +83,6 @@ void BuildDial(GameObject& card, game::RewardScreen& screen) {
 void BuildButtons(GameObject& card, game::RewardScreen& screen) {
     auto& multiply = MenuKit::Button(card, "WatchAds", "Claim 0 <sprite=19>", BOTTOM, {0, 330}, {780, 170},
                                      Palette::ORANGE, 60);
-    auto video = UiKit::Box(multiply.Owner(), "Video", {0, 0.5f}, {80, 4}, {88, 88});
-    MenuKit::Decor(*video, Palette::TEXT).sprite = "Icons/Video";
-    auto* text = multiply.Owner().GetTransform().Find("Text")->GetComponent<engine::RectTransform>();
-    text->SetOffsets({130, 0}, {-20, 0});
     screen.watchAds = MenuKit::RefTo(multiply);
     screen.rewardMultiplier = MenuKit::RefTo(Caption(multiply));
 

@@ -22,7 +22,7 @@ struct RewardLook {
 };
 
 // The layout the won, lost and horde result screens share: a banner, a card
-// with the multiplier dial, multiply (video) and continue, the six coins and
+// with the multiplier dial, multiply (paid at once) and continue, the six coins and
 // the point over the money counter they fly to.
 class RewardTemplate {
 public:

@@ -2,6 +2,7 @@
 
 #include "content/ui/BuyTroopTemplate.h"
 #include "content/ui/BaseTemplate.h"
+#include "content/ui/FeedbackTemplate.h"
 #include "content/ui/GameplayTemplate.h"
 #include "content/ui/HordeMenuTemplate.h"
 #include "content/ui/MainMenuTemplate.h"
@@ -16,6 +17,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/animation/Animator.h"
 #include "game/core/Const.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIBuyTroop.h"
 #include "game/ui/UIGameplay.h"
@@ -85,7 +87,7 @@ std::shared_ptr<GameObject> BuildLeave() {
     auto panel = UiKit::Box(*root, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 560});
     UiKit::AddImage(*panel, Palette::PANEL, 40);
     UiKit::MakeText(*panel, "Title", "Leave the outpost?", {0.5f, 1}, {0, -110}, {780, 100}, 64, Palette::TEXT, true);
-    UiKit::MakeText(*panel, "Body", "Your base keeps earning while you are away.", {0.5f, 1}, {0, -220}, {780, 80},
+    UiKit::MakeText(*panel, "Body", "Your troops hold the outpost until you return.", {0.5f, 1}, {0, -220}, {780, 80},
                     40, Palette::TEXT_MUTED);
     auto& cancel = UiKit::MakeButton(*panel, "Cancel", "Stay", {0.5f, 0}, {-200, 120}, {340, 140}, Palette::GREEN);
     auto& confirm = UiKit::MakeButton(*panel, "Confirm", "Quit", {0.5f, 0}, {200, 120}, {340, 140}, Palette::RED);
@@ -94,6 +96,19 @@ std::shared_ptr<GameObject> BuildLeave() {
     auto leave = root->AddComponent<game::UILeave>();
     leave->cancel = engine::Ref<engine::Button>(std::static_pointer_cast<engine::Button>(cancel.shared_from_this()));
     leave->confirm = engine::Ref<engine::Button>(std::static_pointer_cast<engine::Button>(confirm.shared_from_this()));
+    return root;
+}
+
+// A strip under the top bar, clear of the buttons; shown only while saving fails.
+std::shared_ptr<GameObject> BuildSaveNotice() {
+    auto root = UiKit::ScreenRoot(game::SaveNotice::TEMPLATE);
+    auto banner = UiKit::Box(*root, "Banner", {0.5f, 1}, {0, -250}, {1000, 120});
+    UiKit::AddImage(*banner, Palette::RED, 24).raycastTarget = false;  // taps go on to the game
+    auto& text = UiKit::MakeText(*banner, "Message", "", {0.5f, 0.5f}, {0, 0}, {950, 110}, 32, Palette::TEXT, true);
+    banner->SetActive(false);
+    auto notice = root->AddComponent<game::SaveNotice>();
+    notice->banner = banner;
+    notice->message = engine::Ref<engine::Label>(std::static_pointer_cast<engine::Label>(text.shared_from_this()));
     return root;
 }
 
@@ -129,6 +144,8 @@ void ScreenTemplates::Register(engine::World& world) {
         {"Transition", BuildTransition},
         {"Raycast", BuildRaycast},
         {"Pause", PauseTemplate::Build},  // not preloaded: cloned when a round is first paused
+        {game::SaveNotice::TEMPLATE, BuildSaveNotice},  // placed on the canvas by the scene
+        {"Feedback", FeedbackTemplate::Build},  // placed by the scene, over every screen
     };
     for (auto& [name, builder] : screens) world.Resources().RegisterPrefab(std::string(game::Const::UI_PATH) + name, builder);
 }

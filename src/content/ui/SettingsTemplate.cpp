@@ -11,11 +11,16 @@ using engine::Vec2;
 
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 CENTRE{0.5f, 0.5f};
-constexpr Vec2 CARD_SIZE{860, 1000};
+constexpr Vec2 CARD_SIZE{860, 1160};
+constexpr float CARD_Y = -80;  // grown downwards: the rows keep their place on screen
 constexpr Vec2 SWITCH_SIZE{200, 100};
 constexpr float KNOB_X = 50;
-constexpr float ROW_Y[] = {-280, -440, -600};  // sound, vibration, music
+// In the order of the switches' data (sound, vibration, music), placed to read as
+// the pause dialog does: sound, music, vibration.
+constexpr float ROW_Y[] = {-280, -600, -440};
 constexpr const char* ROW_NAMES[] = {"SOUND", "VIBRATION", "MUSIC"};
+constexpr float QUALITY_Y = -760;
+constexpr const char* QUALITY_NAMES[] = {"100%", "75%", "50%"};
 
 // Off: grey track, knob on the left. On: the green track and the right knob fade in over it.
 game::UISettings::ToggleData BuildSwitch(GameObject& card, const std::string& name, float y) {
@@ -40,6 +45,18 @@ void BuildRows(GameObject& card, game::UISettings& settings) {
         settings.toggleData.push_back(BuildSwitch(card, ROW_NAMES[i], ROW_Y[i]));
     }
 }
+// How sharp the scene is drawn: fewer pixels for a phone that cannot keep up.
+void BuildQuality(GameObject& card, game::UISettings& settings) {
+    auto row = UiKit::Box(card, "QualityRow", TOP, {0, QUALITY_Y}, {740, 130});
+    MenuKit::Decor(*row, Palette::PANEL_LIGHT, 30);
+    UiKit::MakeText(*row, "Label", "QUALITY", {0, 0.5f}, {150, 0}, {240, 80}, 44, Palette::TEXT, true)
+        .alignment = engine::TEXT_ALIGN::LEFT;
+    for (int i = 0; i < 3; i++)
+        settings.quality.push_back(MenuKit::RefTo(MenuKit::Button(*row, std::string("Quality") + QUALITY_NAMES[i],
+                                                                  QUALITY_NAMES[i], {1, 0.5f},
+                                                                  {-85.0f - 140.0f * static_cast<float>(2 - i), 0},
+                                                                  {126, 96}, Palette::BLUE, 34)));
+}
 }  // namespace
 
 std::shared_ptr<GameObject> SettingsTemplate::Build() {
@@ -49,12 +66,13 @@ std::shared_ptr<GameObject> SettingsTemplate::Build() {
     auto animator = root->AddComponent<engine::Animator>();
     animator->AddState({"Close", 0.3f, false, "", {}, {}});
     auto column = MenuKit::SafeColumn(*root);
-    auto card = UiKit::Box(*column, "Card", CENTRE, {0, 0}, CARD_SIZE);
+    auto card = UiKit::Box(*column, "Card", CENTRE, {0, CARD_Y}, CARD_SIZE);
     UiKit::AddImage(*card, Palette::PANEL, 48);
     auto gear = UiKit::Box(*card, "Gear", TOP, {-250, -110}, {90, 90});
     MenuKit::Decor(*gear, Palette::GOLD).sprite = "Icons/Gear";
     UiKit::MakeText(*card, "Title", "SETTINGS", TOP, {40, -110}, {560, 110}, 80, Palette::GOLD, true);
     BuildRows(*card, *settings);
+    BuildQuality(*card, *settings);
     settings->accept = MenuKit::RefTo(
         MenuKit::Button(*card, "Accept", "OK", {0.5f, 0}, {0, 140}, {460, 150}, Palette::GREEN, 68));
     return root;

@@ -79,7 +79,7 @@ void BuildDaily(GameObject& column, game::UIShop& shop) {
     countdown->SetActive(false);
 }
 
-void BuildPack(GameObject& column, game::UIShop& shop, const Pack& pack, int index) {
+void BuildPack(GameObject& column, const Pack& pack, int index) {
     const float x = PACK_SPACING * static_cast<float>(index - 1);
     auto card = UiKit::Box(column, std::string("Pack") + pack.name, TOP, {x, PACK_Y}, PACK_SIZE);
     MenuKit::Decor(*card, Palette::PANEL, 36);
@@ -88,14 +88,13 @@ void BuildPack(GameObject& column, game::UIShop& shop, const Pack& pack, int ind
     MenuKit::Decor(*coin, Palette::GOLD).sprite = "Icons/Coin";
     UiKit::MakeText(*card, "Amount", game::SuffixFormat::FormatWithSuffix(pack.coins), TOP, {0, -250}, {280, 80}, 64,
                     Palette::GOLD, true);
-    auto& buy = MenuKit::Button(*card, "Buy", "SOON", BOTTOM, {0, 66}, {250, 96}, Palette::BLUE, 44);
-    buy.interactable = false;  // packs are not on sale yet
-    shop.buyCurrencies.push_back(MenuKit::RefTo(buy));
+    // Not on sale yet: a plain caption, not a button that does nothing.
+    UiKit::MakeText(*card, "Soon", "COMING SOON", BOTTOM, {0, 66}, {280, 60}, 34, Palette::TEXT_MUTED, true);
 }
 
-void BuildPacks(GameObject& column, game::UIShop& shop) {
+void BuildPacks(GameObject& column) {
     UiKit::MakeText(column, "PacksTitle", "COIN PACKS", TOP, {0, PACKS_TITLE_Y}, {800, 80}, 56, Palette::TEXT, true);
-    for (int i = 0; i < ShopTemplate::PACK_COUNT; i++) BuildPack(column, shop, PACKS[i], i);
+    for (int i = 0; i < ShopTemplate::PACK_COUNT; i++) BuildPack(column, PACKS[i], i);
 }
 }  // namespace
 
@@ -107,7 +106,7 @@ std::shared_ptr<GameObject> ShopTemplate::Build() {
     UiKit::MakeText(*column, "Title", "SHOP", TOP, {0, TITLE_Y}, {600, 120}, 96, Palette::GOLD, true);
     shop->close = MenuKit::RefTo(MenuKit::Button(*column, "Close", "X", {1, 1}, {-100, TITLE_Y}, {130, 120}, Palette::RED, 64));
     BuildDaily(*column, *shop);
-    BuildPacks(*column, *shop);
+    BuildPacks(*column);
     return root;
 }
 

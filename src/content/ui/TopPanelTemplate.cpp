@@ -21,13 +21,14 @@ std::shared_ptr<GameObject> BuildBar(GameObject& root) {
 }
 
 void BuildMoney(GameObject& bar, game::UITopPanel& panel) {
+    // A rank mark, not a control: gold letters on the bar, nothing that reads as a button.
     auto vip = UiKit::Box(bar, "Vip", {0, 0.5f}, {90, 0}, {120, 84});
-    MenuKit::Decor(*vip, Palette::GOLD, 42);
     auto vipText = UiKit::Fill(*vip, "Text");
-    UiKit::AddLabel(*vipText, "VIP", 42, Palette::NIGHT, true);
+    UiKit::AddLabel(*vipText, "VIP", 40, Palette::GOLD, true);
     panel.vip = MenuKit::RefTo(vip);
 
-    auto pill = UiKit::Box(bar, "Money", {0, 0.5f}, {410, 0}, {440, 104});
+    // Ends left of the nuke button, which shows beside it during a round.
+    auto pill = UiKit::Box(bar, "Money", {0, 0.5f}, {375, 0}, {390, 104});
     MenuKit::Decor(*pill, Palette::NIGHT, 52);
     auto text = UiKit::Fill(*pill, "Text");
     panel.money = MenuKit::RefTo(UiKit::AddLabel(*text, std::string(game::UITopPanel::COIN_TAG) + "0", 58,
@@ -39,7 +40,7 @@ void BuildButtons(GameObject& bar, game::UITopPanel& panel) {
                                      Palette::PANEL_LIGHT, 38);
     panel.settings = MenuKit::RefTo(settings);
     // The round rules show the nuke when one can be offered.
-    auto& nuke = MenuKit::Button(bar, "Nuke", "NUKE", {1, 0.5f}, {-400, 0}, {220, 112}, Palette::RED, 46);
+    auto& nuke = MenuKit::Button(bar, "Nuke", "NUKE", {1, 0.5f}, {-390, 0}, {200, 112}, Palette::RED, 46);
     nuke.Owner().SetActive(false);
     panel.nuke = MenuKit::RefTo(nuke);
 }

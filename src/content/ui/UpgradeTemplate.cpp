@@ -190,6 +190,15 @@ void BuildPortraitCamera(GameObject& root, game::UIUpgrade& screen) {
 std::shared_ptr<GameObject> UpgradeTemplate::Build() {
     auto root = UiKit::ScreenRoot("Upgrade");
     auto screen = root->AddComponent<game::UIUpgrade>();
+    // The stage stays out of sight: its board labels would show beside the panel,
+    // and a tap there must not reach the board. The portrait has its own camera.
+    // Below the top bar, whose buttons stay reachable over this screen.
+    auto backdrop = UiKit::Node(*MenuKit::SafeArea(*root), "Backdrop");
+    auto* rect = backdrop->GetComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->SetOffsets({0, 0}, {0, -BELOW_PANEL});
+    UiKit::AddImage(*backdrop, Palette::NIGHT);
     auto column = MenuKit::SafeColumn(*root);
     auto title = UiKit::Box(*column, "Title", TOP, {0, -BELOW_PANEL - 66}, {620, 96});
     MenuKit::Decor(*title, Palette::PANEL, 48);

@@ -20,7 +20,7 @@ std::shared_ptr<engine::GameObject> Build(const char* name, bool isWin, const Re
 
 std::shared_ptr<engine::GameObject> WinTemplate::BuildWin() {
     return Build("Win", true,
-                 {"LEVEL COMPLETE", "YOUR REWARD", "Watch a video to multiply it by the dial", Palette::ORANGE,
+                 {"LEVEL COMPLETE", "YOUR REWARD", "Stop the dial to multiply it, paid at once", Palette::ORANGE,
                   Palette::PANEL, Palette::DIM});
 }
 

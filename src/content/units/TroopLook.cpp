@@ -44,7 +44,22 @@ constexpr float ARM_TILT = 110;  // degrees about X: arms reach forward and a li
 constexpr float HAND_Y = 1.86f;
 constexpr float HAND_Z = 0.8f;
 
-Color Armour(int tier) { return P::Mix(STEEL, TroopLook::TierColor(tier), 0.45f); }
+// Armour and helmets carry the tier's colour: from the board camera the head and
+// shoulders are what a troop shows most of.
+Color Armour(int tier) { return P::Mix(STEEL, TroopLook::TierColor(tier), 0.8f); }
+Color HeadgearColor(const Outfit& o, int tier) {
+    return tier == 1 ? o.gear : P::Mix(o.gear, TroopLook::TierColor(tier), 0.85f);
+}
+
+// A disc in the tier's colour under the feet, the first thing that reads on a
+// crowded board; a raised rim from tier 3 and a glow at tier 5.
+void TierBase(GameObject& m, int tier) {
+    const Color c = TroopLook::TierColor(tier);
+    // Raised clear of the tile's pad, which stands a little above the troop's feet.
+    P::Cylinder(m, "TierBase", {0, 0.17f, 0}, {2.1f, 0.06f, 2.1f}, P::Darken(c, 0.1f));
+    if (tier >= 3) P::Cylinder(m, "TierRim", {0, 0.15f, 0}, {2.3f, 0.05f, 2.3f}, P::Darken(c, 0.45f));
+    if (tier >= 5) P::Glow(m, "TierGlow", PRIMITIVE::CYLINDER, {0, 0.21f, 0}, {1.6f, 0.03f, 1.6f}, c);
+}
 
 void Legs(GameObject& m, const Outfit& o) {
     for (float x : {-0.22f, 0.22f}) {
@@ -83,30 +98,31 @@ void ArmourPieces(GameObject& m, int tier) {
     if (tier >= 5) P::Glow(m, "Visor", PRIMITIVE::CUBE, {0, 2.68f, 0.29f}, {0.42f, 0.09f, 0.06f}, TroopLook::TierColor(5));
 }
 
-void Headgear(GameObject& m, int type, const Outfit& o) {
+void Headgear(GameObject& m, int type, const Outfit& o, int tier) {
+    const Color gear = HeadgearColor(o, tier);
     switch (type) {
         case 0:
-            P::Sphere(m, "Helmet", {0, 2.78f, 0}, {0.66f, 0.4f, 0.68f}, o.gear);
-            P::Box(m, "Brim", {0, 2.66f, 0.02f}, {0.7f, 0.05f, 0.74f}, o.gear);
+            P::Sphere(m, "Helmet", {0, 2.78f, 0}, {0.66f, 0.4f, 0.68f}, gear);
+            P::Box(m, "Brim", {0, 2.66f, 0.02f}, {0.7f, 0.05f, 0.74f}, gear);
             break;
         case 1:
-            P::Cylinder(m, "Cap", {0, 2.84f, 0}, {0.6f, 0.2f, 0.6f}, o.gear);
+            P::Cylinder(m, "Cap", {0, 2.84f, 0}, {0.6f, 0.2f, 0.6f}, gear);
             P::Box(m, "Goggles", {0, 2.72f, 0.27f}, {0.5f, 0.1f, 0.08f}, GLASS);
             break;
         case 2:
-            P::Sphere(m, "Hood", {0, 2.7f, -0.08f}, {0.7f, 0.64f, 0.66f}, o.gear);
+            P::Sphere(m, "Hood", {0, 2.7f, -0.08f}, {0.7f, 0.64f, 0.66f}, gear);
             for (float x : {-0.5f, 0.5f}) P::Box(m, x < 0 ? "GhillieL" : "GhillieR", {x, 2.32f, -0.05f},
                                                    {0.3f, 0.14f, 0.5f}, o.accent, {0, 0, x * 40});
             break;
         case 3:
-            P::Box(m, "Helmet", {0, 2.82f, 0}, {0.66f, 0.32f, 0.66f}, o.gear);
+            P::Box(m, "Helmet", {0, 2.82f, 0}, {0.66f, 0.32f, 0.66f}, gear);
             break;
         case 4:
-            P::Sphere(m, "HardHat", {0, 2.8f, 0}, {0.66f, 0.36f, 0.66f}, o.gear);
+            P::Sphere(m, "HardHat", {0, 2.8f, 0}, {0.66f, 0.36f, 0.66f}, gear);
             P::Box(m, "Headset", {0.3f, 2.62f, 0}, {0.1f, 0.22f, 0.22f}, GUNMETAL);
             break;
         default:
-            P::Sphere(m, "Hood", {0, 2.72f, -0.04f}, {0.64f, 0.6f, 0.64f}, o.gear);
+            P::Sphere(m, "Hood", {0, 2.72f, -0.04f}, {0.64f, 0.6f, 0.64f}, gear);
             P::Box(m, "GasMask", {0, 2.54f, 0.3f}, {0.34f, 0.26f, 0.16f}, GUNMETAL);
             P::Cylinder(m, "Filter", {0, 2.44f, 0.42f}, {0.16f, 0.14f, 0.16f}, STEEL, {90, 0, 0});
             break;
@@ -158,7 +174,7 @@ GameObject* Grenades(GameObject& m, const Outfit& o, int tier) {
 GameObject* LongRifle(GameObject& m, int tier) {
     GameObject& gun = P::Node(m, "LongRifle", {0, 1.95f, HAND_Z});
     P::Box(gun, "Body", {0, 0, -0.1f}, {0.12f, 0.18f, 1.0f}, tier <= 2 ? WOOD : GUNMETAL);
-    const float barrel = 1.4f + 0.15f * static_cast<float>(tier);
+    const float barrel = 1.25f + 0.11f * static_cast<float>(tier);
     P::Cylinder(gun, "Barrel", {0, 0.02f, 0.4f + barrel / 2}, {0.06f, barrel, 0.06f}, GUNMETAL, {90, 0, 0});
     P::Cylinder(gun, "Scope", {0, 0.17f, 0.05f}, {0.12f, 0.5f, 0.12f}, GUNMETAL, {90, 0, 0});
     P::Glow(gun, "Lens", PRIMITIVE::CYLINDER, {0, 0.17f, 0.31f}, {0.1f, 0.02f, 0.1f}, GLASS, {90, 0, 0});
@@ -191,7 +207,7 @@ GameObject* RocketTubes(GameObject& m, int tier) {
 // An antenna pack and a tripod turret at the troop's side; twin barrels from tier 3.
 TroopLookParts Turret(GameObject& m, const Outfit& o, int tier) {
     P::Box(m, "Pack", {0, 1.85f, -0.42f}, {0.6f, 0.7f, 0.3f}, o.trousers);
-    const float mast = 1.2f + 0.2f * static_cast<float>(tier);
+    const float mast = 1.0f + 0.16f * static_cast<float>(tier);
     P::Cylinder(m, "Antenna", {0.2f, 2.2f + mast / 2, -0.45f}, {0.05f, mast, 0.05f}, STEEL);
     P::Glow(m, "AntennaTip", PRIMITIVE::SPHERE, {0.2f, 2.2f + mast, -0.45f}, {0.14f, 0.14f, 0.14f}, o.accent);
     P::Box(m, "Wrench", {-0.42f, HAND_Y, HAND_Z + 0.15f}, {0.08f, 0.08f, 0.4f}, STEEL);
@@ -269,8 +285,9 @@ TroopLookParts TroopLook::Build(GameObject& parent, int type, int tier) {
     model.GetTransform().SetLocalScale({s, s, s});
     Legs(model, outfit);
     Torso(model, outfit, tier);
+    TierBase(model, tier);
     ArmourPieces(model, tier);
-    Headgear(model, type, outfit);
+    Headgear(model, type, outfit, tier);
     TroopLookParts parts = Weapon(model, type, outfit, tier);
     parts.model = &model;
     return parts;
@@ -278,15 +295,16 @@ TroopLookParts TroopLook::Build(GameObject& parent, int type, int tier) {
 
 float TroopLook::Height(int tier) { return 3.05f * TierScale(tier); }
 
-float TroopLook::TierScale(int tier) { return 1 + 0.08f * static_cast<float>(std::clamp(tier, 1, 5) - 1); }
+// Each tier stands clearly taller than the one before; tier 5 still fits its tile.
+float TroopLook::TierScale(int tier) { return 1 + 0.14f * static_cast<float>(std::clamp(tier, 1, 5) - 1); }
 
 Color TroopLook::TierColor(int tier) {
     static constexpr std::array<Color, 5> COLORS = {{
-        {0.72f, 0.45f, 0.2f, 1},   // bronze
-        {0.62f, 0.66f, 0.72f, 1},  // silver
-        {1, 0.8f, 0.15f, 1},       // gold
-        {0.88f, 0.86f, 0.98f, 1},  // platinum
-        {0.45f, 0.9f, 1, 1},       // diamond
+        {0.8f, 0.48f, 0.2f, 1},   // bronze
+        {0.8f, 0.84f, 0.92f, 1},  // silver
+        {1, 0.8f, 0.1f, 1},       // gold
+        {0.72f, 0.45f, 1, 1},     // platinum, violet so it never reads as silver
+        {0.3f, 0.95f, 1, 1},      // diamond
     }};
     return COLORS[static_cast<size_t>(std::clamp(tier, 1, 5) - 1)];
 }

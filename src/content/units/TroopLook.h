@@ -13,8 +13,9 @@ struct TroopLookParts {
 };
 
 // The low-poly look of a troop, shared by the troop templates and the preview
-// models: one silhouette and weapon per type, and per tier a larger body, more
-// armour and a band in the tier's colour.
+// models: one silhouette and weapon per type; per tier a taller body, more
+// armour and gear, and the tier's colour on the helmet, the plates, a band and
+// a disc under the feet.
 class TroopLook {
 public:
     // Builds the model of `type` (0..5) at `tier` (1..5) as a child "Model" of

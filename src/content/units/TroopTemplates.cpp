@@ -18,13 +18,18 @@
 namespace content {
 namespace {
 using engine::GameObject;
-using engine::PRIMITIVE;
 using engine::Vec3;
 using P = Primitives;
 
 constexpr float PI = 3.14159265f;
-constexpr float STAR_SPACING = 0.6f;
-constexpr float STAR_LIFT = 0.6f;  // above the head
+// Stars read at the board camera's distance: each about a third of a tile
+// across, on a dark plate that keeps them clear of the grass and the tiles.
+constexpr float STAR_SPACING = 1.45f;
+constexpr std::array<float, 3> STAR_X = {0, -STAR_SPACING, STAR_SPACING};
+constexpr float STAR_LIFT = 0.9f;  // above the head
+constexpr float STAR_SCALE = 3.2f;
+constexpr float PLATE_SCALE = 1.3f;  // of the star
+constexpr engine::Color PLATE_COLOR{0.08f, 0.09f, 0.12f, 0.8f};
 constexpr float RECOIL = 0.12f;
 const std::array<std::string, 5> STAR_SPRITES = {"star_bronze", "star_silver", "star_gold", "star_platinum",
                                                  "star_diamond"};
@@ -52,16 +57,25 @@ game::TroopWeapon& AddWeaponOf(GameObject& root, int type) {
     return AddWeapon<game::Flamethrower>(root);
 }
 
-// Three icons in a row above the head; star 0 shows the first only.
+// Three icons above the head; star 0 shows the first only, so it stands in the
+// middle and the second and third come in on either side.
 void AddStars(GameObject& root, game::Character& character, int tier) {
     GameObject& row = P::Node(root, "Stars", {0, TroopLook::Height(tier) + STAR_LIFT, 0});
     for (int i = 0; i < 3; i++) {
-        GameObject& star = P::Node(row, "Star" + std::to_string(i + 1), {STAR_SPACING * static_cast<float>(i - 1), 0, 0});
+        GameObject& star = P::Node(row, "Star" + std::to_string(i + 1), {STAR_X[static_cast<size_t>(i)], 0, 0});
+        star.GetTransform().SetLocalScale({STAR_SCALE, STAR_SCALE, STAR_SCALE});
         auto icon = star.AddComponent<engine::Image>();
         icon->sprite = STAR_SPRITES[static_cast<size_t>(tier - 1)];
         icon->raycastTarget = false;
-        // The sprite only names the icon; this gem is what the 3D view draws.
-        P::Glow(star, "Gem", PRIMITIVE::CUBE, {}, {0.32f, 0.32f, 0.08f}, TroopLook::TierColor(tier), {0, 0, 45});
+        // The platinum icon is pale teal; tinted, it matches the tier's violet.
+        if (tier == 4) icon->color = {1, 0.55f, 1, 1};
+        // A hair farther from the camera than the star, so it is drawn first.
+        GameObject& plate = P::Node(star, "Plate", {0, -0.02f, 0.02f});
+        plate.GetTransform().SetLocalScale({PLATE_SCALE, PLATE_SCALE, PLATE_SCALE});
+        auto disc = plate.AddComponent<engine::Image>();
+        disc->sprite = "dot";
+        disc->color = PLATE_COLOR;
+        disc->raycastTarget = false;
         star.SetActive(i == 0);
         character.stars.emplace_back(icon);
     }

@@ -65,6 +65,9 @@ void ColliderIndex::ListColliders() {
     entries.clear();
     slots.clear();
     present.clear();
+    probes.clear();
+    triggerFlags.clear();
+    colliders.clear();
     shapes.clear();
     forms.clear();
     bounds.clear();
@@ -100,9 +103,12 @@ void ColliderIndex::Insert(size_t at, Collider& collider, ShapeKind kind, const 
     if (at != entries.size()) gridBuilt = false;
     auto offset = static_cast<std::ptrdiff_t>(at);
     entries.insert(entries.begin() + offset,
-                   Entry{&collider, owner.get(), collider.weak_from_this(), collider.Serial(), 0, false});
+                   Entry{&collider, owner.get(), collider.weak_from_this(), collider.Serial()});
     slots.insert(slots.begin() + offset, Slot{kind, owner, true});
     present.insert(present.begin() + offset, 0);
+    probes.insert(probes.begin() + offset, Probe{});
+    triggerFlags.insert(triggerFlags.begin() + offset, 0);
+    colliders.insert(colliders.begin() + offset, &collider);
     shapes.insert(shapes.begin() + offset, WorldShape{});
     forms.insert(forms.begin() + offset, ColliderShape{});
     bounds.insert(bounds.begin() + offset, Aabb{});
@@ -125,6 +131,9 @@ void ColliderIndex::Compact() {
             entries[kept] = std::move(entries[i]);
             slots[kept] = std::move(slots[i]);
             present[kept] = present[i];
+            probes[kept] = probes[i];
+            triggerFlags[kept] = triggerFlags[i];
+            colliders[kept] = colliders[i];
             shapes[kept] = shapes[i];
             forms[kept] = forms[i];
             bounds[kept] = bounds[i];
@@ -134,6 +143,9 @@ void ColliderIndex::Compact() {
     entries.resize(kept);
     slots.resize(kept);
     present.resize(kept);
+    probes.resize(kept);
+    triggerFlags.resize(kept);
+    colliders.resize(kept);
     shapes.resize(kept);
     forms.resize(kept);
     bounds.resize(kept);
@@ -158,9 +170,11 @@ bool ColliderIndex::StillListed(uint32_t i) const {
         return;
     }
     int layer = e.owner->layer;
-    e.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-    e.trigger = e.collider->isTrigger;
-    if (e.trigger) triggers.push_back(i);
+    Probe& probe = probes[i];
+    probe.center = shape.center;
+    probe.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    triggerFlags[i] = e.collider->isTrigger;
+    if (triggerFlags[i]) triggers.push_back(i);
     bounds[i] = shape.bounds;
     present[i] = 1;
     // Bounds that left the grid's cells call for new cells, built at the next grid query.
@@ -198,33 +212,70 @@ SpatialGrid& ColliderIndex::Grid() {
 }
 
 bool ColliderIndex::Accepts(uint32_t i, int layerMask, bool includeTriggers) const {
-    const Entry& e = entries[i];
-    if (e.trigger && !includeTriggers) return false;
-    return layerMask == LayerMask::EVERYTHING || (e.layerBit & static_cast<uint32_t>(layerMask)) != 0;
+    if (!includeTriggers && triggerFlags[i]) return false;
+    return layerMask == LayerMask::EVERYTHING || (probes[i].layerBit & static_cast<uint32_t>(layerMask)) != 0;
 }
+
+bool ColliderIndex::Usable(Vec3 center, float radius) { return Finite(center) && std::isfinite(radius) && radius >= 0; }
+
+[[gnu::always_inline]] inline bool ColliderIndex::Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius,
+                                                          int layerMask, bool includeTriggers) const {
+    if (!shapes::BoundsOverlap(box, bounds[i]) || !Accepts(i, layerMask, includeTriggers)) return false;
+    // The exact test's own first step, on the packed centre: most finds of a wide search end here.
+    float reach = radius + shapes::TOUCH_EPSILON;
+    return (probes[i].center - center).SqrLength() <= reach * reach || shapes::OverlapsSphere(shapes[i], center, radius);
+}
+
+namespace {
+Aabb SphereBox(Vec3 center, float radius) {
+    float reach = radius + shapes::TOUCH_EPSILON;
+    return {center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
+}
+}  // namespace
 
 std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
                                                     bool useGrid) {
-    if (!Finite(center) || !std::isfinite(radius) || radius < 0) return {};
+    if (!Usable(center, radius)) return {};
     Refresh();
-    float reach = radius + shapes::TOUCH_EPSILON;
-    Aabb box{center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
+    const Aabb box = SphereBox(center, radius);
     // A bit per entry: reading the set bits back gives creation order without sorting.
     found.assign((entries.size() + 63) / 64, 0);
+    auto add = [&](uint32_t i) { found[i / 64] |= uint64_t{1} << (i % 64); };
     auto test = [&](uint32_t i) {
-        if (shapes::BoundsOverlap(box, bounds[i]) && Accepts(i, layerMask, includeTriggers) &&
-            shapes::OverlapsSphere(shapes[i], center, radius))
-            found[i / 64] |= uint64_t{1} << (i % 64);
+        if (Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
     };
-    if (useGrid) Grid().VisitBox(box, test);
+    // Within a crowd that the sphere holds whole, every collider overlaps it: only the filter is left.
+    auto whole = [&](uint32_t i) {
+        if (Accepts(i, layerMask, includeTriggers)) add(i);
+    };
+    if (useGrid) Grid().VisitSphere(center, radius, box, whole, test);
     else
         for (uint32_t i = 0; i < entries.size(); i++)
             if (present[i]) test(i);
+    size_t count = 0;
+    for (uint64_t word : found) count += static_cast<size_t>(std::popcount(word));
     std::vector<Collider*> out;
+    out.reserve(count);
     for (size_t word = 0; word < found.size(); word++)
         for (uint64_t bits = found[word]; bits; bits &= bits - 1)
-            out.push_back(entries[word * 64 + static_cast<size_t>(std::countr_zero(bits))].collider);
+            out.push_back(colliders[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
     return out;
+}
+
+Collider* ColliderIndex::OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers) {
+    if (!Usable(center, radius)) return nullptr;
+    Refresh();
+    const Aabb box = SphereBox(center, radius);
+    // Only an older collider than the first found so far still needs its test.
+    uint32_t first = NONE;
+    auto test = [&](uint32_t i) {
+        if (i < first && Overlaps(i, box, center, radius, layerMask, includeTriggers)) first = i;
+    };
+    auto whole = [&](uint32_t i) {
+        if (i < first && Accepts(i, layerMask, includeTriggers)) first = i;
+    };
+    Grid().VisitSphere(center, radius, box, whole, test);
+    return first == NONE ? nullptr : colliders[first];
 }
 
 std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistance, int layerMask,
@@ -256,7 +307,7 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         for (uint32_t i = 0; i < entries.size(); i++)
             if (present[i]) test(i);
     if (best == NONE) return std::nullopt;
-    return RaycastHit{entries[best].collider, ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
+    return RaycastHit{colliders[best], ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
 }
 
 std::vector<ColliderIndex::IndexPair> ColliderIndex::TriggerPairs() {

@@ -25,8 +25,6 @@ public:
         GameObject* owner = nullptr;
         std::weak_ptr<Object> ref;
         unsigned long long serial = 0;
-        uint32_t layerBit = 0;  // 0 for a layer outside 0..31: only "every layer" finds it
-        bool trigger = false;
     };
     using IndexPair = std::pair<uint32_t, uint32_t>;
 
@@ -40,6 +38,7 @@ public:
 
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
                                          bool useGrid);
+    Collider* OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers);
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers,
                                       bool useGrid);
     // Overlapping pairs (lower index first, sorted) of which at least one is a trigger;
@@ -53,6 +52,13 @@ private:
         ShapeKind kind = ShapeKind::SPHERE;
         std::weak_ptr<Object> ownerRef;
         bool listed = true;  // false once switched off: the slot waits to be reused or compacted away
+    };
+    // What a query reads of each collider it meets, packed apart from the rest
+    // (a search runs through thousands of them), with the trigger flags and the
+    // colliders the results name in arrays of their own.
+    struct Probe {
+        Vec3 center;            // of its world shape
+        uint32_t layerBit = 0;  // 0 for a layer outside 0..31: only "every layer" finds it
     };
     struct Key {
         long long frame = -1;
@@ -71,6 +77,8 @@ private:
     void TakeShape(uint32_t i, bool& skipped);
     SpatialGrid& Grid();
     bool Accepts(uint32_t i, int layerMask, bool includeTriggers) const;
+    bool Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius, int layerMask, bool includeTriggers) const;
+    static bool Usable(Vec3 center, float radius);
     void CollectPartners(uint32_t trigger, std::vector<IndexPair>& pairs);
 
     World& world;
@@ -83,6 +91,9 @@ private:
     std::vector<Entry> entries;
     std::vector<Slot> slots;
     std::vector<uint8_t> present;  // listed with a usable shape in this snapshot: what queries see
+    std::vector<Probe> probes;
+    std::vector<uint8_t> triggerFlags;
+    std::vector<Collider*> colliders;
     std::vector<WorldShape> shapes;
     std::vector<ColliderShape> forms;
     std::vector<Aabb> bounds;

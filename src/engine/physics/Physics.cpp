@@ -16,7 +16,8 @@ struct NamedLayer {
     int layer;
 };
 constexpr NamedLayer LAYERS[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2},
-                                 {"Water", 4},   {"UI", 5},            {"Enemy", 8}};
+                                 {"Water", 4},   {"UI", 5},            {"Enemy", 8},
+                                 {"Preview", 9}};
 constexpr int IGNORE_RAYCAST_LAYER = 2;
 
 // Every active, enabled component of `object`, walked as a snapshot since a callback may add or remove some.
@@ -50,6 +51,10 @@ Physics::~Physics() = default;
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers) {
     return index->OverlapSphere(center, radius, layerMask, includeTriggers, true);
+}
+
+Collider* Physics::OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers) {
+    return index->OverlapSphereFirst(center, radius, layerMask, includeTriggers);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {

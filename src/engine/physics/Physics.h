@@ -25,7 +25,8 @@ struct RaycastHit {
     float distance = 0;
 };
 
-// Layer names and masks: layer 0 is "Default", 8 is "Enemy"; ~0 is every layer.
+// Layer names and masks: layer 0 is "Default", 8 is "Enemy", 9 "Preview" (what
+// only a preview camera draws); ~0 is every layer.
 class LayerMask {
 public:
     static constexpr int EVERYTHING = ~0;
@@ -48,6 +49,9 @@ public:
     // Every enabled collider on the mask's layers overlapping the sphere, in creation order.
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = LayerMask::EVERYTHING,
                                          bool includeTriggers = true);
+    // The first collider OverlapSphere would list, or nullptr: for callers that use no other.
+    Collider* OverlapSphereFirst(Vec3 center, float radius, int layerMask = LayerMask::EVERYTHING,
+                                 bool includeTriggers = true);
     // The nearest collider hit within `maxDistance`; a ray starting inside a collider does not hit it.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask = LayerMask::EVERYTHING,
                                       bool includeTriggers = true);

@@ -20,9 +20,49 @@ Aabb Union(const Aabb& a, const Aabb& b) {
 
 }  // namespace
 
-float SpatialGrid::RayWalk::CellExit() const { return std::min({next[0], next[1], next[2]}); }
+
+// The item test (RaySlab::Reaches) with ten times its slack and more: the box holds
+// the items' bounds, so whatever that test lets through, this does too.
+bool SpatialGrid::RayWalk::MayMeet(const Aabb& box, float maxDistance) const {
+    float enter = -INF, exit = INF;
+    for (int a = 0; a < 3; a++) {
+        float o = Get(origin, a), lo = Get(box.min, a), hi = Get(box.max, a);
+        if (parallel[a]) {
+            if (o < lo || o > hi) return false;
+            continue;
+        }
+        float inv = Get(inverse, a);
+        float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
+        enter = std::max(enter, std::min(t1, t2));
+        exit = std::min(exit, std::max(t1, t2));
+    }
+    float slack = 1e-4f * (1 + std::fabs(enter) + std::fabs(exit)) + 1e-3f;
+    return enter <= exit + slack && exit >= -slack && enter <= maxDistance + slack;
+}
+
+const Aabb& SpatialGrid::CrowdBox(size_t cell) {
+    Aabb& box = crowdBoxes[cell];
+    if (crowdStamps[cell] == epoch) return box;
+    const uint32_t* k = cellItems.data() + cells[cell].start;
+    const std::vector<Aabb>& all = *itemBounds;
+    box = all[*k];
+    for (const uint32_t* end = k + cells[cell].count; ++k < end;) box = Union(box, all[*k]);
+    crowdStamps[cell] = epoch;
+    return box;
+}
+
+// The farthest corner of `box` from `center` is within the sphere, summed as a
+// shape's distance is, so every point the box holds passes the exact test too.
+bool SpatialGrid::WithinSphere(const Aabb& box, Vec3 center, float radiusSq) {
+    auto far = [](float lo, float hi, float c) { return std::max(std::fabs(lo - c), std::fabs(hi - c)); };
+    float dx = far(box.min.x, box.max.x, center.x), dy = far(box.min.y, box.max.y, center.y),
+          dz = far(box.min.z, box.max.z, center.z);
+    return dx * dx + dy * dy + dz * dz <= radiusSq;
+}
 
 void SpatialGrid::Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present) {
+    itemBounds = &bounds;
+    epoch++;
     dims[0] = dims[1] = dims[2] = 0;
     cells.clear();
     cellItems.clear();
@@ -77,6 +117,7 @@ bool SpatialGrid::Move(uint32_t item, const Aabb& bounds) {
 }
 
 void SpatialGrid::Remove(uint32_t item) {
+    epoch++;
     if (item < placements.size()) Unlink(item);
 }
 
@@ -156,6 +197,9 @@ void SpatialGrid::Unlink(uint32_t item) {
 void SpatialGrid::Repack() {
     size_t count = static_cast<size_t>(dims[0]) * dims[1] * dims[2];
     cells.assign(count + 1, {0, 0});
+    epoch++;
+    crowdBoxes.resize(count);
+    crowdStamps.assign(count, 0);
     for (const Placement& p : placements)
         if (p.where == Where::CELLS) ForCells(p.range, [&](size_t cell) { cells[cell].count++; });
     uint32_t start = 0;
@@ -191,15 +235,21 @@ bool SpatialGrid::RangeOf(const Aabb& box, CellRange& range) const {
 
 bool SpatialGrid::StartRay(Vec3 origin, Vec3 direction, float maxDistance, RayWalk& walk) const {
     if (cells.empty()) return false;
+    // As RaySlab takes it, so that the boxes of crowded cells rule out no less than the items' own;
+    // the walk below multiplies by it too, which spares a dozen divisions a ray.
+    auto invert = [](float v) { return std::fabs(v) < PARALLEL ? 0.0f : 1 / v; };
+    walk.inverse = {invert(direction.x), invert(direction.y), invert(direction.z)};
+    walk.origin = origin;
     float t0 = 0, t1 = maxDistance;
     for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), d = Get(direction, a);
+        float o = Get(origin, a), inv = Get(walk.inverse, a);
         float lo = Get(gridMin, a), hi = Get(gridMax, a);
-        if (std::fabs(d) < PARALLEL) {
+        walk.parallel[a] = std::fabs(Get(direction, a)) < PARALLEL;
+        if (walk.parallel[a]) {
             if (o < lo || o > hi) return false;
             continue;
         }
-        float enter = (lo - o) / d, exit = (hi - o) / d;
+        float enter = (lo - o) * inv, exit = (hi - o) * inv;
         if (enter > exit) std::swap(enter, exit);
         t0 = std::max(t0, enter);
         t1 = std::min(t1, exit);
@@ -207,31 +257,20 @@ bool SpatialGrid::StartRay(Vec3 origin, Vec3 direction, float maxDistance, RayWa
     if (!(t0 <= t1)) return false;
     Vec3 start = origin + direction * t0;
     for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), d = Get(direction, a);
+        float o = Get(origin, a), d = Get(direction, a), inv = Get(walk.inverse, a);
         int cell = CellIndex(Get(start, a), a);
         walk.cell[a] = cell;
-        if (std::fabs(d) < PARALLEL) {
+        if (walk.parallel[a]) {
             walk.step[a] = 0;
             walk.next[a] = walk.delta[a] = INF;
             continue;
         }
         walk.step[a] = d > 0 ? 1 : -1;
         float boundary = Get(gridMin, a) + cellSize * static_cast<float>(d > 0 ? cell + 1 : cell);
-        walk.next[a] = (boundary - o) / d;
-        walk.delta[a] = cellSize / std::fabs(d);
+        walk.next[a] = (boundary - o) * inv;
+        walk.delta[a] = cellSize * std::fabs(inv);
     }
     walk.end = t1;
-    return true;
-}
-
-bool SpatialGrid::Advance(RayWalk& walk) const {
-    int axis = 0;
-    if (walk.next[1] < walk.next[axis]) axis = 1;
-    if (walk.next[2] < walk.next[axis]) axis = 2;
-    if (walk.next[axis] > walk.end) return false;
-    walk.cell[axis] += walk.step[axis];
-    if (walk.cell[axis] < 0 || walk.cell[axis] >= dims[axis]) return false;
-    walk.next[axis] += walk.delta[axis];
     return true;
 }
 

@@ -14,10 +14,14 @@ namespace engine {
 // the moment; after that items are placed, moved and removed one at a time, and an
 // item only changes cells when its bounds cross a cell boundary. Items much larger
 // than a cell are kept aside and visited by every query, so one ground plane cannot
-// spread over thousands of cells.
+// spread over thousands of cells. A crowded cell keeps the box around its items'
+// bounds, worked out when a query first needs it after anything moved: a ray
+// passing beside the crowd, or a sphere holding all of it, then settles the cell at once.
 class SpatialGrid {
 public:
     // Replaces the contents with the items i where present[i], of bounds bounds[i].
+    // The grid keeps reading `bounds` (for the boxes of crowded cells): the caller
+    // keeps it alive and writes an item's bounds there before placing it.
     void Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present);
     // Puts `item` where `bounds` lie, moving it if it was in. False when the bounds
     // leave the grid (the item is then out of it): the grid wants a Build.
@@ -30,6 +34,12 @@ public:
     // the items whose bounds overlap it.
     template <class Visit>
     void VisitBox(const Aabb& box, Visit&& visit);
+
+    // As VisitBox for `box`, the box around the sphere, but an item of a cell whose
+    // items' bounds all lie within both the sphere and `box` goes to whole(i), the
+    // others to part(i); one call per item either way.
+    template <class Whole, class Part>
+    void VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part);
 
     // Walks the cells along the ray (unit direction) in order, calling visit(i) once
     // per item met. visit returns the nearest hit distance found so far; the walk
@@ -46,6 +56,7 @@ public:
     static constexpr int MAX_CELLS_PER_AXIS = 1024;
     static constexpr uint32_t CELL_SLACK = 2;     // spare room per cell, so moves rarely repack
     static constexpr float EDGE_ROOM = 0.03f;     // beyond the items, per side, as a share of their span
+    static constexpr uint32_t CROWDED = 3;        // items from which a cell's box is worth working out
 
 private:
     struct CellRange {
@@ -69,7 +80,12 @@ private:
         float next[3];   // ray distance to the next cell boundary on each axis
         float delta[3];  // ray distance across one cell on each axis
         float end;
+        Vec3 origin;
+        Vec3 inverse;  // 1 / direction, 0 along an axis the ray runs parallel to
+        bool parallel[3];
         float CellExit() const;
+        // Whether the ray may meet `box` no farther than maxDistance: generous, it only rules out.
+        bool MayMeet(const Aabb& box, float maxDistance) const;
     };
 
     float ChooseCellSize(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present);
@@ -94,6 +110,12 @@ private:
     void ForCells(const CellRange& r, F&& f) const;
     void Grow(uint32_t item);
     uint32_t NewMark();
+    const Aabb& CrowdBox(size_t cell);
+    static bool WithinSphere(const Aabb& box, Vec3 center, float radiusSq);
+    static bool Contains(const Aabb& outer, const Aabb& inner) {
+        return (outer.min.x <= inner.min.x) & (outer.min.y <= inner.min.y) & (outer.min.z <= inner.min.z) &
+               (inner.max.x <= outer.max.x) & (inner.max.y <= outer.max.y) & (inner.max.z <= outer.max.z);
+    }
 
     Vec3 gridMin;
     Vec3 gridMax;
@@ -112,12 +134,35 @@ private:
     std::vector<Placement> placements;  // per item
     std::vector<uint32_t> marks;        // per item, the last query that visited it
     uint32_t mark = 0;
+    const std::vector<Aabb>* itemBounds = nullptr;  // the caller's, by item
+    // Per cell: the box around its items' bounds, valid while its stamp equals `epoch`,
+    // which moves with every change of any item (64 bits: it never wraps).
+    std::vector<Aabb> crowdBoxes;
+    std::vector<uint64_t> crowdStamps;
+    uint64_t epoch = 1;
 };
 
 // Inline below: every snapshot places every collider, and most stay in their cells.
 
+// Every step of a ray's walk: inline, or the call costs more than the step.
+[[gnu::always_inline]] inline float SpatialGrid::RayWalk::CellExit() const {
+    return std::min(next[0], std::min(next[1], next[2]));
+}
+
+[[gnu::always_inline]] inline bool SpatialGrid::Advance(RayWalk& walk) const {
+    int axis = 0;
+    if (walk.next[1] < walk.next[axis]) axis = 1;
+    if (walk.next[2] < walk.next[axis]) axis = 2;
+    if (walk.next[axis] > walk.end) return false;
+    walk.cell[axis] += walk.step[axis];
+    if (walk.cell[axis] < 0 || walk.cell[axis] >= dims[axis]) return false;
+    walk.next[axis] += walk.delta[axis];
+    return true;
+}
+
 // Whether an item goes aside is settled when it changes cells: it only decides speed.
 [[gnu::always_inline]] inline bool SpatialGrid::Place(uint32_t item, const Aabb& bounds) {
+    epoch++;  // its bounds may have changed within its cells
     if (item < placements.size() && placements[item].where == Where::CELLS && Inside(bounds) &&
         placements[item].range == PaddedRange(bounds))
         return true;
@@ -169,6 +214,33 @@ void SpatialGrid::VisitBox(const Aabb& box, Visit&& visit) {
     });
 }
 
+template <class Whole, class Part>
+void SpatialGrid::VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part) {
+    uint32_t m = NewMark();
+    for (uint32_t item : oversized) part(item);
+    CellRange r;
+    if (!RangeOf(box, r)) return;
+    const float radiusSq = radius * radius;
+    ForCells(r, [&](size_t cell) {
+        const uint32_t count = cells[cell].count;
+        if (count == 0) return;
+        bool inside = false;
+        if (count >= CROWDED) {
+            const Aabb& crowd = CrowdBox(cell);
+            if (!shapes::BoundsOverlap(crowd, box)) return;  // no item's bounds meet the box
+            inside = Contains(box, crowd) && WithinSphere(crowd, center, radiusSq);
+        }
+        const uint32_t* k = cellItems.data() + cells[cell].start;
+        for (const uint32_t* end = k + count; k < end; k++) {
+            uint32_t item = *k;
+            if (marks[item] == m) continue;
+            marks[item] = m;
+            if (inside) whole(item);
+            else part(item);
+        }
+    });
+}
+
 template <class Visit>
 void SpatialGrid::VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit&& visit) {
     uint32_t m = NewMark();
@@ -177,7 +249,9 @@ void SpatialGrid::VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit
     RayWalk walk;
     if (!StartRay(origin, direction, best < maxDistance ? best : maxDistance, walk)) return;
     do {
-        const Cell& cell = cells[Linear(walk.cell[0], walk.cell[1], walk.cell[2])];
+        const size_t index = Linear(walk.cell[0], walk.cell[1], walk.cell[2]);
+        const Cell& cell = cells[index];
+        if (cell.count >= CROWDED && !walk.MayMeet(CrowdBox(index), best)) continue;
         const uint32_t* k = cellItems.data() + cell.start;
         for (const uint32_t* end = k + cell.count; k < end; k++) {
             uint32_t item = *k;

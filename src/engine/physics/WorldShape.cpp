@@ -232,24 +232,6 @@ RaySlab::RaySlab(Vec3 o, Vec3 d) : origin(o) {
     for (int a = 0; a < 3; a++) parallel[a] = std::fabs(Get(d, a)) < PARALLEL;
 }
 
-bool RaySlab::Reaches(const Aabb& b, float maxDistance) const {
-    float enter = -INF, exit = INF;
-    for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), lo = Get(b.min, a), hi = Get(b.max, a);
-        if (parallel[a]) {
-            if (o < lo || o > hi) return false;
-            continue;
-        }
-        float inv = Get(inverse, a);
-        float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
-        enter = std::max(enter, std::min(t1, t2));
-        exit = std::min(exit, std::max(t1, t2));
-    }
-    // Slack for rounding: the bounds only rule out, the exact test decides.
-    float slack = 1e-5f * (1 + std::fabs(enter));
-    return enter <= exit + slack && exit >= -slack && enter <= maxDistance + slack;
-}
-
 bool OverlapsSphere(const WorldShape& shape, Vec3 center, float radius) {
     float reach = radius + TOUCH_EPSILON;
     // Most finds of a wide search lie well inside it: the shape's centre settles those at once.

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -61,6 +62,28 @@ struct RaySlab {
     Vec3 inverse;  // 1 / direction, per axis
     bool parallel[3];
 };
+
+// Inline: a ray query asks it of every collider it passes.
+[[gnu::always_inline]] inline bool RaySlab::Reaches(const Aabb& b, float maxDistance) const {
+    float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
+    bool outside = false;
+    auto axis = [&](bool flat, float o, float lo, float hi, float inv) {
+        if (flat) {  // the same for every box of one ray, so well predicted
+            outside |= (o < lo) | (o > hi);
+            return;
+        }
+        float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
+        enter = std::max(enter, std::min(t1, t2));
+        exit = std::min(exit, std::max(t1, t2));
+    };
+    axis(parallel[0], origin.x, b.min.x, b.max.x, inverse.x);
+    axis(parallel[1], origin.y, b.min.y, b.max.y, inverse.y);
+    axis(parallel[2], origin.z, b.min.z, b.max.z, inverse.z);
+    if (outside) return false;
+    // Slack for rounding: the bounds only rule out, the exact test decides.
+    float slack = 1e-5f * (1 + std::fabs(enter));
+    return enter <= exit + slack && exit >= -slack && enter <= maxDistance + slack;
+}
 
 bool OverlapsSphere(const WorldShape& shape, Vec3 center, float radius);
 bool Overlap(const WorldShape& a, const WorldShape& b);

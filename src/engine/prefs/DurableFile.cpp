@@ -109,7 +109,22 @@ bool SyncFolder(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
+// Moves a non-regular file at `path` out of the way; a missing or regular one is left alone.
+bool ClearWay(const std::filesystem::path& path, std::string& error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+    if (DurableFile::MoveAside(path, DurableFile::AsidePath(path), error)) return true;
+    error = "cannot move the leftover " + path.string() + " aside: " + error;
+    return false;
+}
+
 }  // namespace
+
+std::filesystem::path DurableFile::AsidePath(const std::filesystem::path& path) {
+    std::filesystem::path aside = path;
+    aside += ".aside";
+    return aside;
+}
 
 std::filesystem::path DurableFile::TempPath(const std::filesystem::path& path) {
     std::filesystem::path tmp = path;
@@ -142,6 +157,7 @@ ReadResult DurableFile::Read(const std::filesystem::path& path, size_t maxBytes)
 
 bool DurableFile::Write(const std::filesystem::path& path, std::string_view text, std::string& error) {
     std::filesystem::path tmp = TempPath(path);
+    if (!ClearWay(tmp, error) || !ClearWay(path, error)) return false;
     if (!WriteAndSync(tmp, text, error)) {
         ::unlink(tmp.c_str());
         return false;

@@ -83,24 +83,56 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 }
 
 bool PreferenceStore::Flush() {
+    if (groupDepth > 0) {
+        flushHeld = true;
+        return true;
+    }
+    std::string error;
+    const bool ok = WriteFiles(error);
+    NoteFlushResult(ok, error);
+    return ok;
+}
+
+bool PreferenceStore::WriteFiles(std::string& error) {
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     if (ec) {
-        Log::Error("prefs: cannot create folder " + folder.string() + ": " + ec.message());
+        error = "cannot create folder " + folder.string() + ": " + ec.message();
         return false;
     }
     std::string text = StoreFormat::Serialize(ints, strings);
-    std::string error;
     // The good file becomes the backup before it is replaced, so whichever instant the
-    // process dies at, the main file or the backup holds a whole store.
-    bool ok = !diskText || DurableFile::Write(SiblingPath(BACKUP_SUFFIX), *diskText, error);
-    ok = ok && DurableFile::Write(FilePath(), text, error);
-    if (!ok) {
-        Log::Error("prefs: flush failed, keeping preferences in memory: " + error);
-        return false;
+    // process dies at, the main file or the backup holds a whole store. A backup that
+    // cannot be written must not stop the main write, which is atomic on its own.
+    if (diskText) {
+        std::string backupError;
+        const bool backupOk = DurableFile::Write(SiblingPath(BACKUP_SUFFIX), *diskText, backupError);
+        if (!backupOk && !backupFailing) Log::Warning("prefs: backup not written, saving without it: " + backupError);
+        backupFailing = !backupOk;
     }
+    if (!DurableFile::Write(FilePath(), text, error)) return false;
     diskText = std::move(text);
     return true;
+}
+
+// Saves come about once a second; a disk that keeps refusing is reported once, not each time.
+void PreferenceStore::NoteFlushResult(bool ok, const std::string& error) {
+    if (ok) {
+        if (!flushError.empty()) Log::Info("prefs: saving to " + FilePath().string() + " works again");
+        flushError.clear();
+        return;
+    }
+    if (error != flushError)
+        Log::Error("prefs: flush failed, keeping preferences in memory and retrying at the next save: " + error);
+    flushError = error.empty() ? "cannot write " + FilePath().string() : error;
+}
+
+FlushGroup::FlushGroup(PreferenceStore& store) : store(store) { store.groupDepth++; }
+
+FlushGroup::~FlushGroup() {
+    if (--store.groupDepth > 0 || !store.flushHeld) return;
+    store.flushHeld = false;
+    store.Flush();
 }
 
 void PreferenceStore::Reload() { Load(); }

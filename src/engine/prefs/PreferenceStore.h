@@ -26,8 +26,13 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
 
-    // Writes everything to disk; returns false (and logs) when the disk refuses.
+    // Writes everything to disk; returns false (and logs) when the disk refuses. Inside a
+    // FlushGroup it only notes the request and returns true; the group's end flushes.
     bool Flush();
+    // True while the last flush failed; cleared by the next one that succeeds.
+    bool FlushFailing() const { return !flushError.empty(); }
+    // Why the last flush failed, naming the file or folder; empty while saving works.
+    const std::string& FlushError() const { return flushError; }
     // Forgets unflushed writes and reads the file again, as a new process would.
     void Reload();
 
@@ -39,17 +44,40 @@ public:
     static constexpr size_t MAX_FILE_BYTES = 8u << 20;
 
 private:
+    friend class FlushGroup;
+
     std::filesystem::path folder;
     std::map<std::string, int> ints;
     std::map<std::string, std::string> strings;
     // The text of the file on disk while it is known to be good; it becomes the backup
     // at the next flush. Empty when the file is missing or was refused.
     std::optional<std::string> diskText;
+    std::string flushError;
+    int groupDepth = 0;
+    bool flushHeld = false;
+    bool backupFailing = false;
 
     std::filesystem::path SiblingPath(const char* suffix) const;
     void Load();
     void RemoveLeftovers() const;
     void SetAsideDamaged(const std::string& reason) const;
+    bool WriteFiles(std::string& error);
+    void NoteFlushResult(bool ok, const std::string& error);
+};
+
+// Holds back the store's flushes while it lives and flushes once at the end of the
+// outermost group, when any was asked for: every change of one player action (money,
+// bought count, board, level) reaches the disk in the same write, so a kill keeps all
+// of them or none. Groups nest; nothing inside may wait for a later frame.
+class FlushGroup {
+public:
+    explicit FlushGroup(PreferenceStore& store);
+    ~FlushGroup();
+    FlushGroup(const FlushGroup&) = delete;
+    FlushGroup& operator=(const FlushGroup&) = delete;
+
+private:
+    PreferenceStore& store;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/prefs/StoreFormat.h"
 
+#include "engine/prefs/JsonText.h"
+
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -172,7 +174,9 @@ std::string Printable(const std::string& text) {
 StoreParseResult StoreFormat::Parse(std::string_view text) {
     StoreReader reader;
     try {
-        if (Json::sax_parse(text, &reader) && reader.CheckHeader()) reader.result.ok = true;
+        // One entry of 1e400 is skipped as a fraction instead of refusing the whole file.
+        const std::string tamed = JsonText::TameHugeNumbers(text);
+        if (Json::sax_parse(tamed, &reader) && reader.CheckHeader()) reader.result.ok = true;
     } catch (const std::exception& ex) {
         reader.result.error = ex.what();
     }

@@ -12,6 +12,7 @@ void Camera::Reflect(Reflector& r) {
     r.Field("fieldOfView", fieldOfView);
     r.Field("nearClipPlane", nearClipPlane);
     r.Field("farClipPlane", farClipPlane);
+    r.Field("cullingMask", cullingMask);
 }
 
 float Camera::Aspect() const {

@@ -15,6 +15,13 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // Layers whose objects this camera draws (bit n for layer n); every layer by default.
+    int cullingMask = ~0;
+    // Whether `mask` takes objects of `layer`; a layer outside 0..31 only with every layer.
+    static bool MaskDraws(int mask, int layer) {
+        if (mask == ~0) return true;
+        return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+    }
 
     float Aspect() const;
     // The screen point (pixels, origin bottom-left) that `worldPoint` projects to,

@@ -1,9 +1,15 @@
 #include "engine/services/EventLog.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -44,23 +50,84 @@ void EventLog::Write(const AnalyticsEvent& event) {
     journal.Add(ConsoleLine(event));
 }
 
-void EventLog::WriteFile(const std::string& line) {
-    if (folder.empty() || fileFailed) return;
-    if (!file.is_open()) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        file.open(FilePath(), std::ios::binary | std::ios::app);
-        if (!file) {
-            fileFailed = true;
-            return Log::Error("events: cannot open " + FilePath().string() + "; events are kept in memory only");
+EventLog::~EventLog() { CloseFile(); }
+
+void EventLog::CloseFile() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+bool EventLog::OpenFile() {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path path = FilePath();
+    // O_NONBLOCK: a FIFO planted under the name must not hang the game.
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        if (!failing) Log::Error("events: cannot open " + path.string() + ": " + std::strerror(err) + "; events are kept in memory only");
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (!failing) Log::Error("events: " + path.string() + " is not a regular file; events are kept in memory only");
+        CloseFile();
+        return false;
+    }
+    fileBytes = static_cast<size_t>(info.st_size);
+    torn = false;
+    if (fileBytes > 0) {
+        char last = '\n';
+        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (reader >= 0) {
+            torn = ::pread(reader, &last, 1, static_cast<off_t>(fileBytes - 1)) == 1 && last != '\n';
+            ::close(reader);
         }
     }
-    file << line << '\n';
-    file.flush();
-    if (!file) {
-        fileFailed = true;
-        Log::Error("events: cannot write " + FilePath().string() + "; later events are kept in memory only");
+    return true;
+}
+
+void EventLog::Rotate() {
+    CloseFile();
+    std::filesystem::path old = FilePath();
+    old += OLD_SUFFIX;
+    if (::rename(FilePath().c_str(), old.c_str()) != 0)
+        Log::Warning("events: cannot rotate " + FilePath().string() + ": " + std::strerror(errno));
+}
+
+void EventLog::WriteFile(const std::string& line) {
+    if (folder.empty()) return;
+    if (fd < 0 && !OpenFile()) {
+        failing = true;
+        return;
     }
+    if (fileBytes > 0 && fileBytes + line.size() + 2 > MAX_FILE_BYTES) {
+        Rotate();
+        if (!OpenFile()) {
+            failing = true;
+            return;
+        }
+    }
+    // A torn last line is ended first, so it cannot swallow this event.
+    const std::string text = (torn ? "\n" : "") + line + "\n";
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t done = ::write(fd, rest.data(), rest.size());
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) break;
+        fileBytes += static_cast<size_t>(done);
+        rest.remove_prefix(static_cast<size_t>(done));
+    }
+    if (rest.empty()) {
+        torn = false;
+        if (failing) Log::Info("events: writing " + FilePath().string() + " works again");
+        failing = false;
+        return;
+    }
+    const int err = errno;
+    if (!failing) Log::Error("events: cannot write " + FilePath().string() + ": " + std::strerror(err) + "; retrying with the next event");
+    failing = true;
+    CloseFile();  // reopened (and its torn end mended) with the next event
 }
 
 std::string EventLog::ConsoleLine(const AnalyticsEvent& event) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +13,10 @@ namespace engine {
 
 // The local stand-in of the analytics services and the attribution tracker:
 // each event sent becomes one JSON line appended to events.jsonl in the data
-// folder, flushed as it is written, so a crash loses nothing already sent.
+// folder, flushed as it is written, so a crash loses nothing already sent. The file
+// is opened as the store opens its own (a FIFO or folder at the name is refused, never
+// waited on), a line torn by a full disk or a kill is ended before the next is added,
+// and past MAX_FILE_BYTES the file becomes "events.jsonl.1" (one old file kept).
 // The "second" service buffers its events until Flush(), as its real SDK does;
 // buffered events die with a crash. The console reads back what was written.
 class EventLog final : public EventSink {
@@ -23,6 +25,12 @@ public:
     static constexpr const char* BUFFERED_SERVICE = "second";
     static constexpr const char* ATTRIBUTION_SERVICE = "attribution";
     static constexpr size_t MAX_BUFFERED = LineJournal::MAX_LINES;
+    static constexpr size_t MAX_FILE_BYTES = 1u << 20;  // affordable on a phone, with the old file twice that
+    static constexpr const char* OLD_SUFFIX = ".1";
+
+    ~EventLog() override;
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
 
     // Writes under `folder` (memory only when empty); `now` stamps each line.
     EventLog(std::filesystem::path folder, std::function<Instant()> now);
@@ -45,13 +53,18 @@ public:
 private:
     void Write(const AnalyticsEvent& event);
     void WriteFile(const std::string& line);
+    bool OpenFile();
+    void CloseFile();
+    void Rotate();
 
     std::filesystem::path folder;
     std::function<Instant()> now;
     std::deque<AnalyticsEvent> buffered;
     LineJournal journal;
-    std::ofstream file;
-    bool fileFailed = false;
+    int fd = -1;
+    size_t fileBytes = 0;
+    bool torn = false;     // the file's last line has no end yet
+    bool failing = false;  // the last write failed; reported once, retried with the next event
     bool overflowReported = false;
 };
 

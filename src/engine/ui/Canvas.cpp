@@ -46,12 +46,11 @@ void GraphicRaycaster::Reflect(Reflector& r) {
 Rect Canvas::SafeArea() const {
     auto owner = OwnerShared();
     World* world = owner ? owner->GetWorld() : nullptr;
-    Vec2 size = Size();
-    if (!world) return {0, 0, size.x, size.y};
-    Rect pixels = world->GetScreen().SafeArea();
-    Vec2 corner = ScreenToCanvas(pixels.Min());
-    Vec2 extent = ScreenToCanvas({pixels.width, pixels.height});
-    return {corner.x, corner.y, extent.x, extent.y};
+    if (!world) return {0, 0, referenceResolution.x, referenceResolution.y};
+    const Rect pixels = world->GetScreen().SafeArea();
+    const Vec2 corner = ScreenToCanvas(pixels.Min());
+    const Vec2 size = ScreenToCanvas({pixels.width, pixels.height});
+    return {corner.x, corner.y, size.x, size.y};
 }
 
 }  // namespace engine

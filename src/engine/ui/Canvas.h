@@ -20,7 +20,7 @@ public:
     Vec2 Size() const;
     Vec2 ScreenToCanvas(Vec2 screenPixels) const;
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
-    // The screen's safe area (World's Screen) in canvas units.
+    // The screen's safe area (Screen::SafeArea) in canvas units.
     Rect SafeArea() const;
 };
 

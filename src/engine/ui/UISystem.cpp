@@ -89,7 +89,18 @@ void UISystem::InputPhase() {
     UpdateHover(hit);
     if (input.PointerDown()) BeginPress(hit);
     if (input.PointerHeld()) DragSlider(input.PointerPosition());
+    ShowPressed(input.PointerHeld() && !input.PointerUp() ? hit : nullptr);
     if (input.PointerUp()) EndPress(Raycast(input.PointerPosition()));
+}
+
+void UISystem::ShowPressed(GameObject* hit) {
+    auto widget = pressed.lock();
+    Button* button = widget ? widget->GetComponent<Button>() : nullptr;
+    if (!button) return;
+    Canvas* canvas = FindCanvas();
+    // Sliding off the button lifts the look, as releasing there does nothing.
+    const bool over = hit && WidgetOf(hit, canvas ? &canvas->Owner() : nullptr) == widget.get();
+    button->SetPressed(over && CanReceive(button, button->Reacts()));
 }
 
 void UISystem::UpdateHover(GameObject* hit) {
@@ -132,12 +143,15 @@ void UISystem::EndPress(GameObject* hit) {
     pressed.reset();
     pressedHit.reset();
     if (!widget) return;
+    if (auto* button = widget->GetComponent<Button>()) button->SetPressed(false);
     Send(down.get(), &Component::OnPointerUp);
     if (widget != down) Send(widget.get(), &Component::OnPointerUp);
     Canvas* canvas = FindCanvas();
     if (!hit || WidgetOf(hit, canvas ? &canvas->Owner() : nullptr) != widget.get()) return;
     if (auto* button = widget->GetComponent<Button>(); CanReceive(button, button && button->interactable))
         button->Click();
+    else if (CanReceive(button, button != nullptr))
+        button->ClickLocked();
     else if (auto* toggle = widget->GetComponent<Switch>(); CanReceive(toggle, toggle && toggle->interactable))
         toggle->Toggle();
 }

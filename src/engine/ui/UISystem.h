@@ -8,8 +8,8 @@ namespace engine {
 
 // Routes the pointer to the canvas: the topmost active raycast target under the
 // pointer gets it, so a full-screen blocker swallows every tap. Buttons click on
-// a press and release over them; pointer enter/exit/down/up reach the hit
-// object's components.
+// a press and release over them (a locked one runs its locked listeners) and
+// look pressed while held; pointer enter/exit/down/up reach the hit object's components.
 class UISystem : public WorldSystem {
 public:
     explicit UISystem(World& world) : world(world) {}
@@ -26,6 +26,8 @@ private:
     void UpdateHover(GameObject* hit);
     void BeginPress(GameObject* hit);
     void DragSlider(Vec2 screenPoint);
+    // The pressed look of the held button, on while the pointer stays over it.
+    void ShowPressed(GameObject* hit);
     void EndPress(GameObject* hit);
 
     World& world;

@@ -11,6 +11,7 @@ namespace engine {
 void Button::Reflect(Reflector& r) {
     r.Field("interactable", interactable);
     r.Field("targetGraphic", targetGraphic);
+    r.Property<bool>("pressed", [this] { return IsPressed(); });
     r.Method("Click", [this] { Click(); });
 }
 
@@ -23,6 +24,12 @@ std::string Button::ConsoleText() const {
 void Button::Click() {
     // A listener may add or clear listeners (a screen rebinding its buttons).
     auto snapshot = listeners;
+    for (auto& listener : snapshot)
+        if (listener) listener();
+}
+
+void Button::ClickLocked() {
+    auto snapshot = lockedListeners;
     for (auto& listener : snapshot)
         if (listener) listener();
 }

@@ -17,15 +17,30 @@ public:
     std::string ConsoleText() const override;
 
     bool interactable = true;
-    Ref<Graphic> targetGraphic;  // tinted when not interactable
+    Ref<Graphic> targetGraphic;  // tinted when not interactable, darkened while pressed
 
     void AddListener(std::function<void()> onClick) { listeners.push_back(std::move(onClick)); }
     void RemoveAllListeners() { listeners.clear(); }
     // Runs the listeners, as a completed tap does.
     void Click();
 
+    // A tap on the button while it is not interactable runs these instead, so a
+    // locked button can say why; the click listeners never run then.
+    void AddLockedListener(std::function<void()> onTap) { lockedListeners.push_back(std::move(onTap)); }
+    void ClickLocked();
+    // Whether a tap does anything: interactable, or locked with something to say.
+    bool Reacts() const { return interactable || !lockedListeners.empty(); }
+
+    // True while a press that began on the button is held over it; the UI
+    // system sets it, the front end draws the pressed look from it.
+    bool IsPressed() const { return pressed; }
+    void SetPressed(bool value) { pressed = value; }
+
 private:
+    void OnDisable() override { pressed = false; }
     std::vector<std::function<void()>> listeners;
+    std::vector<std::function<void()>> lockedListeners;
+    bool pressed = false;
 };
 
 // An on/off switch; its change event fires only when the value changes.

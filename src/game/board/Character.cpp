@@ -107,13 +107,17 @@ void Character::MergeStar(Character& target, Tile& oldTile) {
     if (auto* ui = Roster::FindUI(GetWorld()))
         if (auto raycaster = ui->graphicRaycaster.Lock()) raycaster->SetEnabled(true);
     target.SetStar();
-    engine::Ref<engine::GameObject> merged(target.OwnerShared());
-    engine::tween::PunchScale(target.Owner(), PUNCH, 0.2f, 10, 1).OnComplete([merged] {
-        if (auto o = merged.Lock()) o->GetTransform().SetLocalScale(REST_SCALE);
-    });
-    if (auto* particles = ParticleManager::Instance()) particles->StartParticle("Merge", MERGE_EFFECT_SECONDS, merged);
+    Pop(target);
     if (auto* audio = AudioManager::Instance()) audio->PlaySFX(SFX::MERGE);
     Consume(oldTile);
+}
+
+void Character::Pop(Character& merged) {
+    engine::Ref<engine::GameObject> object(merged.OwnerShared());
+    engine::tween::PunchScale(merged.Owner(), PUNCH, 0.2f, 10, 1).OnComplete([object] {
+        if (auto o = object.Lock()) o->GetTransform().SetLocalScale(REST_SCALE);
+    });
+    if (auto* particles = ParticleManager::Instance()) particles->StartParticle("Merge", MERGE_EFFECT_SECONDS, object);
 }
 
 void Character::MergeTier(Tile& tile, Tile& oldTile) {
@@ -125,6 +129,8 @@ void Character::MergeTier(Tile& tile, Tile& oldTile) {
     if (auto old = tile.character.Lock()) GetWorld().Destroy(old->Owner());
     tile.character.Reset();
     Roster::PlaceTroop(tile, type, tier, 0);
+    // The new troop pops in as a star merge does; its sound stays the unlock's.
+    if (auto merged = tile.character.Lock()) Pop(*merged);
     if (Roster::LatestTier(*game, type) < tier) {
         Roster::SetLatestTier(*game, type, tier);
         Roster::AnnounceTroop(*game, type, tier);

@@ -58,6 +58,8 @@ public:
 private:
     void MergeStar(Character& target, Tile& oldTile);
     void MergeTier(Tile& tile, Tile& oldTile);
+    // The merge's look on `merged`: a punch of its scale and the "Merge" burst.
+    static void Pop(Character& merged);
     // This troop is used up by a merge: its tile empties and it is destroyed.
     void Consume(Tile& oldTile);
     int type = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/World.h"
 #include "game/board/Character.h"
 #include "game/board/Tile.h"
@@ -19,8 +20,6 @@
 
 namespace game {
 namespace {
-// Level at which each troop type joins the random summons; the Gunner has no gate.
-constexpr int TYPE_UNLOCK_LEVEL[TROOP_TYPE_COUNT] = {0, 3, 6, 9, 12, 15};
 constexpr float SALE_LABEL_SECONDS = 1;
 constexpr float MENU_REFRESH_SECONDS = 0.01f;
 
@@ -64,7 +63,7 @@ bool Roster::Summon(int unitType) {
 
     const int level = game.Level();
     for (int t = 1; t < TROOP_TYPE_COUNT; ++t)
-        if (level >= TYPE_UNLOCK_LEVEL[t]) candidate[static_cast<size_t>(t)] = true;
+        if (level >= TROOP_UNLOCK_LEVEL[static_cast<size_t>(t)]) candidate[static_cast<size_t>(t)] = true;
     engine::Random& random = game.GetWorld().GetRandom();
     int type = random.Range(0, TROOP_TYPE_COUNT);
     while (!candidate[static_cast<size_t>(type)]) type = random.Range(0, TROOP_TYPE_COUNT);
@@ -139,7 +138,19 @@ void Roster::Save() {
         Tile* tile = board ? board->TileAt(i) : nullptr;
         if (auto troop = tile ? tile->character.Lock() : nullptr) row = {troop->Type(), troop->MiniType(), troop->Star()};
     }
-    record.SaveCharacter(game.GetWorld().Prefs());
+    // Inside the action's flush group this joins the money change of the same action; a
+    // tap that moved nothing writes nothing.
+    if (record.SaveCharacter(game.GetWorld().Prefs())) game.GetWorld().Prefs().Flush();
+}
+
+bool Roster::Buy(int unitType, int price) {
+    if (game.Money() < price) return false;
+    engine::FlushGroup oneWrite(game.GetWorld().Prefs());
+    if (!Summon(unitType)) return false;
+    game.SetMoney(std::max(0, game.Money() - price));
+    if (game.TotalBuy() < std::numeric_limits<int>::max()) game.SetTotalBuy(game.TotalBuy() + 1);
+    Save();
+    return true;
 }
 
 void Roster::Load() {
@@ -157,7 +168,11 @@ void Roster::Load() {
                                  ", " + std::to_string(row[1]) + "); left empty");
             continue;
         }
-        if (auto troop = PlaceTroop(*tile, row[0], row[1], row[2]))
+        const int star = std::clamp(row[2], 0, TROOP_STAR_MAX);
+        if (star != row[2])
+            engine::Log::Warning("Board tile " + std::to_string(i) + " holds star " + std::to_string(row[2]) +
+                                 "; clamped to " + std::to_string(star));
+        if (auto troop = PlaceTroop(*tile, row[0], row[1], star))
             if (auto* c = troop->GetComponent<Character>()) c->SetStar();
     }
 }

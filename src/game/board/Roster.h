@@ -28,6 +28,11 @@ public:
     // Code -1: a random troop; otherwise (tier - 1) * 6 + type. False when no tile is free.
     bool Summon(int unitType);
     void Sell(Tile& tile);
+    // A charging screen's purchase: when Money covers `price` and a tile is free, places
+    // the troop, takes the price, counts it in TotalBuy and saves the board, all in one
+    // flush. False (nothing charged) otherwise.
+    bool Buy(int unitType, int price);
+    // Writes the board keys and, when they changed, flushes (held back inside a flush group).
     void Save();
     void Load();
 

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
@@ -12,6 +13,7 @@
 #include "game/board/BoardRules.h"
 #include "game/board/Character.h"
 #include "game/board/Tile.h"
+#include "game/board/TroopType.h"
 #include "game/combat/LevelController.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
@@ -108,7 +110,23 @@ void TileManager::CheckTileCanBeUpgrade(Tile& chara) {
     }
 }
 
+bool TileManager::HasMergeablePair() const {
+    std::vector<const Character*> troops;
+    for (const auto& ref : tiles)
+        if (const Tile* t = ref.Get())
+            if (const Character* troop = t->character.Get()) troops.push_back(troop);
+    for (size_t i = 0; i < troops.size(); ++i) {
+        const Character& a = *troops[i];
+        if (a.MiniType() >= TROOP_TIER_MAX && a.Star() >= TROOP_STAR_MAX) continue;  // the top never merges
+        for (size_t j = i + 1; j < troops.size(); ++j)
+            if (SameTroop(a, *troops[j])) return true;
+    }
+    return false;
+}
+
 void TileManager::Drop() {
+    // A sale's refund, a merge's new tier and the board they leave are one write.
+    engine::FlushGroup oneWrite(GetWorld().Prefs());
     GameManager* game = GameManager::Instance();
     isSell = false;
     ShowSellArea(false);

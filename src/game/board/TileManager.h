@@ -27,6 +27,8 @@ public:
     void CheckTileCanBeUpgrade(Tile& chara);
     // The tile with index `index`, or nullptr when there is none.
     Tile* TileAt(int index) const;
+    // Two troops on the board could merge (equal, and not both at the top).
+    bool HasMergeablePair() const;
 
     std::vector<engine::Ref<Tile>> tiles;  // in index order, handed over by the stage set-up
     std::vector<engine::Vec3> allPos;      // home position of each tile

@@ -16,6 +16,9 @@ constexpr int TROOP_TIER_MIN = 1;
 constexpr int TROOP_TIER_MAX = 5;
 constexpr int TROOP_STAR_MAX = 2;
 constexpr int BOARD_TILE_COUNT = 16;
+// Level from which each type joins the random summons and the recruit cards: a
+// new type every three levels; the Gunner has no gate.
+inline constexpr std::array<int, TROOP_TYPE_COUNT> TROOP_UNLOCK_LEVEL = {0, 3, 6, 9, 12, 15};
 
 inline constexpr std::array<const char*, TROOP_TYPE_COUNT> TROOP_NAMES = {"Gunner",     "Bomber",     "Sniper",
                                                                           "Bazooka",    "Technician", "Flamethrower"};

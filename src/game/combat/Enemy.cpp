@@ -21,16 +21,16 @@ bool Under(const engine::GameObject& object, const engine::GameObject* ancestor)
         if (o == ancestor) return true;
     return false;
 }
+}  // namespace
 
 // Damage arrives as a float; other numbers are taken too, anything else is a caller's bug.
-bool ReadDamage(const std::any& arg, float& out) {
+bool Enemy::ReadDamage(const std::any& arg, float& out) {
     if (auto* f = std::any_cast<float>(&arg)) out = *f;
     else if (auto* d = std::any_cast<double>(&arg)) out = static_cast<float>(*d);
     else if (auto* i = std::any_cast<int>(&arg)) out = static_cast<float>(*i);
     else return false;
     return true;
 }
-}  // namespace
 
 void Enemy::Reflect(engine::Reflector& r) {
     r.Field("anim", anim);

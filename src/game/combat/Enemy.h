@@ -29,6 +29,8 @@ public:
 
     // Takes `damage` off the health; the hit that brings it to 0 or below kills.
     void AddDamage(float damage);
+    // The damage a message carries: a float, or another number; false for anything else.
+    static bool ReadDamage(const std::any& arg, float& out);
     // Killed by the nuke, which counts the kill itself.
     void DieNuke();
     // Removes the zombie from the scene (the end of the "Die" animation).
@@ -37,6 +39,8 @@ public:
     float Health() const { return health; }
     void SetHealth(float value) { health = value; }
     bool IsDead() const { return isDead; }
+    // The parts of the body that take the die colour (not the bar, not the coin).
+    const std::vector<engine::Ref<engine::MeshRenderer>>& BodyParts() const { return bodyParts; }
 
     void Awake() override;
     void Update() override;

@@ -25,11 +25,7 @@ void Flamethrower::Awake() {
 
 void Flamethrower::Update() {
     if (!IsGameplay()) {
-        if (isPlayVFX) {
-            SetFlamesActive(false);
-            FlameSound(false);
-            isPlayVFX = false;
-        }
+        PutOut();
         return;
     }
     if (!isPlayVFX) {
@@ -38,6 +34,16 @@ void Flamethrower::Update() {
         isPlayVFX = true;
     }
     CooldownStep();
+}
+
+// The loss hides the board in the frame play stops, before any update could see it.
+void Flamethrower::OnDisable() { PutOut(); }
+
+void Flamethrower::PutOut() {
+    if (!isPlayVFX) return;
+    SetFlamesActive(false);
+    FlameSound(false);
+    isPlayVFX = false;
 }
 
 void Flamethrower::AfterSearch(SEARCH_RESULT result) {

@@ -15,8 +15,11 @@
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/CameraShake.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/UIGameplayHorde.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
@@ -54,7 +57,7 @@ void RoundRules::ShowNukeButton(bool show) {
 }
 
 void RoundRules::StartRound(GameManager& gm) {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAttributionEvent(ATTRIBUTION_EVENT::LEVEL_START);
+    GameEvents::RoundStart();
     gm.SetNukeLevel(gm.NukeLevel() + 1);
     MoveCameraToField(gm);
     ArmCommander(gm);
@@ -121,6 +124,7 @@ void RoundRules::CheckWin(GameManager& gm) {
     stage->roundOver = true;
     ShowNukeButton(false);
     gm.SetIsGameplay(false);
+    FeedbackOverlay::WaveCleared();  // the moment before the win screen; it pays nothing
     gm.FinishGame();
 }
 
@@ -180,7 +184,7 @@ void RoundRules::Nuke(GameManager& gm) {
     if (!gm.IsGameplay()) return;
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
-    ads->SendAnalyticsEvent("button_click", "button_name", "nuke");
+    GameEvents::ButtonClick(ButtonName::NUKE);
     // The video ends on a later frame; the manager may be gone by then.
     std::weak_ptr<engine::Object> host = gm.weak_from_this();
     ads->ShowRewardedVideo(
@@ -204,6 +208,7 @@ void RoundRules::DropNuke(GameManager& gm) {
     auto blast = [parent] {
         if (ParticleManager* particles = ParticleManager::Instance())
             particles->StartParticle(NUKE_EFFECT, NUKE_GROUND, NUKE_EFFECT_SECONDS, parent, NUKE_EFFECT_SIZE);
+        CameraShake::ShakeCamera(CameraShake::NUKE_SECONDS, CameraShake::NUKE_AMPLITUDE);
     };
     auto bomb = gm.nuke.Lock();
     if (!bomb) {

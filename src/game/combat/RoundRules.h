@@ -12,8 +12,10 @@ class UIManager;
 // that a rewarded video buys.
 class RoundRules {
 public:
-    static constexpr engine::Vec3 ROUND_CAMERA_POSITION{-0.5f, 38.6f, 30.5f};
-    static constexpr engine::Vec3 ROUND_CAMERA_EULER{40, 180, 0};
+    // High and far enough back that the spawn line at the road's far end sits
+    // below the HUD row and the pad with its troops above the screen's bottom.
+    static constexpr engine::Vec3 ROUND_CAMERA_POSITION{-0.5f, 46, 39};
+    static constexpr engine::Vec3 ROUND_CAMERA_EULER{34, 180, 0};
     static constexpr float CAMERA_SECONDS = 0.5f;
     static constexpr int NUKE_MIN_ZOMBIES = 30;
     static constexpr int NUKE_MIN_ROUNDS = 2;         // normal rounds started since the last nuke

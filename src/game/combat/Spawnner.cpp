@@ -84,8 +84,7 @@ void Spawnner::SpawnFree(GameManager& gm, LevelController& stage) {
         Enemy* zombie = stage.CloneZombie(stage.ZombieTemplate(k), Owner().GetTransform().Position());
         if (gm.isHorde) SetHealth(zombie, SpawnRules::HordeHealth(gm.HordeTimer()));
     } else {
-        // Counted per frame in physics steps, as the free-running spawners always were.
-        lastSpawn -= engine::Time::FIXED_DELTA_TIME;
+        lastSpawn -= FrameTime() * FREE_RUNNING_PACE;
     }
     if (RollMiniBoss(stage, false))
         SpawnMiniBoss(stage, level, SpawnRules::FreeMiniBossBound(level), SpawnRules::FREE_MINI_BOSS_HEALTH);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Time.h"
 
 namespace game {
 
@@ -17,6 +18,11 @@ public:
     static constexpr const char* TYPE_NAME = "Spawnner";
     static constexpr float DECAY_PERIOD = 10;     // seconds between two spawn-rate decreases
     static constexpr float MIN_SPAWN_RATE = 1.0f;
+    // Free-running countdowns run this much faster than game time: the pace these
+    // spawners always had at 60 frames a second, when they counted one physics
+    // step (0.02 s) a frame. Tied to game time, it holds at any frame rate and
+    // stands still with the game.
+    static constexpr float FREE_RUNNING_PACE = engine::Time::FIXED_DELTA_TIME * 60;
 
     void Awake() override;
     void Update() override;

@@ -32,9 +32,11 @@ void TroopWeapon::CooldownStep() {
 }
 
 SEARCH_RESULT TroopWeapon::GetEnemyInRange(engine::Vec3 center, float radius) {
-    hitColliders = WeaponSight::Overlap(GetWorld(), center, radius, layerMask);
+    // Only the first collider counts, in the engine's order (no sorting, no second
+    // candidate), so the search asks for no more than that one.
+    hitColliders.clear();
+    if (auto first = WeaponSight::First(GetWorld(), center, radius, layerMask); first.Alive()) hitColliders.push_back(first);
     SEARCH_RESULT result = SEARCH_RESULT::NONE;
-    // Only the first collider counts, in the engine's order: no sorting, no second candidate.
     if (engine::GameObject* target = hitColliders.empty() ? nullptr : WeaponSight::TargetObject(hitColliders.front())) {
         engine::Transform& self = Owner().GetTransform();
         const engine::Vec3 at = target->GetTransform().Position();

@@ -51,7 +51,7 @@ public:
     float cooldownFire = 0;    // seconds of play since the last shot
     float viewDistance = 100;  // search radius and shot ray length
     float viewAngle = 360;     // degrees off the forward axis a target may be
-    std::vector<engine::Ref<engine::Collider>> hitColliders;  // the last search result
+    std::vector<engine::Ref<engine::Collider>> hitColliders;  // the last search's first collider, the one it uses
     int layerMask = 0;                                        // "Enemy", set at creation
     engine::Ref<engine::Collider> enemy;                      // the target, cleared by every shot
     engine::Ref<engine::Animator> animator;

@@ -15,6 +15,12 @@ std::vector<engine::Ref<engine::Collider>> WeaponSight::Overlap(engine::World& w
     return found;
 }
 
+engine::Ref<engine::Collider> WeaponSight::First(engine::World& world, engine::Vec3 center, float radius,
+                                                 int layerMask) {
+    auto* physics = world.System<engine::Physics>();
+    return physics ? engine::Ref<engine::Collider>(physics->OverlapSphereFirst(center, radius, layerMask)) : nullptr;
+}
+
 bool WeaponSight::InRange(engine::Vec3 from, engine::Vec3 to, float radius) {
     return engine::Vec3::Distance(from, to) < radius;
 }

@@ -22,6 +22,8 @@ public:
     // The angle between the forward axis of `shooter` and the way to `target`
     // is strictly below `viewAngle` degrees.
     static bool InView(const engine::Transform& shooter, engine::Vec3 target, float viewAngle);
+    // The first collider Overlap would list, or nothing: the troops' search uses no other.
+    static engine::Ref<engine::Collider> First(engine::World& world, engine::Vec3 center, float radius, int layerMask);
     // A ray from `shooter` along its forward axis meets any collider within `distance`.
     static bool RayHits(engine::World& world, const engine::Transform& shooter, float distance);
     // The object the collider sits on, or nothing once either is gone.

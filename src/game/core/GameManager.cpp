@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "game/board/BoardRules.h"
@@ -17,7 +18,9 @@
 #include "game/core/Const.h"
 #include "game/core/DateStamp.h"
 #include "game/core/MDL.h"
+#include "game/core/PendingReward.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -52,17 +55,6 @@ int64_t SaturatingProduct(int64_t count, int64_t rate) {
 
 const engine::Vec3 BOARD_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
 const engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
-
-std::optional<ATTRIBUTION_EVENT> LevelMilestone(int level) {
-    switch (level) {
-        case 10: return ATTRIBUTION_EVENT::LEVEL_10_REACHED;
-        case 20: return ATTRIBUTION_EVENT::LEVEL_20_REACHED;
-        case 30: return ATTRIBUTION_EVENT::LEVEL_30_REACHED;
-        case 50: return ATTRIBUTION_EVENT::LEVEL_50_REACHED;
-        case 100: return ATTRIBUTION_EVENT::LEVEL_100_REACHED;
-        default: return std::nullopt;
-    }
-}
 
 int ClampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -102,6 +94,7 @@ engine::Task GameManager::Preload() {
     world.GetTime().multiTouchEnabled = false;
     world.GetTime().neverSleep = true;
     userData = UserData::Load(world.Prefs());
+    PendingReward::PayOnStart(*this);
     if (TutorialBase() && (UpgradeArmory() != 0 || UpgradeBarrack() != 0 || UpgradeCommando() != 0))
         SetTutorialBase(false);
     TakeUpgradeSnapshot();
@@ -143,7 +136,9 @@ void GameManager::CreditOfflineTime() {
     }
     auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(GetWorld().Now() - *stamp).count();
     // A hostile or ancient stamp saturates instead of wrapping the counter.
-    SetIdleTime(ClampToInt(static_cast<int64_t>(IdleTime()) + elapsed));
+    const int before = IdleTime();
+    SetIdleTime(ClampToInt(static_cast<int64_t>(before) + elapsed));
+    offlineCredit = ClampToInt(static_cast<int64_t>(IdleTime()) - before);
 }
 
 void GameManager::StampOfflineTime() { SetOfflineTime(DateStamp::OfflineText(GetWorld().Now())); }
@@ -164,6 +159,9 @@ void GameManager::TickIdlePayout() {
     double now = GetWorld().GetTime().time;
     if (!(now > nextPayoutTime)) return;
     SetIdleTime(ClampToInt(static_cast<int64_t>(IdleTime()) + 1));
+    // The base panel judges the menus' base badges too, base open or not.
+    if (auto* ui = UIManager::Find(&GetWorld()))
+        if (auto base = ui->uiBase.Lock()) base->UpdateUI();
     if (static_cast<long long>(std::floor(nextPayoutTime)) % 4 == 0) StampOfflineTime();
     nextPayoutTime = static_cast<float>(now) + interval;
 }
@@ -180,7 +178,8 @@ int GameManager::MaxEarning() const {
 int GameManager::TotalEarning() const {
     int64_t rate = EarningRate(userData.upgradeArmory) + EarningRate(userData.upgradeBarrack) +
                    EarningRate(userData.upgradeCommando);
-    return ClampToInt(std::min<int64_t>(SaturatingProduct(userData.idleTime, rate), MaxEarning()));
+    // A clock set back leaves IdleTime negative; the base then holds nothing, never a debt.
+    return ClampToInt(std::clamp<int64_t>(SaturatingProduct(userData.idleTime, rate), 0, MaxEarning()));
 }
 
 engine::Task GameManager::Wait(std::function<void()> action, float time) {
@@ -258,6 +257,8 @@ int GameManager::StageForLevel(int level) {
 
 void GameManager::FinishGame() {
     if (IFinishGame.Running()) StopTask(IFinishGame);
+    winCommitted = false;
+    winOwed = 0;
     IFinishGame = StartTask(FinishSequence());
 }
 
@@ -266,19 +267,29 @@ engine::Task GameManager::FinishSequence() {
     const int bought = TotalBuy();
     const float u = GetWorld().GetRandom().Range(1.0f, 1.2f);
     const float price = static_cast<float>(200 * static_cast<int64_t>(bought) + 200);
-    tempMoney = static_cast<int>(std::floor(u * price));
-    if (level % 15 == 0) tempMoney += level / 15 * 5000 + 5000;
-    if (AdsManager* ads = AdsManager::Instance()) {
-        ads->SendAttributionEvent(ATTRIBUTION_EVENT::LEVEL_END);
-        if (auto milestone = LevelMilestone(level)) ads->SendAttributionEvent(*milestone);
-    }
+    // In 64 bits and held in range: a save near the int maximum must not wrap the reward.
+    int64_t reward = static_cast<int64_t>(std::clamp(std::floor(u * price), 0.0f, 2147483520.0f));
+    if (level % 15 == 0) reward += static_cast<int64_t>(level / 15) * 5000 + 5000;
+    tempMoney = ClampToInt(reward);
+    if (AdsManager* ads = AdsManager::Instance()) ads->SendLevelEndAttribution(level);
     co_await engine::WaitSeconds{3.5f};
     if (auto* ui = UIManager::Find(&GetWorld())) ui->UIState(UISTATE::WIN, 0);
     co_await engine::WaitSeconds{0.5f};
-    AddLatestLevel();
+    CommitWin();
 }
 
-void GameManager::AddLatestLevel() { SetLevel(Level() + 1); }
+void GameManager::AddLatestLevel() {
+    if (Level() < std::numeric_limits<int>::max()) SetLevel(Level() + 1);
+}
+
+void GameManager::CommitWin() {
+    if (winCommitted) return;
+    winCommitted = true;
+    engine::FlushGroup oneWrite(GetWorld().Prefs());
+    PendingReward::Owe(*this, tempMoney);
+    winOwed = std::max(0, tempMoney);
+    AddLatestLevel();
+}
 
 void GameManager::StartRound() { RoundRules::StartRound(*this); }
 void GameManager::StartHordeRound() { RoundRules::StartHordeRound(*this); }
@@ -292,6 +303,8 @@ float GameManager::TimerLeft() const { return RoundRules::TimerLeft(*this); }
 void GameManager::CheckTile() { BoardRules::ApplyOpenTiles(*this); }
 
 bool GameManager::SummonCharacter(int unitType) { return Roster(*this).Summon(unitType); }
+
+bool GameManager::BuyCharacter(int unitType, int price) { return Roster(*this).Buy(unitType, price); }
 
 bool GameManager::CanSummonCharacter() { return Roster(*this).Survey().haveSlot; }
 
@@ -346,8 +359,11 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("troopPreview", troopPreview);
     r.Method("CheckTile", [this] { CheckTile(); });
     r.Method("SaveCharacters", [this] { SaveCharacters(); });
+    r.Property<int>("OfflineCredit", [this] { return OfflineCredit(); });
     r.Method("FinishGame", [this] { FinishGame(); });
     r.Method("AddLatestLevel", [this] { AddLatestLevel(); });
+    r.Method("CommitWin", [this] { CommitWin(); });
+    r.Property<bool>("WinCommitted", [this] { return winCommitted; });
     r.Method("StartRound", [this] { StartRound(); });
     r.Method("StartHordeRound", [this] { StartHordeRound(); });
     r.Method("CheckWin", [this] { CheckWin(); });

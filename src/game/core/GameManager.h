@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -110,6 +111,14 @@ public:
     void FinishGame();
     // Level + 1, stored.
     void AddLatestLevel();
+    // Banks the running win once: Level + 1 and TempMoney owed to the player (PendingReward),
+    // in one flush. The finish sequence calls it 0.5 s after the win screen shows, the
+    // win screen's payout at once if a button comes first; later calls do nothing.
+    void CommitWin();
+    // Whether the win being finished has been banked.
+    bool WinCommitted() const { return winCommitted; }
+    // The amount the last CommitWin made owed, handed out once (0 afterwards).
+    int TakeWinOwed() { return std::exchange(winOwed, 0); }
     // Stage number 1 to 4 of `level`.
     static int StageForLevel(int level);
 
@@ -133,11 +142,15 @@ public:
     // Places one troop (code -1: random) on the first free tile; false when the board is full.
     bool SummonCharacter(int unitType);
     bool CanSummonCharacter();
+    // Summon, charge `price` and count the purchase in one flush; false (nothing charged)
+    // when the money is short or the board full.
+    bool BuyCharacter(int unitType, int price);
     // Survey: candidate types (1 or -1 per type), taken tiles (locked or occupied), any free tile.
     void CheckLatest(std::vector<int>& miniType, std::vector<bool>& isPlaced, bool& haveSlot);
     // Sells the troop on `tile` for its refund.
     void SellCharacter(Tile& tile);
-    // Writes the board layout to the store (not flushed).
+    // Writes the board layout to the store and flushes it (with the rest of the action
+    // when a flush group is open).
     void SaveCharacters();
     // Re-creates the saved troops on the tiles handed to the board.
     void LoadCharacters();
@@ -149,6 +162,8 @@ public:
     bool IsIdleEarning() const;
     int MaxEarning() const;
     int TotalEarning() const;
+    // Seconds of time away that this start added to IdleTime (0 when none).
+    int OfflineCredit() const { return offlineCredit; }
 
     void Awake() override;
     void Start() override;
@@ -196,6 +211,9 @@ private:
     float interval = 1;
     float nextPayoutTime = 0;
     bool doneLoad = false;
+    bool winCommitted = true;  // no win is being finished
+    int winOwed = 0;
+    int offlineCredit = 0;
 
 #define GAME_RUN_FIELD(T, NAME, FIELD) T FIELD{};
     GAME_RUN_PROPERTIES(GAME_RUN_FIELD)

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <mutex>
 #include <string>
 #include <typeindex>
@@ -24,16 +25,32 @@ public:
     bool DontDestroyOnLoad() const { return dontDestroyOnLoad; }
 
 private:
-    // The world's slot of T, kept for the last world asked: the per-frame callers
-    // would otherwise hash the type's name on every call.
-    static engine::World::SingletonSlot& SlotOf(engine::World& world) {
-        thread_local uint64_t keptWorld = 0;
-        thread_local engine::World::SingletonSlot* kept = nullptr;
-        if (keptWorld != world.Id() || !kept) {
-            kept = &world.Singleton(std::type_index(typeid(T)));
-            keptWorld = world.Id();
+    // For the last world asked: the world's slot of T (the per-frame callers would
+    // otherwise hash the type's name on every call) and the manager Instance last
+    // gave, with a handle that tells, without touching any count, whether it is
+    // still the slot's live one.
+    struct Kept {
+        uint64_t world = 0;
+        engine::World::SingletonSlot* slot = nullptr;
+        T* manager = nullptr;
+        std::weak_ptr<engine::Component> handle;
+    };
+    static Kept& KeptFor(engine::World& world) {
+        thread_local Kept kept;
+        if (kept.world != world.Id() || !kept.slot) {
+            kept = Kept{world.Id(), &world.Singleton(std::type_index(typeid(T))), nullptr, {}};
         }
-        return *kept;
+        return kept;
+    }
+    static engine::World::SingletonSlot& SlotOf(engine::World& world) { return *KeptFor(world).slot; }
+    static T* Keep(Kept& kept, T* manager) {
+        kept.manager = manager;
+        kept.handle = kept.slot->instance;
+        return manager;
+    }
+    // The same control block: the same object, compared without locking either handle.
+    static bool Same(const std::weak_ptr<engine::Component>& a, const std::weak_ptr<engine::Component>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
     }
     static std::recursive_mutex& Lock() {
         static std::recursive_mutex lock;
@@ -46,22 +63,26 @@ template <class T>
 T* Singleton<T>::Instance() {
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
-    auto& slot = SlotOf(*world);
+    Kept& kept = KeptFor(*world);
+    auto& slot = *kept.slot;
     if (slot.applicationIsQuitting) return nullptr;
+    // About 760 calls a frame land here: the manager given last time is still the
+    // slot's and alive. Only finding or creating one takes the lock.
+    if (kept.manager && !slot.instance.expired() && Same(kept.handle, slot.instance)) return kept.manager;
     std::lock_guard guard(Lock());
-    if (auto live = slot.instance.lock()) return static_cast<T*>(live.get());
+    if (auto live = slot.instance.lock()) return Keep(kept, static_cast<T*>(live.get()));
     auto found = world->FindObjectsOfType<T>();
     if (!found.empty()) {
         T* first = found.front();
         slot.instance = std::static_pointer_cast<engine::Component>(first->shared_from_this());
         if (found.size() >= 2) first->dontDestroyOnLoad = true;
-        return first;
+        return Keep(kept, first);
     }
     auto object = world->CreateObject(std::string("(singleton) ") + T::TYPE_NAME);
     auto created = object->template AddComponent<T>();
     created->dontDestroyOnLoad = true;
     slot.instance = created;
-    return created.get();
+    return Keep(kept, created.get());
 }
 
 template <class T>

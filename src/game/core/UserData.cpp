@@ -1,12 +1,15 @@
 #include "game/core/UserData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/JsonText.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace game {
@@ -19,6 +22,12 @@ constexpr size_t MAX_TEXT_BYTES = 1 << 20;
 constexpr int MAX_DEPTH = 64;
 
 #define USER_DATA_FIELD(name) UserDataField{#name, &UserData::name}
+// An int field with its valid range.
+#define USER_DATA_INT(name, low, high) UserDataField{#name, &UserData::name, low, high}
+constexpr int TOP = INT_MAX;
+constexpr int COMMANDERS = 4;
+constexpr int BUILDING_MAX = 10;  // the base screen's last level
+constexpr int TYPE_NEVER = -1, TIER_MAX = 5;
 const std::array FIELDS = {
     USER_DATA_FIELD(sound),
     USER_DATA_FIELD(vibrate),
@@ -27,38 +36,39 @@ const std::array FIELDS = {
     USER_DATA_FIELD(tutorialUpgrade),
     USER_DATA_FIELD(tutorialMerge),
     USER_DATA_FIELD(tutorialBase),
-    USER_DATA_FIELD(skinUsed),
+    USER_DATA_INT(skinUsed, 0, COMMANDERS - 1),
     USER_DATA_FIELD(lastClaimTime),
-    USER_DATA_FIELD(level),
-    USER_DATA_FIELD(levelHorde),
-    USER_DATA_FIELD(money),
-    USER_DATA_FIELD(idleTime),
-    USER_DATA_FIELD(rv_show),
-    USER_DATA_FIELD(upgradeDamage),
-    USER_DATA_FIELD(upgradeReload),
-    USER_DATA_FIELD(upgradeBullet),
-    USER_DATA_FIELD(upgradeDamageION),
-    USER_DATA_FIELD(upgradeReloadION),
-    USER_DATA_FIELD(upgradeBulletION),
-    USER_DATA_FIELD(upgradeDamageAgent),
-    USER_DATA_FIELD(upgradeReloadAgent),
-    USER_DATA_FIELD(upgradeBulletAgent),
-    USER_DATA_FIELD(upgradeDamageVIP),
-    USER_DATA_FIELD(upgradeReloadVIP),
-    USER_DATA_FIELD(upgradeBulletVIP),
-    USER_DATA_FIELD(upgradeBarrack),
-    USER_DATA_FIELD(upgradeCommando),
-    USER_DATA_FIELD(upgradeArmory),
-    USER_DATA_FIELD(latestGunnerType),
-    USER_DATA_FIELD(latestBomberType),
-    USER_DATA_FIELD(latestSniperType),
-    USER_DATA_FIELD(latestBazookaType),
-    USER_DATA_FIELD(latestTechnicianType),
-    USER_DATA_FIELD(latestFlamethrowerType),
+    USER_DATA_INT(level, 1, TOP),
+    USER_DATA_INT(levelHorde, 1, TOP),
+    USER_DATA_INT(money, 0, TOP),
+    USER_DATA_FIELD(idleTime),  // a clock set back makes it negative, and the claim rules cope
+    USER_DATA_INT(rv_show, 0, TOP),
+    USER_DATA_INT(upgradeDamage, 1, TOP),
+    USER_DATA_INT(upgradeReload, 1, TOP),
+    USER_DATA_INT(upgradeBullet, 1, TOP),
+    USER_DATA_INT(upgradeDamageION, 1, TOP),
+    USER_DATA_INT(upgradeReloadION, 1, TOP),
+    USER_DATA_INT(upgradeBulletION, 1, TOP),
+    USER_DATA_INT(upgradeDamageAgent, 1, TOP),
+    USER_DATA_INT(upgradeReloadAgent, 1, TOP),
+    USER_DATA_INT(upgradeBulletAgent, 1, TOP),
+    USER_DATA_INT(upgradeDamageVIP, 1, TOP),
+    USER_DATA_INT(upgradeReloadVIP, 1, TOP),
+    USER_DATA_INT(upgradeBulletVIP, 1, TOP),
+    USER_DATA_INT(upgradeBarrack, 0, BUILDING_MAX),
+    USER_DATA_INT(upgradeCommando, 0, BUILDING_MAX),
+    USER_DATA_INT(upgradeArmory, 0, BUILDING_MAX),
+    USER_DATA_INT(latestGunnerType, TYPE_NEVER, TIER_MAX),
+    USER_DATA_INT(latestBomberType, TYPE_NEVER, TIER_MAX),
+    USER_DATA_INT(latestSniperType, TYPE_NEVER, TIER_MAX),
+    USER_DATA_INT(latestBazookaType, TYPE_NEVER, TIER_MAX),
+    USER_DATA_INT(latestTechnicianType, TYPE_NEVER, TIER_MAX),
+    USER_DATA_INT(latestFlamethrowerType, TYPE_NEVER, TIER_MAX),
     USER_DATA_FIELD(offlineTime),
-    USER_DATA_FIELD(highestKills),
-    USER_DATA_FIELD(totalBuy),
+    USER_DATA_INT(highestKills, 0, TOP),
+    USER_DATA_INT(totalBuy, 0, TOP),
 };
+#undef USER_DATA_INT
 #undef USER_DATA_FIELD
 
 // Counts brackets outside strings; good enough to refuse a bomb, the parser judges the rest.
@@ -98,7 +108,7 @@ std::optional<Json> ParseRecord(const std::string& text) {
     }
     Json parsed;
     try {
-        parsed = Json::parse(text);
+        parsed = Json::parse(engine::JsonText::TameHugeNumbers(text));
     } catch (const Json::exception& e) {
         // The parser quotes the offending token, which a hostile text can make huge.
         RefuseRecord(std::string("not JSON: ") + std::string(e.what()).substr(0, 200));
@@ -111,15 +121,17 @@ std::optional<Json> ParseRecord(const std::string& text) {
     return parsed;
 }
 
-std::optional<int> ReadInt(const Json& value) {
+// A whole number, or a number beyond the int range (saturated: the range clamp tells).
+std::optional<int64_t> ReadWhole(const Json& value) {
     constexpr int64_t LOW = std::numeric_limits<int>::min();
     constexpr int64_t HIGH = std::numeric_limits<int>::max();
-    if (value.is_number_unsigned()) {
-        const uint64_t n = value.get<uint64_t>();
-        if (n <= static_cast<uint64_t>(HIGH)) return static_cast<int>(n);
-    } else if (value.is_number_integer()) {
-        const int64_t n = value.get<int64_t>();
-        if (n >= LOW && n <= HIGH) return static_cast<int>(n);
+    if (value.is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), HIGH + 1ull));
+    if (value.is_number_integer()) return std::clamp<int64_t>(value.get<int64_t>(), LOW - 1, HIGH + 1);
+    if (value.is_number_float()) {
+        // A fraction inside the range is a wrong type; one beyond it is just too big or small.
+        const double d = value.get<double>();
+        if (d > static_cast<double>(HIGH)) return HIGH + 1;
+        if (d < static_cast<double>(LOW)) return LOW - 1;
     }
     return std::nullopt;
 }
@@ -128,12 +140,6 @@ bool Read(const Json& value, bool& out) {
     if (!value.is_boolean()) return false;
     out = value.get<bool>();
     return true;
-}
-
-bool Read(const Json& value, int& out) {
-    const std::optional<int> n = ReadInt(value);
-    if (n) out = *n;
-    return n.has_value();
 }
 
 bool Read(const Json& value, std::string& out) {
@@ -148,11 +154,30 @@ void WarnUnusable(const char* name, const Json& value) {
                          " (" + shown + "), keeping its default");
 }
 
+bool ReadInt(const UserDataField& field, const Json& value, int& out) {
+    const std::optional<int64_t> n = ReadWhole(value);
+    if (!n) return false;
+    const int64_t clamped = std::clamp<int64_t>(*n, field.low, field.high);
+    if (clamped != *n) {
+        const std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 40);
+        engine::Log::Warning(std::string("UserData: field \"") + field.name + "\" holds " + shown + ", outside " +
+                             std::to_string(field.low) + ".." + std::to_string(field.high) + "; clamped to " +
+                             std::to_string(clamped));
+    }
+    out = static_cast<int>(clamped);
+    return true;
+}
+
 void ReadFields(const Json& record, UserData& data) {
     for (const UserDataField& field : FIELDS) {
         const auto it = record.find(field.name);
         if (it == record.end()) continue;
-        const bool taken = std::visit([&](auto member) { return Read(*it, data.*member); }, field.member);
+        const bool taken = std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), int UserData::*>) return ReadInt(field, *it, data.*member);
+                else return Read(*it, data.*member);
+            },
+            field.member);
         if (!taken) WarnUnusable(field.name, *it);
     }
 }
@@ -191,10 +216,17 @@ std::string UserData::CharacterKey(int tile, int slot) {
     return "Character" + std::to_string(tile) + "-" + std::to_string(slot);
 }
 
-void UserData::SaveCharacter(engine::PreferenceStore& store) const {
+bool UserData::SaveCharacter(engine::PreferenceStore& store) const {
+    bool changed = false;
     for (int tile = 0; tile < BOARD_TILES; ++tile) {
-        for (int slot = 0; slot < TILE_SLOTS; ++slot) store.SetInt(CharacterKey(tile, slot), characters[tile][slot]);
+        for (int slot = 0; slot < TILE_SLOTS; ++slot) {
+            const std::string key = CharacterKey(tile, slot);
+            const int value = characters[tile][slot];
+            changed = changed || !store.HasKey(key) || store.GetInt(key, value) != value;
+            store.SetInt(key, value);
+        }
     }
+    return changed;
 }
 
 void UserData::LoadCharacters(const engine::PreferenceStore& store) {

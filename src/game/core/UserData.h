@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <climits>
 #include <span>
 #include <string>
 #include <variant>
@@ -20,6 +21,9 @@ struct UserDataField {
 
     const char* name;
     Member member;
+    // The valid range of an int field; a loaded value outside it is clamped with a warning.
+    int low = INT_MIN;
+    int high = INT_MAX;
 
     UserDataKind Kind() const { return static_cast<UserDataKind>(member.index()); }
 };
@@ -36,14 +40,15 @@ public:
     using Board = std::array<std::array<int, TILE_SLOTS>, BOARD_TILES>;
 
     // Defaults when nothing is saved; a damaged record is logged, kept aside under
-    // DAMAGED_KEY and replaced by defaults; a field of the wrong type keeps its default.
+    // DAMAGED_KEY and replaced by defaults; a field of the wrong type keeps its default;
+    // a number outside its field's range (1e400 included) is clamped into it, with a warning.
     static UserData Load(engine::PreferenceStore& store);
     std::string ToJson() const;
     // Writes the record and flushes the store.
     void Save(engine::PreferenceStore& store) const;
 
-    // Board keys only; the caller decides when to flush.
-    void SaveCharacter(engine::PreferenceStore& store) const;
+    // Board keys only; the caller decides when to flush. True when any key changed.
+    bool SaveCharacter(engine::PreferenceStore& store) const;
     void LoadCharacters(const engine::PreferenceStore& store);
     static std::string CharacterKey(int tile, int slot);
 

@@ -11,6 +11,12 @@ void ResourceManager::Reflect(engine::Reflector& r) {
     r.Field("counter", counter);
     r.Values("names", names);
     r.Values("usedName", usedName);
+    r.Refs("CharacterMeshRender", CharacterMeshRender);
+    r.Refs("EnemyMeshRender", EnemyMeshRender);
+    r.Refs("HostageMeshRender", HostageMeshRender);
+    r.Property<int>("colorCount", [this] { return static_cast<int>(color.size()); });
+    r.Property<int>("CharacterMeshCount", [this] { return static_cast<int>(CharacterMesh.size()); });
+    r.Property<int>("EnemyMeshCount", [this] { return static_cast<int>(EnemyMesh.size()); });
     r.Method("ReloadName", [this] { ReloadName(); });
 }
 

@@ -72,7 +72,7 @@ void ScreenOptimizer::ChangeScreenResolution(float rate) {
     RequestResolution(CeilToInt(static_cast<float>(scrWidth) * scale), CeilToInt(static_cast<float>(scrHeight) * scale));
     Write(avgFpsText, "AVGFPS:\n" + FloatText(average));
     const engine::Screen& screen = GetWorld().GetScreen();
-    Write(resoAfter, "ResoAfter\n" + Size(screen.width, screen.height));
+    Write(resoAfter, "ResoAfter\n" + Size(screen.RenderWidth(), screen.RenderHeight()));
 }
 
 void ScreenOptimizer::ChangeResolutionTo75() {
@@ -92,14 +92,15 @@ void ScreenOptimizer::ChangeResolutionNormal() {
 
 void ScreenOptimizer::ShowFixed(const char* share) {
     const engine::Screen& screen = GetWorld().GetScreen();
-    Write(resoAfter, "ResoAfter\n" + Size(screen.width, screen.height) + "\n" + share);
+    Write(resoAfter, "ResoAfter\n" + Size(screen.RenderWidth(), screen.RenderHeight()) + "\n" + share);
 }
 
 void ScreenOptimizer::RequestResolution(int width, int height) {
-    // Phones always run full screen; the window front end reads the new size from the world.
+    // Only the scene's render size: the UI, the camera and the pointer keep the
+    // screen's own size, and phones always run full screen.
     engine::Screen& screen = GetWorld().GetScreen();
-    screen.width = width;
-    screen.height = height;
+    screen.renderWidth = width;
+    screen.renderHeight = height;
 }
 
 void ScreenOptimizer::Reflect(engine::Reflector& r) {
@@ -107,6 +108,11 @@ void ScreenOptimizer::Reflect(engine::Reflector& r) {
     r.Field("deltaTime", deltaTime);
     r.Field("fps", fps);
     r.Field("scrn", scrn);
+    r.Field("firstCheck", firstCheck);
+    r.Field("scrWidth", scrWidth);
+    r.Field("scrHeight", scrHeight);
+    r.Property<int>("renderWidth", [this] { return GetWorld().GetScreen().RenderWidth(); });
+    r.Property<int>("renderHeight", [this] { return GetWorld().GetScreen().RenderHeight(); });
     r.Method("CheckFPS", [this] { CheckFPS(); });
     r.Method("ChangeResolutionTo75", [this] { ChangeResolutionTo75(); });
     r.Method("ChangeResolution50", [this] { ChangeResolution50(); });

@@ -16,6 +16,10 @@ void GameEvents::ButtonClick(std::string_view buttonName) {
     if (auto* ads = Ads()) ads->SendAnalyticsEvent("button_click", "button_name", std::string(buttonName));
 }
 
+void GameEvents::RoundStart() {
+    if (auto* ads = Ads()) ads->SendAttributionEvent(ATTRIBUTION_EVENT::LEVEL_START);
+}
+
 void GameEvents::LevelStart(int level) {
     auto* ads = Ads();
     if (!ads) return;
@@ -26,11 +30,15 @@ void GameEvents::LevelStart(int level) {
 void GameEvents::LevelFinish(int level, float timer, bool won, float timerLeft) {
     auto* ads = Ads();
     if (!ads) return;
-    ads->SendSecondAnalyticsEvent("level_finish", {{LEVEL, std::to_string(level)},
-                                                   {"timer", Decimal(timer)},
-                                                   {"result", won ? "win" : "lose"},
-                                                   {"progress", won ? "100%" : Decimal(timerLeft) + "%"}});
+    ads->SendSecondAnalyticsEvent("level_finish", LevelFinishValues(level, timer, won, timerLeft));
     ads->SendAnalyticsEvent(won ? "level_end" : "level_fail", LEVEL, std::to_string(level));
+}
+
+AdsManager::Parameters GameEvents::LevelFinishValues(int level, float timer, bool won, float timerLeft) {
+    return {{LEVEL, std::to_string(level)},
+            {"timer", Decimal(timer)},
+            {"result", won ? "win" : "lose"},
+            {"progress", won ? "100%" : Decimal(timerLeft) + "%"}};
 }
 
 void GameEvents::HordeStart() {

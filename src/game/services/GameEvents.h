@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/services/AdsManager.h"
+
 namespace game {
 
 // The values of "button_name" in "button_click".
@@ -34,12 +36,16 @@ struct ButtonName {
 class GameEvents {
 public:
     static void ButtonClick(std::string_view buttonName);
+    // A normal round starts: the attribution milestone LEVEL_START.
+    static void RoundStart();
     // Play on the main menu: the second service's "level_start", then "level_start".
     static void LevelStart(int level);
     // The win or lose screen opens: the second service's "level_finish" (timer,
     // result, progress), then "level_end" or "level_fail". `timer` is the round's
     // seconds; `timerLeft` the share of zombies not yet killed (0..1), used on a loss.
     static void LevelFinish(int level, float timer, bool won, float timerLeft);
+    // The values of that "level_finish" report, in report order.
+    static AdsManager::Parameters LevelFinishValues(int level, float timer, bool won, float timerLeft);
     static void HordeStart();
     // `playCount` is the horde play count before it is raised.
     static void HordeEnd(int kills, int playCount);

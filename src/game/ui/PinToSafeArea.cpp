@@ -6,7 +6,6 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
 
 namespace game {
 namespace {
@@ -19,12 +18,6 @@ std::string Number(float value) {
 
 bool Same(const engine::Rect& a, const engine::Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-const engine::Canvas* CanvasAbove(const engine::GameObject& object) {
-    for (const engine::GameObject* o = &object; o; o = o->GetTransform().Parent())
-        if (const auto* canvas = o->GetComponent<engine::Canvas>()) return canvas;
-    return nullptr;
 }
 }  // namespace
 
@@ -49,16 +42,7 @@ void PinToSafeArea::Refresh() {
     if (!Same(safeArea, LastSafeArea)) ApplySafeArea(safeArea);
 }
 
-engine::Rect PinToSafeArea::GetSafeArea() const {
-    const engine::Screen& screen = GetWorld().GetScreen();
-    const engine::Canvas* canvas = CanvasAbove(Owner());
-    if (!canvas) return {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    // The canvas reports it in canvas units; the panel wants pixels.
-    engine::Rect area = canvas->SafeArea();
-    engine::Vec2 corner = canvas->CanvasToScreen(area.Min());
-    engine::Vec2 size = canvas->CanvasToScreen({area.width, area.height});
-    return {corner.x, corner.y, size.x, size.y};
-}
+engine::Rect PinToSafeArea::GetSafeArea() const { return GetWorld().GetScreen().SafeArea(); }
 
 void PinToSafeArea::ApplySafeArea(engine::Rect r) {
     LastSafeArea = r;

@@ -15,8 +15,8 @@ public:
 
     // Applies the safe area when it differs from the last one applied.
     void Refresh();
-    // The screen's safe area in pixels, origin bottom-left. A device backend
-    // (or a test) that knows about notches overrides it.
+    // The screen's safe area in pixels, origin bottom-left, as the front end
+    // reported it to the world's screen.
     virtual engine::Rect GetSafeArea() const;
     void ApplySafeArea(engine::Rect r);
 

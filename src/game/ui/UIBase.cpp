@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
-#include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
@@ -33,9 +35,6 @@ void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (auto l = label.Lock()) l->text = text;
 }
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-void SendClick(const char* buttonName) {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
-}
 void RefreshTopPanel() {
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
@@ -82,14 +81,13 @@ void UIBase::Awake() {
 
 UIBase::Shown UIBase::Current() {
     const GameManager* gm = GameManager::Instance();
-    const AdsManager* ads = AdsManager::Instance();
     if (!gm) return {};
-    return {gm->TotalEarning(), gm->MaxEarning(), gm->IsIdleEarning(), ads && ads->IsRewardedVideoReady()};
+    return {gm->TotalEarning(), gm->MaxEarning(), gm->IsIdleEarning()};
 }
 
 void UIBase::Update() {
-    // Whatever moved the figures (a payout, a claim, a new building, a video that
-    // became available), the open screen shows it on the next frame.
+    // Whatever moved the figures (a payout, a claim, a new building), the open
+    // screen shows it on the next frame.
     if (!shown || *shown != Current()) UpdateUI();
 }
 
@@ -127,7 +125,7 @@ void UIBase::EnableUI() {
     Show(TutorialGroup(), tutorial);
     for (int i = 0; i < panels; i++) Show(tutorials[i], tutorial && i == tutorialCount);
     ShowExits(!tutorial);
-    // The claim group and the doubled claim follow the earnings and the ad state.
+    // The claim group follows the earnings.
     UpdateUI();
 }
 
@@ -147,7 +145,8 @@ void UIBase::UpdateUI() {
         if (auto menu = ui->uiMenu.Lock()) Show(menu->notif, worthIt && gm->Level() > BASE_HINT_LEVEL);
         if (auto horde = ui->uiMenuHorde.Lock()) Show(horde->notif, worthIt);
     }
-    if (auto button = claimAds.Lock()) button->interactable = shown->videoReady;
+    // The doubled claim pays at once, without a video, so no ad state can hold it back.
+    if (auto button = claimAds.Lock()) button->interactable = true;
 }
 
 void UIBase::NextTutorial() {
@@ -168,29 +167,42 @@ void UIBase::NextTutorial() {
         if (GameManager* gm = GameManager::Instance()) gm->SetTutorialBase(false);
 }
 
-void UIBase::Pay(int amount, const char* event) {
+void UIBase::Pay(int amount) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent(event, "coin", std::to_string(amount));
-    gm->SetMoney(ClampToInt(static_cast<int64_t>(gm->Money()) + amount));
-    gm->SetIdleTime(0);
+    {
+        // Paid and emptied in one write: a kill between the two would pay the base twice.
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
+        gm->SetMoney(std::max(0, ClampToInt(static_cast<int64_t>(gm->Money()) + std::max(amount, 0))));
+        gm->SetIdleTime(0);
+    }
     UpdateUI();
     RefreshTopPanel();
 }
 
 void UIBase::Claim() {
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick("claim_base");
     const GameManager* gm = GameManager::Instance();
-    Pay(gm ? gm->TotalEarning() : 0, "claim_base");
+    const int amount = gm ? gm->TotalEarning() : 0;
+    GameEvents::ClaimBase(amount, false);
+    Pay(amount);
+    FlyCoins(claim, amount);
 }
 
 void UIBase::ClaimAds() {
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick("claim_base_ads");
-    // The doubled claim pays at once; the button only follows the video's readiness.
+    // The doubled claim pays at once; no video stands in front of it.
     const GameManager* gm = GameManager::Instance();
-    Pay(gm ? ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())) : 0, "rv_claim_base");
+    const int amount = gm ? ClampToInt(2 * static_cast<int64_t>(gm->TotalEarning())) : 0;
+    GameEvents::ClaimBase(amount, true);
+    Pay(amount);
+    FlyCoins(claimAds, amount);
+}
+
+void UIBase::FlyCoins(const engine::Ref<engine::Button>& from, int amount) {
+    if (amount <= 0) return;  // an empty base has nothing to fly
+    auto button = from.Lock();
+    FeedbackOverlay::FlyCoins(button ? button->OwnerShared().get() : nullptr);
 }
 
 void UIBase::Close() {

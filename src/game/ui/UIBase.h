@@ -10,7 +10,7 @@
 namespace game {
 
 // The base screen's earnings panel: the accumulated idle earnings against
-// their cap, the plain claim, the doubled claim after a rewarded video, the
+// their cap, the plain claim, the doubled claim (paid at once, no video), the
 // way out, and the base tutorial that hides the way out until it is done.
 class UIBase : public engine::Behaviour<UIBase> {
 public:
@@ -39,7 +39,7 @@ public:
     void NextTutorial();
     // Pays the accumulated earnings and empties them.
     void Claim();
-    // Pays twice the accumulated earnings once a rewarded video has been watched.
+    // Pays twice the accumulated earnings at once; no video is shown.
     void ClaimAds();
     // Back to the board camera and the menu underneath.
     void Close();
@@ -61,11 +61,12 @@ private:
         int total = 0;
         int max = 0;
         bool earning = false;
-        bool videoReady = false;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     static Shown Current();
-    void Pay(int amount, const char* event);
+    void Pay(int amount);
+    // The claim's coins, from its button to the money counter; only a picture.
+    static void FlyCoins(const engine::Ref<engine::Button>& from, int amount);
     void ShowExits(bool on) const;
     void PlaceCamera(engine::Vec3 position, engine::Vec3 euler) const;
     engine::GameObject* ClaimGroup() const;

@@ -4,9 +4,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/World.h"
 #include "engine/reflect/Reflector.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
@@ -126,18 +128,17 @@ void UIBaseIsland::ShowButtons(int level) const {
     }
 }
 
-void UIBaseIsland::SendClick(const std::string& buttonName) const {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
-}
-
 void UIBaseIsland::Upgrade() {
     TapFeedback::Tap(SFX::BUY);
     GameManager* gm = GameManager::Instance();
     const int level = Level();
     if (!gm || gm->Money() < UpgradePrice(level) || level >= maxUpgrade) return;
-    SendClick("upgrade_" + name);
-    gm->SetMoney(gm->Money() - UpgradePrice(level));
-    SetLevel(level + 1);
+    GameEvents::ButtonClick(ButtonName::Upgrade(name));
+    {
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());  // price and level in one write
+        gm->SetMoney(gm->Money() - UpgradePrice(level));
+        SetLevel(level + 1);
+    }
     if (UIManager* ui = UIManager::Instance()) ui->UpdateBaseIsland();
 }
 
@@ -148,13 +149,14 @@ void UIBaseIsland::Build() {
     const int level = Level();
     UIManager* ui = UIManager::Instance();
     if (Type() == BASE_TYPE::ARMORY && level <= 0) {
-        SendClick("build_" + name);
+        GameEvents::ButtonClick(ButtonName::Build(name));
         SetLevel(level + 1);
         if (auto base = ui ? ui->uiBase.Lock() : nullptr) base->NextTutorial();
     } else {
         // Only an empty plot can be built on; the button is hidden otherwise.
         if (level > 0 || gm->Money() < BUILD_PRICE) return;
-        SendClick("build_" + name);
+        GameEvents::ButtonClick(ButtonName::Build(name));
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
         gm->SetMoney(gm->Money() - BUILD_PRICE);
         SetLevel(level + 1);
     }

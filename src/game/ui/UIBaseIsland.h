@@ -58,7 +58,6 @@ private:
     void SetLevel(int level) const;
     void ShowModel(int level) const;
     void ShowButtons(int level) const;
-    void SendClick(const std::string& buttonName) const;
 };
 
 }  // namespace game

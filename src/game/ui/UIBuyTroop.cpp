@@ -14,10 +14,12 @@
 #include "game/board/TroopPreview.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/AutoAnchoring.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
+#include "game/ui/UnlockNote.h"
 
 namespace game {
 namespace {
@@ -46,9 +48,8 @@ UIManager* UI() { return UIManager::Instance(); }
 
 UIBuyTroop::Cards UIBuyTroop::OpenCards(int level, const std::array<int, TYPE_COUNT>& latest) {
     Cards cards;
-    // A new type every three levels, all six from level 15.
-    const int opened = static_cast<int>(std::floor(static_cast<float>(level) / 3.0f));
-    for (int t = 0; t <= std::min(opened, TYPE_COUNT - 1); t++) {
+    for (int t = 0; t < TYPE_COUNT; t++) {
+        if (level < TROOP_UNLOCK_LEVEL[static_cast<size_t>(t)]) break;  // all six from level 15
         const int tiers = latest[static_cast<size_t>(t)];
         if (tiers >= 0) {
             cards.shown[static_cast<size_t>(t)] = true;
@@ -83,6 +84,7 @@ void UIBuyTroop::Reflect(engine::Reflector& r) {
     r.Field("buyTroop", buyTroop);
     r.Field("close", close);
     r.Refs("selectTroop", selectTroop);
+    r.Refs("lockedCard", lockedCard);
     r.Field("price", price);
     r.Field("name", name);
     r.Field("description", description);
@@ -107,8 +109,15 @@ void UIBuyTroop::Reflect(engine::Reflector& r) {
 void UIBuyTroop::Start() {
     for (int id = 0; id < static_cast<int>(selectTroop.size()); id++)
         if (auto card = selectTroop[static_cast<size_t>(id)].Lock()) card->AddListener([this, id] { SelectTroop(id); });
+    for (int id = 0; id < static_cast<int>(lockedCard.size()); id++)
+        if (auto slot = lockedCard[static_cast<size_t>(id)].Lock()) slot->AddListener([this, id] { LockedCard(id); });
     if (auto b = buyTroop.Lock()) b->AddListener([this] { BuyTroop(); });
     if (auto b = close.Lock()) b->AddListener([this] { Close(); });
+}
+
+void UIBuyTroop::LockedCard(int id) {
+    TapFeedback::Tap(SFX::DECLINE);
+    if (GameManager* gm = GameManager::Instance()) FeedbackOverlay::Note(UnlockNote::ForCard(id, gm->Level()));
 }
 
 void UIBuyTroop::EnableUI() {
@@ -213,15 +222,11 @@ void UIBuyTroop::SelectTroop(int id) {
 void UIBuyTroop::BuyTroop() {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->Money() < UnlockPrice()) return;
-    if (!gm->SummonCharacter(type)) return;  // no free tile: nothing is paid
-    gm->SetMoney(gm->Money() - UnlockPrice());
-    gm->SetTotalBuy(gm->TotalBuy() + 1);
+    if (!gm || !gm->BuyCharacter(type, UnlockPrice())) return;  // short of money or no free tile: nothing is paid
     // The popup a first summon may have asked for keeps its own model in the preview.
     Refresh();
     if (UIManager* ui = UI())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-    gm->SaveCharacters();
     if (UIManager* ui = UI()) ui->CloseUpgrade();
 }
 

@@ -53,6 +53,8 @@ public:
     // Buys the selected card: money is taken only when a tile takes the troop.
     void BuyTroop();
     void Close();
+    // The note of locked card `id`, shown over the screen.
+    void LockedCard(int id);
     // 400 x TotalBuy + 400.
     int UnlockPrice() const;
     // Turns the offsets of `r` into anchors; see game/ui/AutoAnchoring.h.
@@ -61,6 +63,8 @@ public:
     engine::Ref<engine::Button> buyTroop;
     engine::Ref<engine::Button> close;
     std::vector<engine::Ref<engine::Button>> selectTroop;  // by card id
+    // The locked slot under each card, by card id: a tap says how the card opens.
+    std::vector<engine::Ref<engine::Button>> lockedCard;
     engine::Ref<engine::Label> price;
     engine::Ref<engine::Label> name;
     engine::Ref<engine::Label> description;

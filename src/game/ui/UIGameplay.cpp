@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/combat/LevelController.h"
+#include "game/combat/Player.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/TapFeedback.h"
@@ -26,6 +28,16 @@ void UIGameplay::Update() {
     auto bar = fill.Lock();
     // Mini-bosses may push the kills past the target; the bar stops at empty.
     if (gm && bar) bar->fillAmount = engine::Clamp01(gm->TimerLeft());
+    if (auto b = pause.Lock()) b->interactable = !UIPause::RoundDecided();
+    if (gm && CommanderHasFired(*gm))
+        if (auto overlay = tutorial.Lock()) overlay->SetActive(false);  // the hint has been taken
+}
+
+bool UIGameplay::CommanderHasFired(const GameManager& gm) {
+    const LevelController* stage = gm.levelController.Get();
+    const Player* player = stage ? stage->player.Get() : nullptr;
+    // The round starts on a full magazine; any round spent, or a reload, means a shot.
+    return gm.IsGameplay() && player && (player->bullet < player->maxBullet || !player->canShot);
 }
 
 void UIGameplay::EnableUI() {

@@ -6,8 +6,10 @@
 
 namespace game {
 
+class GameManager;
+
 // The HUD of a normal level: the wave caption, a bar of the zombies still to
-// kill, the first-level tutorial overlay and the pause button. The nuke button
+// kill, the first-level tutorial overlay (gone at the commander's first shot) and the pause button. The nuke button
 // is the top panel's, which stays over the HUD.
 class UIGameplay : public engine::Behaviour<UIGameplay> {
 public:
@@ -26,6 +28,10 @@ public:
     engine::Ref<engine::Image> fill;  // fill amount 1 at the start of the level, 0 at its kill target
     engine::Ref<engine::GameObject> tutorial;
     engine::Ref<engine::Button> pause;
+
+private:
+    // Whether the commander has spent a round since this round started.
+    static bool CommanderHasFired(const GameManager& gm);
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/presentation/PreLoader.h"
+#include "game/presentation/ScreenOptimizer.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIBase.h"
@@ -78,7 +80,9 @@ void UIManager::ShowMenu() {
     Show(loadingScreen, false);
     Show(leave, false);
     Show(mainMenu, true);
-    for (auto* o : {&gameplay, &settings, &mainMenuHorde, &upgrade, &newTroop, &win, &lose, &baseUpgrade, &buyTroop, &shop})
+    // Both HUDs: a round left by any way must not stay live under the menu.
+    for (auto* o : {&gameplay, &gameplayHorde, &settings, &mainMenuHorde, &upgrade, &newTroop, &win, &lose, &baseUpgrade,
+                    &buyTroop, &shop})
         Show(*o, false);
     ToBack(topPanel);
     if (GameManager* gm = GameManager::Instance()) gm->CheckTile();
@@ -92,7 +96,8 @@ void UIManager::ShowMenuHorde() {
     if (auto m = uiMenuHorde.Lock()) m->EnableUI();
     Show(mainMenu, false);
     Show(mainMenuHorde, true);
-    for (auto* o : {&result, &upgrade, &newTroop, &baseUpgrade, &buyTroop, &gameplayHorde, &shop}) Show(*o, false);
+    for (auto* o : {&result, &upgrade, &newTroop, &baseUpgrade, &buyTroop, &gameplayHorde, &gameplay, &shop})
+        Show(*o, false);
     ToBack(topPanel);
     if (GameManager* gm = GameManager::Instance()) gm->CheckTile();
     menuNormal = false;
@@ -285,6 +290,9 @@ engine::Task UIManager::Preload() {
     UIState(UISTATE::MENU, 0.4f);
     co_await engine::WaitSeconds{0.4};
     Show(topPanel, true);  // step 26
+    if (GameManager* gm = GameManager::Instance()) FeedbackOverlay::WelcomeBack(*gm);
+    // The frame rate is judged on the running menu, not on the start-up's loads.
+    if (auto* optimizer = GetWorld().FindObjectOfType<ScreenOptimizer>()) optimizer->CheckFPS();
     preloadDone = true;
 }
 

@@ -7,13 +7,16 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
+#include "game/board/TileManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
-#include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
+#include "game/ui/UnlockNote.h"
 
 namespace game {
 namespace {
@@ -48,9 +51,6 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
 int Modulo(int value, int divisor) {
     int r = value % divisor;
     return r < 0 ? r + divisor : r;
-}
-void SendClick(const char* buttonName) {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
 }
 }  // namespace
 
@@ -105,6 +105,16 @@ void UIMenu::Start() {
     bind(randomUnlockTutorial, [this] { RandomUnlock(); });
     bind(buyTroop, [this] { BuyTroop(); });
     bind(shop, [this] { Shop(); });
+    auto locked = [](const engine::Ref<engine::Button>& button, int wave) {
+        if (auto b = button.Lock()) b->AddLockedListener([wave] { LockedTap(wave); });
+    };
+    locked(horde, UnlockNote::HORDE_WAVE);
+    if (!armyBase.empty()) locked(armyBase[0], UnlockNote::BASE_WAVE);
+}
+
+void UIMenu::LockedTap(int wave) {
+    TapFeedback::Tap(SFX::DECLINE);
+    FeedbackOverlay::Note(UnlockNote::AtWave(wave));
 }
 
 bool UIMenu::OnMessage(std::string_view name, const std::any&) {
@@ -146,20 +156,38 @@ void UIMenu::ShowTutorials() {
     // The recruit tutorial carries its own recruit button, so it lasts one refresh.
     if (auto b = randomUnlock.Lock()) b->Owner().SetActive(!gm.TutorialUpgrade());
     if (gm.TutorialUpgrade()) gm.SetTutorialUpgrade(false);
-    if (gm.TotalBuy() >= 2) {
-        if (gm.TutorialMerge() && gm.Level() <= 2) {
-            // Taps must reach the board only; the first merge switches the raycaster back on.
-            if (UIManager* ui = UIManager::Instance())
-                if (auto raycaster = ui->graphicRaycaster.Lock()) raycaster->SetEnabled(false);
-            Show(tutorialMerge, true);
-            gm.SetTutorialMerge(false);
-        } else {
-            if (gm.TutorialMerge()) gm.SetTutorialMerge(false);
-            Show(tutorialMerge, false);
-        }
-    } else if (gm.Level() == 2) {
-        Show(tutorial, gm.TutorialMerge());
+    if (gm.TotalBuy() >= 2) ShowMergeTutorial(gm);
+    else if (gm.Level() == 2) Show(tutorial, gm.TutorialMerge());
+}
+
+// While it shows, taps reach the board only, so it must never outlive its merge:
+// a merge ends it, and a board with no two equal troops left steps it back to
+// pending, to be offered again once a merge is possible.
+void UIMenu::ShowMergeTutorial(GameManager& gm) {
+    UIManager* ui = UIManager::Instance();
+    auto raycaster = ui ? ui->graphicRaycaster.Lock() : nullptr;
+    TileManager* board = TileManager::Instance();
+    const bool mergePossible = board && board->HasMergeablePair();
+    if (ActiveInScene(tutorialMerge) && raycaster && !raycaster->Enabled()) {
+        if (mergePossible) return;  // a troop moved: the merge is still there to make
+        raycaster->SetEnabled(true);
+        Show(tutorialMerge, false);
+        gm.SetTutorialMerge(true);
+        return;
     }
+    if (gm.TutorialMerge() && gm.Level() <= 2) {
+        if (!mergePossible) {
+            Show(tutorialMerge, false);
+            return;
+        }
+        // The first merge switches the raycaster back on.
+        if (raycaster) raycaster->SetEnabled(false);
+        Show(tutorialMerge, true);
+        gm.SetTutorialMerge(false);
+        return;
+    }
+    if (gm.TutorialMerge()) gm.SetTutorialMerge(false);
+    Show(tutorialMerge, false);
 }
 
 void UIMenu::ShowStageArt() {
@@ -188,8 +216,8 @@ void UIMenu::RefreshButtons() {
     Show(rosterFull, !room);
     SetInteractable(randomUnlock, room && gm.Money() >= RandomUnlockPrice());
     Show(notifUpgrade, UpgradeAffordable());
-    SetInteractable(horde, gm.Level() > 24);
-    if (!armyBase.empty()) SetInteractable(armyBase[0], gm.Level() > 16);
+    SetInteractable(horde, UnlockNote::Opened(gm.Level(), UnlockNote::HORDE_WAVE));
+    if (!armyBase.empty()) SetInteractable(armyBase[0], UnlockNote::Opened(gm.Level(), UnlockNote::BASE_WAVE));
 }
 
 bool UIMenu::UpgradeAffordable() const {
@@ -264,33 +292,29 @@ void UIMenu::ShowSegments(int frames, int lit) {
 void UIMenu::RandomUnlock() {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->Money() < RandomUnlockPrice()) return;
-    if (!gm->SummonCharacter(-1)) return;
+    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
     if (ActiveInScene(tutorial)) Show(tutorial, false);
-    SendClick("random_unit");
-    gm->SetMoney(gm->Money() - RandomUnlockPrice());
-    gm->SetTotalBuy(gm->TotalBuy() + 1);
+    GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
     EnableUI();
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-    gm->SaveCharacters();
     gm->CheckTile();
 }
 
 void UIMenu::Navigate(const char* buttonName, UISTATE state) {
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick(buttonName);
+    GameEvents::ButtonClick(buttonName);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(state);
 }
 
-void UIMenu::ArmyBase() { Navigate("army_base", UISTATE::BASE); }
-void UIMenu::Shop() { Navigate("shop", UISTATE::SHOP); }
-void UIMenu::Horde() { Navigate("horde", UISTATE::MENU_HORDE); }
-void UIMenu::Upgrade() { Navigate("upgrade", UISTATE::UPGRADE); }
+void UIMenu::ArmyBase() { Navigate(ButtonName::ARMY_BASE, UISTATE::BASE); }
+void UIMenu::Shop() { Navigate(ButtonName::SHOP, UISTATE::SHOP); }
+void UIMenu::Horde() { Navigate(ButtonName::HORDE, UISTATE::MENU_HORDE); }
+void UIMenu::Upgrade() { Navigate(ButtonName::UPGRADE, UISTATE::UPGRADE); }
 
 void UIMenu::BuyTroop() {
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick("buy_troop");
+    GameEvents::ButtonClick(ButtonName::BUY_TROOP);
     Show(notifSelectTroop, false);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::BUY_TROOP);
 }
@@ -299,13 +323,10 @@ void UIMenu::Play() {
     dictionary.clear();
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    const std::string levelText = std::to_string(gm ? gm->Level() : 1);
-    dictionary["level"] = levelText;
-    if (AdsManager* ads = AdsManager::Instance()) {
-        ads->SendSecondAnalyticsEvent("level_start", AdsManager::Parameters(dictionary.begin(), dictionary.end()));
-        ads->SendAnalyticsEvent("level_start", "level", levelText);
-        ads->SendAnalyticsEvent("button_click", "button_name", "play_normal");
-    }
+    const int levelNow = gm ? gm->Level() : 1;
+    dictionary["level"] = std::to_string(levelNow);
+    GameEvents::LevelStart(levelNow);
+    GameEvents::ButtonClick(ButtonName::PLAY_NORMAL);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(true);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::INGAME);
     if (gm) gm->StartRound();  // the level starts at once; the HUD follows with the deferred state

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class GameManager;
+
 // The main screen of normal mode: next level and stage progress, a random
 // recruit for money, the way into the level, horde mode, upgrades, base,
 // buy-troop and shop, the first-time tutorials and the badges.
@@ -86,8 +88,12 @@ public:
     engine::Ref<engine::RectTransform> waveBar;
     std::map<std::string, std::string> dictionary;  // parameters of the "level_start" report
 
+    // A tap on a button locked until `wave`: the decline tap and the note saying so.
+    static void LockedTap(int wave);
+
 private:
     void ShowTutorials();
+    void ShowMergeTutorial(GameManager& gm);
     void ShowStageArt();
     void RefreshButtons();
     bool UpgradeAffordable() const;

@@ -11,10 +11,11 @@
 #include "game/ui/UIMenu.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
-#include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
+#include "game/ui/UnlockNote.h"
 
 namespace game {
 namespace {
@@ -37,9 +38,6 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
 bool Interactable(const engine::Ref<engine::Button>& button) {
     auto b = button.Lock();
     return b && b->interactable;
-}
-void SendClick(const char* buttonName) {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
 }
 }  // namespace
 
@@ -82,6 +80,7 @@ void UIMenuHorde::Start() {
     bind(randomUnlock, [this] { RandomUnlock(); });
     bind(buyTroop, [this] { BuyTroop(); });
     bind(shop, [this] { Shop(); });
+    if (auto b = armyBase.Lock()) b->AddLockedListener([] { UIMenu::LockedTap(UnlockNote::BASE_WAVE); });
 }
 
 bool UIMenuHorde::OnMessage(std::string_view name, const std::any&) {
@@ -109,7 +108,7 @@ void UIMenuHorde::EnableUI() {
     if (Interactable(randomUnlock)) SetInteractable(randomUnlock, gm->Money() >= RandomUnlockPrice());
     Show(notifUpgrade, UpgradeAffordable());
     SetInteractable(normal, true);
-    SetInteractable(armyBase, gm->Level() > BASE_LEVEL);
+    SetInteractable(armyBase, UnlockNote::Opened(gm->Level(), UnlockNote::BASE_WAVE));
 }
 
 void UIMenuHorde::ShowHordeLighting() {
@@ -133,28 +132,26 @@ bool UIMenuHorde::UpgradeAffordable() const {
 
 void UIMenuHorde::Navigate(const char* buttonName, UISTATE state) {
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick(buttonName);
+    GameEvents::ButtonClick(buttonName);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(state);
 }
 
-void UIMenuHorde::ArmyBase() { Navigate("army_base", UISTATE::BASE); }
-void UIMenuHorde::Shop() { Navigate("shop", UISTATE::SHOP); }
-void UIMenuHorde::Normal() { Navigate("normal", UISTATE::MENU); }
-void UIMenuHorde::Upgrade() { Navigate("upgrade", UISTATE::UPGRADE); }
+void UIMenuHorde::ArmyBase() { Navigate(ButtonName::ARMY_BASE, UISTATE::BASE); }
+void UIMenuHorde::Shop() { Navigate(ButtonName::SHOP, UISTATE::SHOP); }
+void UIMenuHorde::Normal() { Navigate(ButtonName::NORMAL, UISTATE::MENU); }
+void UIMenuHorde::Upgrade() { Navigate(ButtonName::UPGRADE, UISTATE::UPGRADE); }
 
 void UIMenuHorde::BuyTroop() {
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick("buy_troop");
+    GameEvents::ButtonClick(ButtonName::BUY_TROOP);
     Show(notifSelectTroop, false);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::BUY_TROOP);
 }
 
 void UIMenuHorde::Play() {
     TapFeedback::Tap(SFX::ACCEPT);
-    if (AdsManager* ads = AdsManager::Instance()) {
-        ads->SendAnalyticsEvent("horde_start");
-        ads->SendAnalyticsEvent("button_click", "button_name", "play_horde");
-    }
+    GameEvents::HordeStart();
+    GameEvents::ButtonClick(ButtonName::PLAY_HORDE);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(true);
     if (GameManager* gm = GameManager::Instance()) gm->StartHordeRound();
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::INGAME_HORDE);
@@ -163,15 +160,11 @@ void UIMenuHorde::Play() {
 void UIMenuHorde::RandomUnlock() {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->Money() < RandomUnlockPrice()) return;
-    if (!gm->SummonCharacter(-1)) return;
-    SendClick("random_unit");
-    gm->SetMoney(gm->Money() - RandomUnlockPrice());
-    gm->SetTotalBuy(gm->TotalBuy() + 1);
+    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
+    GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
     EnableUI();
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-    gm->SaveCharacters();
     gm->CheckTile();
 }
 

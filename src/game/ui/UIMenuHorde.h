@@ -13,7 +13,6 @@ class UIMenuHorde : public engine::Behaviour<UIMenuHorde> {
 public:
     static constexpr const char* TYPE_NAME = "UIMenuHorde";
     static constexpr int FOG_INDEX = 4;     // the first four fog colours belong to the normal stages
-    static constexpr int BASE_LEVEL = 16;   // the base opens past this level
 
     void Reflect(engine::Reflector& r) override;
     void Start() override;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "game/presentation/AudioManager.h"
-#include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
@@ -67,7 +67,7 @@ bool UINewTroop::Fill(int type, int tier) {
     const std::string& troopName = troopDetails[type].name[tier];
     if (auto l = name.Lock()) l->text = troopName;
     if (auto l = desc.Lock()) l->text = troopDetails[type].desc[tier];
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("unit_unlock", "unit_name", troopName);
+    GameEvents::UnitUnlock(troopName);
     ShowFirst(dmgStar, StarsOf(statisticDmg, type, tier));
     ShowFirst(rangeStar, StarsOf(statisticRange, type, tier));
     ShowFirst(rateStar, StarsOf(statisticRate, type, tier));

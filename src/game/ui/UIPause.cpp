@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 #include "engine/tween/TweenManager.h"
+#include "game/combat/RoundRules.h"
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
@@ -39,6 +40,7 @@ UIPause* UIPause::Open() {
     UIManager* ui = UIManager::Instance();
     if (!ui || Pending(*ui)) return nullptr;
     if (ui->currState != UISTATE::INGAME && ui->currState != UISTATE::INGAME_HORDE) return nullptr;
+    if (RoundDecided()) return nullptr;
     auto canvas = ui->canvas.Lock();
     UIPause* pause = canvas ? FindOrCreate(*canvas) : nullptr;
     if (!pause) return nullptr;
@@ -51,6 +53,13 @@ UIPause* UIPause::Open() {
     dialog.GetTransform().SetAsLastSibling();
     dialog.SetActive(true);
     return pause;
+}
+
+bool UIPause::RoundDecided() {
+    // Between the last kill and the win screen the reward and the level rise are on their
+    // way; leaving then would drop the one and keep the other.
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->IFinishGame.Running();
 }
 
 UIPause* UIPause::FindOrCreate(engine::GameObject& canvas) {
@@ -209,7 +218,10 @@ void UIPause::Home() {
     GetWorld().GetTime().timeScale = 1;
     // The round ends here: no kill, loss or clock may run on behind the fade.
     if (GameManager* gm = GameManager::Instance()) gm->SetIsGameplay(false);
-    if (UIManager* ui = UIManager::Instance()) ui->StartTransition(0, false, UISTATE::SHOP);
+    RoundRules::ShowNukeButton(false);
+    // A horde round goes back to the horde menu, as the horde HUD's own home does.
+    const bool horde = resumeState == UISTATE::INGAME_HORDE;
+    if (UIManager* ui = UIManager::Instance()) ui->StartTransition(0, horde, horde ? UISTATE::MENU_HORDE : UISTATE::SHOP);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(false);
     StartTask(HideWhenCovered());
 }

@@ -42,6 +42,8 @@ public:
     // A caller that clones and shows the dialog itself sends it the named messages
     // "Init" (once) and "EnableUI" (each opening) instead.
     static UIPause* Open();
+    // A won round is being finished: pause is not offered until the next round.
+    static bool RoundDecided();
     // The settings card's switch that pause switch `index` drives (sound 0, music 2, vibration 1).
     static int SettingsSwitchFor(int index);
 
@@ -54,7 +56,7 @@ public:
     void EnableUI();
     // Starts (or restarts) the count; the round goes on after "1".
     void Resume();
-    // Back to the main menu through the transition.
+    // Ends the round and goes back, through the transition, to the menu of its mode.
     void Home();
     void Sound(bool active);
     void Music(bool active);

@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::Label> best;  // the best horde game so far, this one included
 
 protected:
-    const char* ContinueName() const override { return "continue_horde"; }
+    const char* ContinueName() const override { return ButtonName::CONTINUE_HORDE; }
     UISTATE Destination() const override { return UISTATE::MENU_HORDE; }
 };
 

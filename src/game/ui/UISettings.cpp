@@ -7,6 +7,7 @@
 #include "engine/tween/TweenFactory.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/ScreenOptimizer.h"
 #include "game/ui/TapFeedback.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void UISettings::Reflect(engine::Reflector& r) {
     r.ReferenceList("handleOn", toggleData.size(), [this](size_t i) -> engine::RefBase* {
         return i < toggleData.size() ? &toggleData[i].handleOn : nullptr;
     });
+    r.Refs("quality", quality);
     r.Method("Init", [this] { Init(); });
     r.Method("Accept", [this] { Accept(); });
     r.Method("DisableUI", [this] { DisableUI(); });
@@ -54,11 +56,28 @@ void UISettings::Init() {
     Bind(SOUND_SWITCH, &UISettings::Sound);
     Bind(VIBRATION_SWITCH, &UISettings::Vibrate);
     Bind(MUSIC_SWITCH, &UISettings::Music);
+    for (size_t i = 0; i < quality.size(); i++)
+        if (auto b = quality[i].Lock()) b->AddListener([this, i] { Quality(static_cast<int>(i)); });
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (engine::Switch* s = Toggle(SOUND_SWITCH)) s->SetIsOn(gm->Sound());
     if (engine::Switch* s = Toggle(VIBRATION_SWITCH)) s->SetIsOn(gm->Vibrate());
     if (engine::Switch* s = Toggle(MUSIC_SWITCH)) s->SetIsOn(gm->BGM());
+}
+
+void UISettings::Quality(int index) {
+    Feedback();
+    auto* optimizer = GetWorld().FindObjectOfType<ScreenOptimizer>();
+    if (!optimizer) {
+        engine::Log::Warning("UISettings: no ScreenOptimizer in the scene");
+        return;
+    }
+    switch (index) {
+        case 0: optimizer->ChangeResolutionNormal(); break;
+        case 1: optimizer->ChangeResolutionTo75(); break;
+        case 2: optimizer->ChangeResolution50(); break;
+        default: break;
+    }
 }
 
 void UISettings::Feedback() const {

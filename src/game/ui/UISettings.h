@@ -37,12 +37,15 @@ public:
     void Sound(bool active);
     void Vibrate(bool active);
     void Music(bool active);
+    // The render quality buttons: 100 %, 75 % or 50 % of the native size, through ScreenOptimizer.
+    void Quality(int index);
     // The switch at `index`, or nothing.
     engine::Switch* Toggle(int index) const;
 
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Button> accept;
     std::vector<ToggleData> toggleData;  // sound, vibration, music
+    std::vector<engine::Ref<engine::Button>> quality;  // 100 %, 75 %, 50 %
 
 private:
     void Bind(int index, void (UISettings::*handler)(bool));

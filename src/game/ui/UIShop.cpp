@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/ui/TapFeedback.h"
+#include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
@@ -103,11 +105,16 @@ void UIShop::BuyCurrency(int money) {
     GameManager* gm = GameManager::Instance();
     if (!canClaimReward || !gm) return;
     canClaimReward = false;
-    gm->SetLastClaimTime(GetWorld().Now());
-    gm->SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(gm->Money()) + money, INT_MIN, INT_MAX)));
+    {
+        engine::FlushGroup oneWrite(GetWorld().Prefs());  // the claim and its money in one write
+        gm->SetLastClaimTime(GetWorld().Now());
+        gm->SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(gm->Money()) + money, 0, INT_MAX)));
+    }
     UpdateUI();
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
+    auto button = buyCurrencies.empty() ? nullptr : buyCurrencies[0].Lock();
+    FeedbackOverlay::FlyCoins(button ? button->OwnerShared().get() : nullptr);
 }
 
 void UIShop::Close() {

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
@@ -33,6 +34,10 @@ engine::Task UITransition::Long(bool retry, float delay, UISTATE state) {
     co_await engine::WaitRealSeconds{delay};
     Fade(1, 0.3f, false);
     co_await engine::WaitRealSeconds{0.3};
+    // The stage load waits for physics steps, which stand still at time scale 0;
+    // the menu it leads to runs on game time anyway.
+    engine::Time& time = GetWorld().GetTime();
+    if (time.timeScale == 0) time.timeScale = 1;
     if (GameManager* gm = GameManager::Instance()) co_await gm->LoadLevel(!retry);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(state == UISTATE::SHOP ? UISTATE::MENU : state);
     co_await engine::WaitRealSeconds{0.1};

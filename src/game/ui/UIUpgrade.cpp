@@ -6,13 +6,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/combat/LevelController.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITopPanel.h"
@@ -46,7 +47,7 @@ constexpr Setter LEVEL_SETTERS[UIUpgrade::COMMANDER_COUNT][3] = {
     {&GameManager::SetUpgradeDamageAgent, &GameManager::SetUpgradeReloadAgent, &GameManager::SetUpgradeBulletAgent},
     {&GameManager::SetUpgradeDamageVIP, &GameManager::SetUpgradeReloadVIP, &GameManager::SetUpgradeBulletVIP},
 };
-constexpr const char* BUTTON_NAMES[3] = {"upgrade_damage", "upgrade_reload", "upgrade_bullet"};
+constexpr const char* BUTTON_NAMES[3] = {ButtonName::UPGRADE_DAMAGE, ButtonName::UPGRADE_RELOAD, ButtonName::UPGRADE_BULLET};
 
 bool IsCommander(int skin) { return skin >= 0 && skin < UIUpgrade::COMMANDER_COUNT; }
 
@@ -239,10 +240,12 @@ void UIUpgrade::Buy(STAT stat) {
     const int maximum = stat == STAT::DAMAGE ? maxima.damage : stat == STAT::RELOAD ? maxima.reload : maxima.bullet;
     const int price = Price(level);
     if (gm->Money() < price || level >= maximum) return;
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->SendAnalyticsEvent("button_click", "button_name", BUTTON_NAMES[column]);
-    gm->SetMoney(gm->Money() - price);
-    (gm->*LEVEL_SETTERS[skinID][column])(level + 1);
+    GameEvents::ButtonClick(BUTTON_NAMES[column]);
+    {
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());  // price and level in one write
+        gm->SetMoney(gm->Money() - price);
+        (gm->*LEVEL_SETTERS[skinID][column])(level + 1);
+    }
     if (UIManager* ui = UIManager::Instance())
         if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     UpdateUpgrade();

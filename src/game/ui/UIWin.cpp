@@ -8,12 +8,14 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/Chronos.h"
 #include "game/core/GameManager.h"
+#include "game/core/PendingReward.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
 #include "game/ui/TapFeedback.h"
@@ -119,14 +121,10 @@ void RewardScreen::OfferReward() {
     if (auto label = rewardMultiplier.Lock()) label->Owner().SetActive(true);
 }
 
-void RewardScreen::SendClick(const char* buttonName) const {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SendAnalyticsEvent("button_click", "button_name", buttonName);
-}
-
 void RewardScreen::WatchAds() {
     if (paying) return;
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick("multiply");
+    GameEvents::ButtonClick(ButtonName::MULTIPLY);
     StopSwing();
     Pay(CurrentFactor());  // the multiplier pays at once; no video stands in front of it
 }
@@ -134,11 +132,7 @@ void RewardScreen::WatchAds() {
 void RewardScreen::Pay(int factor) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    paying = true;
-    const int won = Multiplied(gm->TempMoney(), factor);
-    temp = won / COIN_COUNT;
-    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + won);
-    GetMoneyAnimation();
+    StartPayout(Multiplied(gm->TempMoney(), factor));
     std::weak_ptr<engine::Object> self = weak_from_this();
     Chronos::WaitOnSecond(
         [self] {
@@ -151,17 +145,37 @@ void RewardScreen::Continue() {
     GameManager* gm = GameManager::Instance();
     if (paying || !gm) return;
     TapFeedback::Tap(SFX::ACCEPT);
-    SendClick(ContinueName());
-    paying = true;
-    temp = gm->TempMoney() / COIN_COUNT;
-    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + gm->TempMoney());
-    GetMoneyAnimation();
+    GameEvents::ButtonClick(ContinueName());
+    StartPayout(gm->TempMoney());
     std::weak_ptr<engine::Object> self = weak_from_this();
     Chronos::WaitOnRealtimeSecond(
         [self] {
             if (auto live = self.lock(); live && !live->Destroyed()) static_cast<RewardScreen*>(live.get())->Return();
         },
         RETURN_SECONDS);
+}
+
+void RewardScreen::OweReward() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    PendingReward::Owe(*gm, gm->TempMoney() - owed);
+    owed = std::max(owed, gm->TempMoney());
+}
+
+void RewardScreen::StartPayout(int won) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    paying = true;
+    {
+        // The multiplied part joins what is owed before any coin pays, in one write.
+        engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
+        SecureReward();
+        PendingReward::Owe(*gm, won - owed);
+        owed = std::max(owed, won);
+    }
+    temp = won / COIN_COUNT;
+    tempTotalCoin = ClampToInt(static_cast<int64_t>(gm->Money()) + won);
+    GetMoneyAnimation();
 }
 
 void RewardScreen::GetMoneyAnimation() {
@@ -209,8 +223,11 @@ void RewardScreen::CoinLanded() {
         if (auto coin = getCoin[landed].Lock()) coin->Owner().SetActive(false);
     if (GameManager* gm = GameManager::Instance()) {
         // Five rounded-down sixths, then the exact total.
-        if (landed == COIN_COUNT - 1) gm->SetMoney(tempTotalCoin);
-        else gm->SetMoney(ClampToInt(static_cast<int64_t>(gm->Money()) + temp));
+        // Each landing moves its share from owed into Money in one write.
+        const int share = landed == COIN_COUNT - 1 ? ClampToInt(static_cast<int64_t>(tempTotalCoin) - gm->Money()) : temp;
+        PendingReward::Pay(*gm, share);
+        owed = std::max(0, owed - share);
+        if (landed == COIN_COUNT - 1) owed = 0;
     }
     landed++;
     TapFeedback::Haptic();
@@ -231,37 +248,29 @@ void UIWin::Reflect(engine::Reflector& r) {
     r.Method("EnableUI", [this] { EnableUI(); });
 }
 
-std::string UIWin::DecimalText(float value) {
-    std::array<char, 32> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
-
 AdsManager::Parameters UIWin::LevelFinishReport() const {
     GameManager* gm = GameManager::Instance();
     if (!gm) return {};
-    AdsManager::Parameters report{{"level", std::to_string(gm->Level())}, {"timer", DecimalText(gm->Timer())}};
-    if (isWin) {
-        report.emplace_back("result", "win");
-        report.emplace_back("progress", "100%");
-    } else {
-        report.emplace_back("result", "lose");
-        report.emplace_back("progress", DecimalText(gm->TimerLeft()) + "%");
-    }
-    return report;
+    return GameEvents::LevelFinishValues(gm->Level(), gm->Timer(), isWin, gm->TimerLeft());
 }
 
 void UIWin::EnableUI() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     dictionary = LevelFinishReport();
-    if (AdsManager* ads = AdsManager::Instance()) {
-        ads->SendSecondAnalyticsEvent("level_finish", dictionary);  // flushed at once
-        ads->SendAnalyticsEvent(isWin ? "level_end" : "level_fail", "level", std::to_string(gm->Level()));
-    }
+    GameEvents::LevelFinish(gm->Level(), gm->Timer(), isWin, gm->TimerLeft());
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(isWin ? SFX::WIN : SFX::LOSE);
     SetText(reward, ClaimText(gm->TempMoney()));
+    owed = 0;
+    if (!isWin) OweReward();  // the won screen's reward is banked with the level rise
     OfferReward();
+}
+
+void UIWin::SecureReward() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !isWin) return;
+    if (!gm->WinCommitted()) gm->CommitWin();
+    owed += gm->TakeWinOwed();
 }
 
 }  // namespace game

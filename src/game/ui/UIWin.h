@@ -8,14 +8,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/services/AdsManager.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/UISTATE.h"
 
 namespace game {
 
 // What the three reward screens share: the multiplier dial whose needle swings
 // over the x2/x3/x4 bands, continue (the reward once) and multiply (the reward
-// times the needle's factor, after a rewarded video), and the six coins that
-// fly to the money counter and pay on landing.
+// times the needle's factor, paid at once: no video stands in front of it), and
+// the six coins that fly to the money counter and pay on landing.
 class RewardScreen : public engine::Component {
 public:
     static constexpr int COIN_COUNT = 6;
@@ -36,8 +37,8 @@ public:
     // Keeps the multiply label on the needle's current factor.
     void Update() override;
 
-    // Multiply: stops the needle; once a rewarded video has been watched it pays
-    // TempMoney x the needle's factor and returns after 1 s of game time.
+    // Multiply: stops the needle, pays TempMoney x the needle's factor at once
+    // and returns after 1 s of game time.
     void WatchAds();
     // Pays TempMoney once and returns after 1 s of real time.
     void Continue();
@@ -63,16 +64,25 @@ protected:
     void ReflectReward(engine::Reflector& r);
     // The common end of EnableUI: the needle swings again and both buttons are offered.
     void OfferReward();
-    void SendClick(const char* buttonName) const;
     // "button_name" of the continue button.
     virtual const char* ContinueName() const = 0;
     // Where the transition ends.
     virtual UISTATE Destination() const = 0;
+    // Puts TempMoney in the store as owed to the player (PendingReward) once per screen,
+    // so a kill from here on still pays it at the next start. The won screen banks the
+    // win (Level + 1 with it) instead; see SecureReward.
+    void OweReward();
+    // Makes sure the reward shown is owed before the coins fly; the won screen banks
+    // the win here if its finish sequence has not yet.
+    virtual void SecureReward() {}
+    int owed = 0;  // what this screen's reward has put in the store's owed amount so far
 
 private:
     void StartSwing();
     void StopSwing();
     void Pay(int factor);
+    // Owes `won` in full, then flies the coins that pay it.
+    void StartPayout(int won);
     void FlyCoin(int index, engine::RectTransform& coin);
     engine::Vec2 CoinTarget(const engine::RectTransform& coin) const;
     void CoinLanded();
@@ -94,15 +104,14 @@ public:
     void EnableUI();
     // "level_finish" parameters for the level just played, in report order.
     AdsManager::Parameters LevelFinishReport() const;
-    // Seconds as the reports print them: the shortest decimal that reads back the same.
-    static std::string DecimalText(float value);
 
     bool isWin = true;
     AdsManager::Parameters dictionary;  // parameters of the "level_finish" report
 
 protected:
-    const char* ContinueName() const override { return "continue_normal"; }
+    const char* ContinueName() const override { return ButtonName::CONTINUE_NORMAL; }
     UISTATE Destination() const override { return UISTATE::SHOP; }
+    void SecureReward() override;
 };
 
 }  // namespace game

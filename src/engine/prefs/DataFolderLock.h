@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// Keeps a second copy of the game off the data folder this one plays on: an advisory
+// lock on "<folder>/outpost16.lock", held while this object lives. The kernel drops
+// it when the process ends, however it ends, so a kill never leaves the folder locked.
+class DataFolderLock {
+public:
+    static constexpr const char* FILE_NAME = "outpost16.lock";
+
+    // Creates the folder if needed and takes the lock without waiting.
+    explicit DataFolderLock(const std::filesystem::path& folder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    bool Held() const { return fd >= 0; }
+    // Another process holds the lock (as opposed to a folder that cannot be locked at all).
+    bool HeldElsewhere() const { return heldElsewhere; }
+    // Why the lock was not taken; empty when it was.
+    const std::string& Error() const { return error; }
+
+private:
+    int fd = -1;
+    bool heldElsewhere = false;
+    std::string error;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
+#include "frontend/CameraView.h"
+#include "frontend/MeshLibrary.h"
+#include "frontend/SceneCollector.h"
+
+namespace frontend {
+
+// What one mesh instance hands the GPU: its placement, the matrix for its
+// normals, its colour and whether it lights itself. Read by the mesh shader's
+// per-instance attributes.
+struct MeshInstance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emissive;
+};
+
+// A run of instances of one mesh with one winding, drawn by one call.
+struct MeshBatch {
+    size_t slot = 0;       // which mesh: MeshBatcher::SlotOf
+    bool mirrored = false;  // a mirroring scale flips which side faces the camera
+    size_t first = 0;       // into the instance list
+    size_t count = 0;
+    size_t items = 0;  // blended items the run spans (skipped ones included)
+};
+
+// Turns a frame's meshes into instanced batches. Opaque meshes are grouped by
+// primitive and winding (the depth buffer hides their order but for ties);
+// blended meshes keep their back-to-front order, so only neighbours in that
+// order join one batch. Round shapes that stand only a few pixels tall on the
+// screen take the coarse mesh.
+class MeshBatcher {
+public:
+    static constexpr size_t PRIMITIVES = 6;
+    static constexpr size_t MESH_KINDS = PRIMITIVES + 3;  // and coarse sphere, cylinder, capsule
+    static constexpr float COARSE_PIXELS = 12;           // across its curve on the screen, at most
+
+    struct Mesh {
+        engine::PRIMITIVE primitive;
+        MeshLibrary::DETAIL detail;
+    };
+    // Every mesh the batches draw, by slot.
+    static const std::array<Mesh, MESH_KINDS>& Meshes();
+    static size_t SlotOf(engine::PRIMITIVE primitive, MeshLibrary::DETAIL detail = MeshLibrary::DETAIL::FULL);
+
+    // Fills the instance list and the batches of `frame`. With a `view`, meshes
+    // out of its sight are left out and small round ones drawn coarse.
+    void Build(const SceneFrame& frame, const CameraView* view = nullptr);
+
+    struct Sight;  // what the view sees, worked out once a frame
+
+    const std::vector<MeshInstance>& Instances() const { return instances; }
+    const std::vector<MeshBatch>& Opaque() const { return opaque; }
+    // One batch per run of neighbouring blended meshes, in the blended list's order.
+    const std::vector<MeshBatch>& Blended() const { return blended; }
+
+private:
+    std::vector<MeshInstance> instances;
+    std::vector<MeshBatch> opaque, blended;
+    struct Entry {
+        float depth;
+        size_t index;  // into the frame's meshes
+    };
+    std::array<std::vector<Entry>, MESH_KINDS * 2> buckets;  // opaque meshes by primitive and winding
+    std::vector<size_t> order;                                 // buckets by their first mesh
+};
+
+}  // namespace frontend

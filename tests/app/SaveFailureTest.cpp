@@ -1,0 +1,110 @@
+// The game on a data folder it cannot use as it should: one that refuses saves, and
+// one another copy of the game already plays on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "app/GameSession.h"
+#include "engine/PrefsTestFolder.h"
+#include "engine/prefs/DataFolderLock.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/ui/SaveNotice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int code = -1;
+    std::string output;
+};
+
+// Runs the real game headless on `dataDir` with a two-line script; `streams` picks what is read.
+GameRun RunGame(const fs::path& dataDir, const fs::path& script, const std::string& streams) {
+    WriteTextFile(script, "until state MENU\nquit\n");
+    const std::string command = std::string("'") + OUTPOST_BINARY + "' --headless --seed 1 --clock 2026-03-01T12:00:00Z" +
+                                " --data-dir '" + dataDir.string() + "' --script '" + script.string() + "' " + streams;
+    GameRun run;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int Lines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+TEST(DataFolderLockTest, ASecondCopyOnTheFolderSaysSoInOneLineAndExitsWithThree) {
+    PrefsTestFolder folder;
+    const fs::path data = folder.Path() / "data";
+    {
+        engine::DataFolderLock first(data);
+        ASSERT_TRUE(first.Held()) << first.Error();
+        engine::DataFolderLock second(data);
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(second.HeldElsewhere());
+
+        const GameRun refused = RunGame(data, folder.Path() / "s.o16", "2>&1 >/dev/null");
+        EXPECT_EQ(refused.code, 3);
+        EXPECT_EQ(Lines(refused.output), 1) << refused.output;
+        EXPECT_NE(refused.output.find("another copy of the game"), std::string::npos) << refused.output;
+        EXPECT_NE(refused.output.find(data.string()), std::string::npos) << refused.output;
+        EXPECT_FALSE(fs::exists(data / "prefs.json")) << "the second copy wrote nothing";
+    }
+    // Released with its holder (a killed process releases it too).
+    const GameRun alone = RunGame(data, folder.Path() / "s.o16", "2>&1 >/dev/null");
+    EXPECT_EQ(alone.code, 0) << alone.output;
+    EXPECT_TRUE(fs::exists(data / "prefs.json"));
+}
+
+TEST(SaveFailureTest, HeadlessSaysOnStandardErrorThatItCannotSaveAndWhere) {
+    PrefsTestFolder folder;
+    const fs::path data = folder.Path() / "data";
+    WriteTextFile(data, "a file where the data folder should be");
+    const GameRun run = RunGame(data, folder.Path() / "s.o16", "2>&1 >/dev/null");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("outpost16: cannot save to " + data.string()), std::string::npos) << run.output;
+    EXPECT_EQ(Lines(run.output), 1) << "said once, not at every save: " << run.output;
+}
+
+// The window runs the same session: the game's own banner says it cannot save, and where,
+// and goes once a save gets through again.
+TEST(SaveFailureTest, TheBannerShowsWhileSavingFailsAndGoesWhenASaveGetsThrough) {
+    PrefsTestFolder folder;
+    const fs::path data = folder.Path() / "data";
+    WriteTextFile(data, "a file where the data folder should be");
+    app::SessionOptions options;
+    options.dataDir = data;
+    app::GameSession session(options);
+    session.Start();
+    for (int i = 0; i < 600 && !session.StartupFinished(); i++) session.Frame();
+    ASSERT_TRUE(session.StartupFinished());
+    engine::World& world = session.GetWorld();
+    engine::World::Scope scope(world);
+    auto* notice = world.FindObjectOfType<game::SaveNotice>(true);
+    ASSERT_NE(notice, nullptr) << "placed by the scene";
+    auto banner = notice->banner.Lock();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveInHierarchy());
+    EXPECT_EQ(notice->message.Lock()->text, game::SaveNotice::Text(data.string()));
+
+    fs::remove(data);
+    auto* gm = world.FindObjectOfType<game::GameManager>(true);
+    ASSERT_NE(gm, nullptr);
+    gm->SetMoney(gm->Money() + 1);  // the next save
+    session.Frame();
+    EXPECT_FALSE(banner->ActiveInHierarchy());
+    EXPECT_TRUE(fs::exists(data / "prefs.json"));
+}
+
+}  // namespace
