@@ -82,5 +82,9 @@ OUTPOST_GL_FUNCTIONS(OUTPOST_GL_DECLARE)
 
 // Loads every function; false with the name of the first missing one in `error`.
 bool Load(std::string& error);
+// The first lines of every shader on this platform: its GLSL version (and
+// precisions where the language wants them). Shader sources start with their
+// own #version line, which is replaced by this.
+const char* ShaderHeader();
 
 }  // namespace gl

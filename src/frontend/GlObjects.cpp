@@ -1,5 +1,6 @@
 #include "frontend/GlObjects.h"
 
+#include <string>
 #include <vector>
 
 namespace frontend {
@@ -23,7 +24,11 @@ std::string ProgramLog(GLuint program) {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = gl::CreateShader(kind);
-    gl::ShaderSource(shader, 1, &source, nullptr);
+    std::string text = source;
+    if (text.rfind("#version", 0) == 0) text.erase(0, text.find('\n') + 1);
+    text = gl::ShaderHeader() + text;
+    const char* lines = text.c_str();
+    gl::ShaderSource(shader, 1, &lines, nullptr);
     gl::CompileShader(shader);
     GLint ok = 0;
     gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);

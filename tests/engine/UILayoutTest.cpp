@@ -142,6 +142,27 @@ TEST_F(UILayoutTest, CanvasScalesToFitTheScreen) {
     }
 }
 
+// A phone's notch and gesture bar come as screen pixels; the safe area keeps clear of them in canvas units.
+TEST_F(UILayoutTest, SafeAreaLeavesOutTheScreenInsets) {
+    struct InsetCase {
+        const char* name;
+        SafeInsets insets;
+        Rect expected;
+    };
+    const std::vector<InsetCase> cases = {
+        {"none", {}, {0, 0, 1080, 1920}},
+        {"notch and bar", {0, 0, 44, 17}, {0, 34, 1080, 1920 - 34 - 88}},
+        {"landscape sides", {30, 20, 0, 0}, {60, 0, 1080 - 60 - 40, 1920}},
+        {"absurd", {1e6f, -5, 1e6f, 0}, {540, 0, 540, 960}},  // half the screen at most, none below zero
+    };
+    world.GetScreen() = Screen{540, 960};  // half the reference size: two canvas units a pixel
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.GetSafeInsets() = c.insets;
+        ExpectRect(TheCanvas().SafeArea(), c.expected);
+    }
+}
+
 TEST_F(UILayoutTest, EmptyScreenFallsBackToTheReferenceSize) {
     world.GetScreen() = Screen{0, 0};
     EXPECT_EQ(TheCanvas().ScaleFactor(), 1.0f);

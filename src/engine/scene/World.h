@@ -35,6 +35,15 @@ struct Screen {
     float Aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
 };
 
+// Screen pixels along each edge that the device covers (a notch, rounded
+// corners, a gesture bar); the UI keeps its controls inside. None on desktop.
+struct SafeInsets {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
 struct WorldOptions {
     std::filesystem::path dataFolder;
     uint64_t seed = 1;
@@ -71,6 +80,7 @@ public:
     DeviceClock& Clock() { return clock; }
     ResourceRegistry& Resources() { return resources; }
     Screen& GetScreen() { return screen; }
+    SafeInsets& GetSafeInsets() { return safeInsets; }
     Input& GetInput() { return input; }
     ServiceHub& Services() { return services; }
     // The game asks to close; the front end ends the run after the quit flush.
@@ -154,6 +164,7 @@ private:
     DeviceClock clock;
     ResourceRegistry resources;
     Screen screen;
+    SafeInsets safeInsets;
     Input input;
     ServiceHub services;
     bool quitRequested = false;

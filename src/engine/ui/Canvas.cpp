@@ -45,7 +45,15 @@ void GraphicRaycaster::Reflect(Reflector& r) {
 
 Rect Canvas::SafeArea() const {
     Vec2 size = Size();
-    return {0, 0, size.x, size.y};
+    const SafeInsets& insets = GetWorld().GetSafeInsets();
+    const Screen& screen = GetWorld().GetScreen();
+    float scale = ScaleFactor();
+    if (scale <= 0) return {0, 0, size.x, size.y};
+    // An inset beyond half the screen would leave nothing of it.
+    auto units = [scale](float pixels, int side) { return std::clamp(pixels, 0.0f, static_cast<float>(side) / 2) / scale; };
+    float left = units(insets.left, screen.width), right = units(insets.right, screen.width);
+    float bottom = units(insets.bottom, screen.height), top = units(insets.top, screen.height);
+    return {left, bottom, size.x - left - right, size.y - bottom - top};
 }
 
 }  // namespace engine

@@ -1,0 +1,189 @@
+// The game in a real Chromium, headless, as a phone: touch, portrait, device
+// scale 2. It loads the page, reaches the main menu, buys the first troop with a
+// touch on the recruit button, merges two troops with a touch drag, checks that
+// the canvas shows a picture, and that the save survives a reload and a restart
+// of the browser on the same profile.
+//   node tests/web/browser_e2e.mjs <build-web/web> [screenshot.png] [figures.json]
+// The page runs in manual stepping: only console lines advance the game, so a
+// slow software renderer plays exactly the frames a fast machine would.
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(process.argv[2] || 'build-web/web');
+const screenshotPath = process.argv[3] || '';
+const figuresPath = process.argv[4] || '';
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream' };
+
+function fail(why) {
+  console.error('FAIL ' + why);
+  process.exitCode = 1;
+  throw new Error(why);
+}
+function check(cond, why) { if (!cond) fail(why); else console.log('ok ' + why); }
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      return res.end();
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function launch(profile) {
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
+                            protocolTimeout: 600000 });
+}
+
+const PHONE = { viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false },
+                userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36' };
+
+async function open(browser, url) {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error' || process.env.OUTPOST_PAGE_LOG) console.log('page: ' + m.text()); });
+  page.on('pageerror', (e) => console.log('page exception: ' + e.message));
+  await page.emulate(PHONE);
+  const navigated = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.outpostFirstFrame !== undefined || document.getElementById('message').textContent.startsWith('The game cannot'),
+                             { timeout: 300000, polling: 200 });
+  const started = await page.evaluate(() => window.outpostFirstFrame !== undefined);
+  if (!started) fail('the page reports: ' + await page.evaluate(() => document.getElementById('message').textContent));
+  return { page, navigated };
+}
+
+const run = (page, text) => page.evaluate((t) => window.outpost(t), text);
+
+// A console `where` answer (canvas pixels, origin bottom-left) as a page point in CSS pixels.
+async function pagePoint(page, target) {
+  const where = (await run(page, 'where ' + target)).trim();
+  const m = /^(-?\d+) (-?\d+)$/.exec(where);
+  if (!m) fail(`where ${target}: ${where}`);
+  return page.evaluate((x, y) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.left + x * r.width / c.width, y: r.top + (c.height - y) * r.height / c.height };
+  }, Number(m[1]), Number(m[2]));
+}
+
+async function waitSynced(page) {
+  await run(page, 'frames 2');
+  await page.waitForFunction(() => Module.outpostSyncIdle() && Module.outpostSyncs > 0, { timeout: 60000, polling: 100 });
+}
+
+async function main() {
+  const server = await serve();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'outpost16-chromium-'));
+  const url = `http://127.0.0.1:${server.address().port}/index.html?manual=1&seed=1&clock=2026-03-01T12:00:00Z`;
+  const figures = {};
+  let browser = await launch(profile);
+  try {
+    let { page, navigated } = await open(browser, url);
+    check(await page.evaluate(() => !!document.getElementById('canvas').getContext('webgl2')), 'the page draws with WebGL2');
+    check((await run(page, 'until state MENU timeout 120')) === '', 'the main menu shows');
+    figures.navigationToMenuMs = Date.now() - navigated;
+    const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height, c.clientWidth]; });
+    check(size[0] === 780 && size[1] === 1688, `the canvas is portrait at the device pixel ratio (${size[0]}x${size[1]})`);
+
+    // The first recruit, by a touch on the tutorial's recruit button.
+    const recruit = await pagePoint(page, 'uiMenu.randomUnlockTutorial');
+    await page.touchscreen.tap(recruit.x, recruit.y);
+    await run(page, 'frames 3');
+    check((await run(page, 'until state NEW_TROOP timeout 10')) === '', 'a touch on the recruit button opens the new troop');
+    check((await run(page, 'tile 0')).trim() === 'Gunner 1 0' || (await run(page, 'tile 0')).trim() !== 'empty',
+          'the first troop stands on tile 0: ' + (await run(page, 'tile 0')).trim());
+    const first = (await run(page, 'tile 0')).trim();
+    check((await run(page, 'get GameManager.Money')).trim() === '0', 'the troop cost the starting money');
+
+    // A second troop of the same kind through the recruit screen, then a finger drags one onto the other.
+    await run(page, 'press uiNewTroop.recruit\nuntil state MENU\nset GameManager.Money 5000\nwait 1\npress uiMenu.buyTroop\n' +
+                    'until state BUY_TROOP\npress uiBuyTroop.selectTroop[0]\npress uiBuyTroop.buyTroop\nuntil state MENU\nwait 1');
+    check((await run(page, 'tile 1')).trim() === first, 'a second troop of the same kind stands on tile 1');
+    const from = await pagePoint(page, 'tile 1');
+    const to = await pagePoint(page, 'tile 0');
+    await page.touchscreen.touchStart(from.x, from.y);
+    await run(page, 'frames 2');
+    for (let i = 1; i <= 10; i++) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+      await run(page, 'frames 2');
+    }
+    await run(page, 'frames 36');
+    await page.touchscreen.touchEnd();
+    await run(page, 'frames 40');
+    const merged = (await run(page, 'tile 0')).trim();
+    check((await run(page, 'tile 1')).trim() === 'empty' && merged !== first, `the drag merged the two (tile 0: ${merged})`);
+
+    // The picture: the canvas holds more than one colour, and the page screenshot is kept.
+    const colours = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const probe = document.createElement('canvas');
+      probe.width = 64;
+      probe.height = 128;
+      const g = probe.getContext('2d');
+      g.drawImage(c, 0, 0, 64, 128);
+      const d = g.getImageData(0, 0, 64, 128).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+      return seen.size;
+    });
+    if (screenshotPath) await page.screenshot({ path: screenshotPath });
+    check(colours > 20, `the screenshot is not blank (${colours} colours)`);
+
+    // The save: after the sync completes, a reload and a new browser on the profile see it.
+    // A merge writes the board without a flush of its own; the page being hidden (the
+    // player switches away) flushes the store and syncs it.
+    const money = (await run(page, 'get GameManager.Money')).trim();
+    const syncsBefore = await page.evaluate(() => Module.outpostSyncs);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction((n) => document.visibilityState === 'hidden' && Module.outpostSyncIdle() && Module.outpostSyncs > n,
+                               { timeout: 60000, polling: 100 }, syncsBefore);
+    await other.close();
+    await page.bringToFront();
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
+    await run(page, 'until state MENU timeout 120');
+    const reloaded = [(await run(page, 'tile 0')).trim(), (await run(page, 'get GameManager.Money')).trim()];
+    check(reloaded[0] === merged && reloaded[1] === money, `the save is kept after a reload (${reloaded} against ${merged},${money})`);
+    await waitSynced(page);
+    await browser.close();
+
+    browser = await launch(profile);
+    ({ page } = await open(browser, url));
+    await run(page, 'until state MENU timeout 120');
+    const reopened = [(await run(page, 'tile 0')).trim(), (await run(page, 'get GameManager.Money')).trim()];
+    check(reopened[0] === merged && reopened[1] === money,
+          `the save is kept after the browser closed and opened again (${reopened} against ${merged},${money})`);
+    // Once loaded, the service worker has the page: it starts with the network gone.
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 60000, polling: 200 })
+      .catch(() => fail('no service worker controls the page'));
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
+    check((await run(page, 'until state MENU timeout 120')) === '', 'the page starts offline');
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (figuresPath) fs.writeFileSync(figuresPath, JSON.stringify(figures, null, 2) + '\n');
+  console.log(JSON.stringify(figures));
+}
+
+main().catch((e) => {
+  console.error(e.stack || String(e));
+  process.exitCode = 1;
+});
