@@ -6,39 +6,22 @@
 //   node tests/web/browser_e2e.mjs <build-web/web> [screenshot.png] [figures.json]
 // The page runs in manual stepping: only console lines advance the game, so a
 // slow software renderer plays exactly the frames a fast machine would.
-import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { serve } from '../../web/serve.mjs';
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
 const screenshotPath = process.argv[3] || '';
 const figuresPath = process.argv[4] || '';
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
-                '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream' };
-
 function fail(why) {
   console.error('FAIL ' + why);
   process.exitCode = 1;
   throw new Error(why);
 }
 function check(cond, why) { if (!cond) fail(why); else console.log('ok ' + why); }
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      return res.end();
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 function launch(profile) {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -85,7 +68,7 @@ async function waitSynced(page) {
 }
 
 async function main() {
-  const server = await serve();
+  const server = await serve(root);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'outpost16-chromium-'));
   const url = `http://127.0.0.1:${server.address().port}/index.html?manual=1&seed=1&clock=2026-03-01T12:00:00Z`;
   const figures = {};
