@@ -57,6 +57,11 @@
     Module.outpostPrint = function (text) { console.log(text.replace(/\n$/, '')); };
   }
 
+  // The state of the page's Web Audio ('suspended' until the first touch, then 'running').
+  Module.outpostAudioState = function () {
+    return typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none';
+  };
+
   Module.outpostStarted = function () { started = true; hook('onOutpostStarted'); };
   Module.outpostEnded = function () { hook('onOutpostEnded'); };
   Module.outpostFail = function (why) { hook('onOutpostFail', why); };

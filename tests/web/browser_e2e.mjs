@@ -25,7 +25,8 @@ function check(cond, why) { if (!cond) fail(why); else console.log('ok ' + why);
 
 function launch(profile) {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'];
+                '--disable-component-update', '--disable-sync', '--no-first-run',
+                '--autoplay-policy=user-gesture-required'];  // as a phone's browser
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
                             protocolTimeout: 600000 });
@@ -77,18 +78,26 @@ async function main() {
     let { page, navigated } = await open(browser, url);
     check(await page.evaluate(() => !!document.getElementById('canvas').getContext('webgl2')), 'the page draws with WebGL2');
     check((await run(page, 'until state MENU timeout 120')) === '', 'the main menu shows');
-    figures.navigationToMenuMs = Date.now() - navigated;
+    // performance.now() counts from the navigation; the menu's first frame is drawn when `until` returns.
+    figures.navigationToMenuMs = Math.round(await page.evaluate(() => performance.now()));
+    figures.navigationToStartMs = Math.round(await page.evaluate(() => window.outpostFirstFrame));
+    figures.harnessNavigationToMenuMs = Date.now() - navigated;
     const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height, c.clientWidth]; });
     check(size[0] === 780 && size[1] === 1688, `the canvas is portrait at the device pixel ratio (${size[0]}x${size[1]})`);
 
-    // The first recruit, by a touch on the tutorial's recruit button.
+    // The first recruit, by a touch on the tutorial's recruit button. After it the page's
+    // sound runs (whether it was the touch that let it out cannot be told here: the
+    // harness's own calls into the page count as gestures too).
     const recruit = await pagePoint(page, 'uiMenu.randomUnlockTutorial');
     await page.touchscreen.tap(recruit.x, recruit.y);
+    await page.waitForFunction(() => Module.outpostAudioState() === 'running', { timeout: 10000, polling: 100 })
+      .catch(() => {});
+    const audioAfter = await page.evaluate(() => Module.outpostAudioState());
+    check(audioAfter === 'running', `the sound runs after the first touch (${audioAfter})`);
     await run(page, 'frames 3');
     check((await run(page, 'until state NEW_TROOP timeout 10')) === '', 'a touch on the recruit button opens the new troop');
-    check((await run(page, 'tile 0')).trim() === 'Gunner 1 0' || (await run(page, 'tile 0')).trim() !== 'empty',
-          'the first troop stands on tile 0: ' + (await run(page, 'tile 0')).trim());
     const first = (await run(page, 'tile 0')).trim();
+    check(first === '0 1 0', `the first troop, a tier-1 gunner, stands on tile 0 (${first})`);
     check((await run(page, 'get GameManager.Money')).trim() === '0', 'the troop cost the starting money');
 
     // A second troop of the same kind through the recruit screen, then a finger drags one onto the other.
