@@ -17,3 +17,17 @@ foreach(script ${SCENARIOS})
             -P ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/run_scenario.cmake)
   set_tests_properties(web.scenario.${sname} PROPERTIES TIMEOUT 900)
 endforeach()
+
+# The front end's pure parts under node: the text layout's own tests, and the
+# web's text measured against the desktop's. GoogleTest is built from Debian's
+# sources (libgtest-dev ships them) with emscripten.
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_executable(web_frontend_tests ${CMAKE_CURRENT_SOURCE_DIR}/frontend/TextLayoutTest.cpp
+                                    ${CMAKE_CURRENT_SOURCE_DIR}/web/WebTextTest.cpp)
+  target_link_libraries(web_frontend_tests PRIVATE outpost_frontend gtest gtest_main)
+  target_link_options(web_frontend_tests PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+  add_test(NAME web.frontend_tests COMMAND web_frontend_tests)
+endif()

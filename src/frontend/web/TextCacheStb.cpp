@@ -57,9 +57,6 @@ struct FontFace {
                                       static_cast<int>(codepoint));
         return glyphs.emplace(codepoint, std::move(g)).first->second;
     }
-    float Kern(uint32_t a, uint32_t b) const {
-        return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) * scale;
-    }
 };
 
 // A font file read whole, as stb_truetype wants it kept.
@@ -110,13 +107,14 @@ std::vector<uint32_t> Decode(const std::string& text) {
     return out;
 }
 
-// Pen positions of each glyph and the whole advance, as SDL2_ttf measures a line.
+// Pen positions of each glyph and the whole advance, as the desktop's SDL2_ttf
+// measures a line: each advance rounded to whole pixels (its hinted advances),
+// and no kerning (it reads none from these fonts), so labels wrap alike.
 float Advance(FontFace& face, const std::vector<uint32_t>& codepoints, std::vector<float>* pens) {
     float pen = 0;
-    for (size_t i = 0; i < codepoints.size(); i++) {
-        if (i > 0) pen += face.Kern(codepoints[i - 1], codepoints[i]);
+    for (uint32_t codepoint : codepoints) {
         if (pens) pens->push_back(pen);
-        pen += face.Get(codepoints[i]).advance;
+        pen += std::round(face.Get(codepoint).advance);
     }
     return pen;
 }
