@@ -118,6 +118,16 @@ async function main() {
     const merged = (await run(page, 'tile 0')).trim();
     check((await run(page, 'tile 1')).trim() === 'empty' && merged !== first, `the drag merged the two (tile 0: ${merged})`);
 
+    // The browser's back and the Escape key are the game's back key: the leave dialog opens and closes.
+    await page.evaluate(() => history.back());
+    await run(page, 'frames 5');
+    check((await run(page, 'until state LEAVE timeout 5')) === '', "the browser's back opens the leave dialog");
+    await run(page, 'frames 30');
+    await page.keyboard.press('Escape');
+    await run(page, 'frames 5');
+    check((await run(page, 'until state MENU timeout 5')) === '', 'Escape closes it again');
+    await run(page, 'frames 60');
+
     // The picture: the canvas holds more than one colour, and the page screenshot is kept.
     const colours = await page.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -154,14 +164,29 @@ async function main() {
     await browser.close();
 
     browser = await launch(profile);
-    ({ page } = await open(browser, url));
-    await run(page, 'until state MENU timeout 120');
+    // This time the console script comes in the address; its output reaches the page.
+    const script = encodeURIComponent('until state MENU timeout 120\necho from the address\ntile 0');
+    ({ page } = await open(browser, url + '&script=' + script));
+    await page.waitForFunction(() => (window.outpostOutput || []).length >= 2, { timeout: 120000, polling: 100 });
+    const printed = (await page.evaluate(() => window.outpostOutput.join(''))).trim();
+    check(printed === 'from the address\n' + merged, `a script in the address runs in the page (${JSON.stringify(printed)})`);
     const reopened = [(await run(page, 'tile 0')).trim(), (await run(page, 'get GameManager.Money')).trim()];
     check(reopened[0] === merged && reopened[1] === money,
           `the save is kept after the browser closed and opened again (${reopened} against ${merged},${money})`);
     // Once loaded, the service worker has the page: it starts with the network gone.
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 60000, polling: 200 })
       .catch(() => fail('no service worker controls the page'));
+    // Without WebGL2 the page says so instead of starting.
+    const plain = await browser.newPage();
+    await plain.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : real.call(this, kind, ...rest); };
+    });
+    await plain.goto(url, { waitUntil: 'load' });
+    const said = await plain.evaluate(() => document.getElementById('message').textContent);
+    check(said.includes('WebGL2') && await plain.evaluate(() => typeof Module === 'undefined'), 'without WebGL2 the page says so');
+    await plain.close();
+
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
