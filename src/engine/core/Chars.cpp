@@ -8,7 +8,6 @@
 #include <string>
 
 namespace engine {
-
 namespace {
 
 // The fewest significant digits that read back as `value`, and the decimal exponent of the first.
@@ -127,7 +126,6 @@ std::to_chars_result FormatFloat(char* first, char* last, float value) { return 
 std::from_chars_result ParseFloat(const char* first, const char* last, double& value) { return Parse(first, last, value); }
 std::from_chars_result ParseFloat(const char* first, const char* last, float& value) { return Parse(first, last, value); }
 }  // namespace portable
-
 
 #if defined(__cpp_lib_to_chars)
 

@@ -1,9 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/BitCast.h"
-#include <cstdint>
-
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WorldShape.h"

@@ -1,8 +1,9 @@
 #pragma once
-#include "engine/tasks/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/tasks/Coroutine.h"
 
 namespace engine {
 
