@@ -118,6 +118,27 @@ async function main() {
     const merged = (await run(page, 'tile 0')).trim();
     check((await run(page, 'tile 1')).trim() === 'empty' && merged !== first, `the drag merged the two (tile 0: ${merged})`);
 
+    // Only the first finger is the pointer: a second one on the troops button does nothing.
+    const troops = await pagePoint(page, 'uiMenu.buyTroop');
+    const cdp = await page.createCDPSession();
+    const resting = { x: Math.round(troops.x), y: 200, id: 1 };
+    const second = { x: Math.round(troops.x), y: Math.round(troops.y), id: 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [resting] });
+    await run(page, 'frames 2');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [resting, second] });
+    await run(page, 'frames 2');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [resting] });
+    await run(page, 'frames 2');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await run(page, 'frames 30');
+    check((await run(page, 'get UIManager.currState')).trim() === 'MENU', 'a second finger is not the pointer');
+    // The same button under the first finger opens the recruit screen, so the check above means something.
+    await page.touchscreen.tap(troops.x, troops.y);
+    await run(page, 'frames 3');
+    check((await run(page, 'until state BUY_TROOP timeout 5')) === '', 'the first finger on it opens the recruit screen');
+    const closed = await run(page, 'press uiBuyTroop.close\nuntil state MENU timeout 5\nwait 1\nget UIManager.currState');
+    check(closed.trim() === 'ok\nMENU', `its close button brings the menu back (${closed.trim()})`);
+
     // The browser's back and the Escape key are the game's back key: the leave dialog opens and closes.
     await page.evaluate(() => history.back());
     await run(page, 'frames 5');
