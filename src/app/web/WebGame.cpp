@@ -3,10 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/ScriptRunner.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/RecordingAudio.h"
 #include "frontend/web/OpenAlAudio.h"

@@ -3,7 +3,6 @@
 // glyph cache, and a line's texture is put together from them.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
