@@ -62,6 +62,21 @@
     return typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none';
   };
 
+  // What the page's OpenAL plays now: sources playing, and of those, looping (music, flame).
+  Module.outpostAudioPlaying = function () {
+    var out = { playing: 0, looping: 0 };
+    if (typeof AL === 'undefined' || !AL.currentCtx) return out;
+    var sources = AL.currentCtx.sources;
+    for (var id in sources) {
+      var src = sources[id];
+      if (src && src.state === 0x1012 /* AL_PLAYING */) {
+        out.playing++;
+        if (src.looping) out.looping++;
+      }
+    }
+    return out;
+  };
+
   Module.outpostStarted = function () { started = true; hook('onOutpostStarted'); };
   Module.outpostEnded = function () { hook('onOutpostEnded'); };
   Module.outpostFail = function (why) { hook('onOutpostFail', why); };

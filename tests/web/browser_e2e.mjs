@@ -212,6 +212,16 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
     check((await run(page, 'until state MENU timeout 120')) === '', 'the page starts offline');
+
+    // Sound reaches the page's Web Audio: a button's click, then the round's looping music.
+    const play = await pagePoint(page, 'uiMenu.play');
+    await page.touchscreen.tap(play.x, play.y);
+    await run(page, 'frames 2');
+    const click = await page.evaluate(() => Module.outpostAudioPlaying());
+    await run(page, 'until state INGAME timeout 20\nframes 30');
+    const round = await page.evaluate(() => Module.outpostAudioPlaying());
+    check(click.playing >= 1 && round.looping >= 1, `effects and the looping music play (${JSON.stringify(click)}, ${JSON.stringify(round)})`);
+    check((await run(page, 'sounds')).includes('MUSIC START'), 'the game asked for the music');
   } finally {
     await browser.close().catch(() => {});
     server.close();
