@@ -118,6 +118,17 @@ async function main() {
     const merged = (await run(page, 'tile 0')).trim();
     check((await run(page, 'tile 1')).trim() === 'empty' && merged !== first, `the drag merged the two (tile 0: ${merged})`);
 
+    // The page's safe-area insets reach the game: a 40 CSS px notch moves the top panel 80 pixels down.
+    const settingsAt = async () => Number((await run(page, 'where uiTopPanel.settings')).trim().split(' ')[1]);
+    const clearTop = await settingsAt();
+    const notch = await page.addStyleTag({ content: '#safe-probe { padding: 40px 0 0 0 !important; }' });
+    await run(page, 'frames 5');
+    const underNotch = await settingsAt();
+    await notch.evaluate((e) => e.remove());
+    await run(page, 'frames 5');
+    check(Math.abs(clearTop - underNotch - 80) <= 2 && await settingsAt() === clearTop,
+          `the top panel keeps clear of the safe-area inset (${clearTop} -> ${underNotch})`);
+
     // Only the first finger is the pointer: a second one on the troops button does nothing.
     const troops = await pagePoint(page, 'uiMenu.buyTroop');
     const cdp = await page.createCDPSession();
