@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/BoardCommands.h"
+#include "engine/core/Chars.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -15,7 +17,7 @@ namespace {
 
 std::optional<float> ParseNumber(std::string_view text) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::ParseFloat(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -68,6 +70,36 @@ void PointerCommands::Register(Console& console) {
     console.AddCommand("tap", Tap);
     console.AddCommand("hold", Hold);
     console.AddCommand("key", Key);
+    console.AddCommand("where", Where);
+}
+
+void PointerCommands::Where(Console& console, std::string_view args) {
+    std::vector<std::string_view> words = Console::Words(args);
+    engine::World& world = console.Host().GetWorld();
+    std::optional<engine::Vec2> at;
+    std::string why;
+    if (words.size() == 2 && words[0] == "tile") {
+        int index = -1;
+        auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), index);
+        if (ec != std::errc() || end != words[1].data() + words[1].size()) return console.Error("where tile needs a tile index");
+        engine::World::Scope scope(world);
+        BoardCommands::Point point = BoardCommands::TilePoint(world, index);
+        at = point.at;
+        why = point.why;
+    } else if (words.size() == 1) {
+        PathOutcome<PathTarget> target = console.Paths().Resolve(args);
+        if (!target.Ok()) return console.Error(target.error.message);
+        engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
+        if (!button) return console.Error("not a button");
+        engine::World::Scope scope(world);
+        Reach reach = Reachable(world, *button);
+        at = reach.point;
+        why = reach.why;
+    } else {
+        return console.Error("where needs a button PATH or tile I");
+    }
+    if (!at) return console.Error(why);
+    console.Print(std::to_string(std::lround(at->x)) + " " + std::to_string(std::lround(at->y)));
 }
 
 PointerCommands::Reach PointerCommands::Reachable(engine::World& world, const engine::Button& button) {

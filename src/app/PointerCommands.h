@@ -26,6 +26,9 @@ public:
     static void Tap(Console& console, std::string_view args);
     static void Hold(Console& console, std::string_view args);
     static void Key(Console& console, std::string_view args);
+    // `where PATH` / `where tile I`: the screen pixel a finger would touch, as "X Y"
+    // (origin bottom-left), so a test outside the game can touch it for real.
+    static void Where(Console& console, std::string_view args);
 
     // Where a finger would touch `button` (screen pixels, origin bottom-left), or
     // why it could not reach it: hidden, not interactable, covered by NAME, ...
