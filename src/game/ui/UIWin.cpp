@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/Chars.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
@@ -247,12 +246,6 @@ void UIWin::Reflect(engine::Reflector& r) {
     ReflectReward(r);
     r.Field("isWin", isWin);
     r.Method("EnableUI", [this] { EnableUI(); });
-}
-
-std::string UIWin::DecimalText(float value) {
-    std::array<char, 32> buffer{};
-    auto [end, ec] = engine::FormatFloat(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
 }
 
 AdsManager::Parameters UIWin::LevelFinishReport() const {
