@@ -11,7 +11,10 @@
 //   frame_bench                  Google Benchmark run
 //   frame_bench --frames N       N frames for a profiler: the frames alone run
 //                                inside MeasuredFrame (see docs/performance.md)
+// The web build (under node) has no Google Benchmark and offers --frames only.
+#ifdef OUTPOST_GOOGLE_BENCHMARK
 #include <benchmark/benchmark.h>
+#endif
 #include <sys/resource.h>
 
 #include <chrono>
@@ -201,6 +204,7 @@ HeavyRound& Round() {
     return *round;
 }
 
+#ifdef OUTPOST_GOOGLE_BENCHMARK
 void BM_HeavyRoundFrame(benchmark::State& state) {
     HeavyRound& round = Round();
     using Clock = std::chrono::steady_clock;
@@ -224,6 +228,8 @@ void BM_HeavyRoundFrame(benchmark::State& state) {
     state.counters["peak_MiB"] = PeakMiB();
     if (!round.StillPlaying()) state.SkipWithError("the round ended during the run");
 }
+
+#endif
 
 // The frame a profiler counts: `--toggle-collect` names this function, so the
 // walk-back of the crowd between frames stays out of the figures.
@@ -253,10 +259,15 @@ int main(int argc, char** argv) {
         int count = std::atoi(argv[2]);
         return count > 0 ? ProfileFrames(count) : 2;
     }
+#ifdef OUTPOST_GOOGLE_BENCHMARK
     benchmark::RegisterBenchmark("BM_HeavyRoundFrame", BM_HeavyRoundFrame)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+#else
+    std::fprintf(stderr, "usage: frame_bench --frames N\n");
+    return 2;
+#endif
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Chars.h"
 #include "engine/prefs/DataFolder.h"
 #include "game/core/DateStamp.h"
 
@@ -39,7 +40,7 @@ struct OptionInfo {
 template <class N>
 std::optional<N> ParseWhole(std::string_view text) {
     N value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::ParseChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

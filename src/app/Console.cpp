@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/core/Chars.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/World.h"
@@ -44,7 +45,7 @@ std::string_view Span(std::string_view first, std::string_view last) {
 
 std::optional<double> ParseNumber(std::string_view text) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::ParseFloat(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

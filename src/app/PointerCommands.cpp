@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/BoardCommands.h"
+#include "engine/core/Chars.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -15,7 +17,7 @@ namespace {
 
 std::optional<float> ParseNumber(std::string_view text) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::ParseFloat(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -65,10 +67,39 @@ void PressAndRelease(Console& console, engine::Vec2 at) {
 
 void PointerCommands::Register(Console& console) {
     console.AddCommand("press", Press);
-    console.AddCommand("where", Where);
     console.AddCommand("tap", Tap);
     console.AddCommand("hold", Hold);
     console.AddCommand("key", Key);
+    console.AddCommand("where", Where);
+}
+
+void PointerCommands::Where(Console& console, std::string_view args) {
+    std::vector<std::string_view> words = Console::Words(args);
+    engine::World& world = console.Host().GetWorld();
+    std::optional<engine::Vec2> at;
+    std::string why;
+    if (words.size() == 2 && words[0] == "tile") {
+        int index = -1;
+        auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), index);
+        if (ec != std::errc() || end != words[1].data() + words[1].size()) return console.Error("where tile needs a tile index");
+        engine::World::Scope scope(world);
+        BoardCommands::Point point = BoardCommands::TilePoint(world, index);
+        at = point.at;
+        why = point.why;
+    } else if (words.size() == 1) {
+        PathOutcome<PathTarget> target = console.Paths().Resolve(args);
+        if (!target.Ok()) return console.Error(target.error.message);
+        engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
+        if (!button) return console.Error("not a button");
+        engine::World::Scope scope(world);
+        Reach reach = Reachable(world, *button);
+        at = reach.point;
+        why = reach.why;
+    } else {
+        return console.Error("where needs a button PATH or tile I");
+    }
+    if (!at) return console.Error(why);
+    console.Print(std::to_string(std::lround(at->x)) + " " + std::to_string(std::lround(at->y)));
 }
 
 PointerCommands::Reach PointerCommands::Reachable(engine::World& world, const engine::Button& button) {
@@ -94,42 +125,21 @@ PointerCommands::Reach PointerCommands::Reachable(engine::World& world, const en
     return {centre, ""};
 }
 
-// Where `press` would touch the button at the path; an error printed when it could not.
-std::optional<engine::Vec2> PointerCommands::Aim(Console& console, std::string_view word, std::string_view args) {
-    if (args.empty() || Console::Words(args).size() != 1) {
-        console.Error(std::string(word) + " needs one PATH");
-        return std::nullopt;
-    }
-    PathOutcome<PathTarget> target = console.Paths().Resolve(args);
-    if (!target.Ok()) {
-        console.Error(target.error.message);
-        return std::nullopt;
-    }
-    engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
-    if (!button) {
-        console.Error("not a button");
-        return std::nullopt;
-    }
-    engine::World& world = console.Host().GetWorld();
-    engine::World::Scope scope(world);
-    Reach reach = Reachable(world, *button);
-    if (!reach.point) console.Error(reach.why);
-    return reach.point;
-}
-
 void PointerCommands::Press(Console& console, std::string_view args) {
-    std::optional<engine::Vec2> at = Aim(console, "press", args);
-    if (!at) return;
-    PressAndRelease(console, *at);
+    if (args.empty() || Console::Words(args).size() != 1) return console.Error("press needs one PATH");
+    PathOutcome<PathTarget> target = console.Paths().Resolve(args);
+    if (!target.Ok()) return console.Error(target.error.message);
+    engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
+    if (!button) return console.Error("not a button");
+    engine::World& world = console.Host().GetWorld();
+    Reach reach;
+    {
+        engine::World::Scope scope(world);
+        reach = Reachable(world, *button);
+    }
+    if (!reach.point) return console.Error(reach.why);
+    PressAndRelease(console, *reach.point);
     console.Print("ok");
-}
-
-// For a finger outside the console (a test's mouse on the window): the pixel press would touch.
-void PointerCommands::Where(Console& console, std::string_view args) {
-    std::optional<engine::Vec2> at = Aim(console, "where", args);
-    if (!at) return;
-    console.Print(std::to_string(static_cast<int>(std::floor(at->x))) + " " +
-                  std::to_string(static_cast<int>(std::floor(at->y))));
 }
 
 void PointerCommands::Tap(Console& console, std::string_view args) {

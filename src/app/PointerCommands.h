@@ -14,9 +14,8 @@ class World;
 namespace app {
 
 // The console's finger and keys: `press PATH`, `tap X Y`, `hold X Y S` and
-// `key escape`; `where PATH` tells the pixel press aims at. Every one goes
-// through the world's input queue and the real UI raycast, so a hidden,
-// covered or disabled button reacts as it would to a player.
+// `key escape`. Every one goes through the world's input queue and the real UI
+// raycast, so a hidden, covered or disabled button reacts as it would to a player.
 class PointerCommands {
 public:
     static constexpr double MAX_HOLD_SECONDS = 3600;
@@ -24,11 +23,12 @@ public:
     static void Register(Console& console);
 
     static void Press(Console& console, std::string_view args);
-    // `where PATH`: prints "X Y", the screen pixel (origin bottom-left) press would touch.
-    static void Where(Console& console, std::string_view args);
     static void Tap(Console& console, std::string_view args);
     static void Hold(Console& console, std::string_view args);
     static void Key(Console& console, std::string_view args);
+    // `where PATH` / `where tile I`: the screen pixel a finger would touch, as "X Y"
+    // (origin bottom-left), so a test outside the game can touch it for real.
+    static void Where(Console& console, std::string_view args);
 
     // Where a finger would touch `button` (screen pixels, origin bottom-left), or
     // why it could not reach it: hidden, not interactable, covered by NAME, ...
@@ -37,9 +37,6 @@ public:
         std::string why;
     };
     static Reach Reachable(engine::World& world, const engine::Button& button);
-
-private:
-    static std::optional<engine::Vec2> Aim(Console& console, std::string_view word, std::string_view args);
 };
 
 }  // namespace app

@@ -84,5 +84,4 @@ OUTPOST_GL_FUNCTIONS(OUTPOST_GL_DECLARE)
 
 // Loads every function; false with the name of the first missing one in `error`.
 bool Load(std::string& error);
-
 }  // namespace gl

@@ -1,5 +1,6 @@
 #include "frontend/GlObjects.h"
 
+#include <string>
 #include <vector>
 
 #include "frontend/Shaders.h"
@@ -25,7 +26,7 @@ std::string ProgramLog(GLuint program) {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = gl::CreateShader(kind);
-    const char* parts[2] = {Shaders::VERSION, source};
+    const char* parts[2] = {Shaders::Header(), source};
     gl::ShaderSource(shader, 2, parts, nullptr);
     gl::CompileShader(shader);
     GLint ok = 0;

@@ -66,7 +66,7 @@ VertexArray MakeVertexArray();
 Texture MakeTexture();
 // An RGBA texture of `width` × `height` from tightly packed rows, bottom row first.
 Texture MakeRgbaTexture(int width, int height, const void* pixels, bool smooth);
-// Compiles (after Shaders::VERSION) and links; an empty program and the compiler's words in `error` on failure.
+// Compiles (after Shaders::Header()) and links; an empty program and the compiler's words in `error` on failure.
 Program MakeProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
 
 }  // namespace frontend

@@ -2,9 +2,18 @@
 
 namespace frontend {
 
-// The one place the language version is named: the web build swaps in "#version 300 es".
-// The bodies keep to what GLSL ES 3.00 also has, precision included.
-const char* const Shaders::VERSION = "#version 330 core\n";
+// The one place the language version is named. The bodies keep to what GLSL ES
+// 3.00 also has, precision included.
+const char* const Shaders::DESKTOP_HEADER = "#version 330 core\n";
+const char* const Shaders::WEB_HEADER = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
+const char* Shaders::Header() {
+#ifdef __EMSCRIPTEN__
+    return WEB_HEADER;
+#else
+    return DESKTOP_HEADER;
+#endif
+}
 
 const char* const Shaders::MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

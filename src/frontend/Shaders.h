@@ -4,8 +4,11 @@ namespace frontend {
 
 // GLSL sources of the renderer's three programs, without their version line.
 struct Shaders {
-    // Put before every body by MakeProgram.
-    static const char* const VERSION;
+    // The language line put before every body by MakeProgram: desktop GLSL 3.30
+    // or the web's GLSL ES 3.00 (with its precision); Header() is this build's.
+    static const char* const DESKTOP_HEADER;
+    static const char* const WEB_HEADER;
+    static const char* Header();
     // Lit flat-coloured meshes with height fog, instanced. Attributes: 0 position,
     // 1 normal; per instance 2-5 model matrix, 6-8 normal matrix, 9 colour, 10 emissive.
     static const char* const MESH_VERTEX;

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
                               {"ui.vert", Shaders::UI_VERTEX},     {"ui.frag", Shaders::UI_FRAGMENT}};
     const std::string dir = argv[1];
     for (const Source& s : sources) {
-        std::ofstream(dir + "/desktop-" + s.name) << Shaders::VERSION << s.text;
-        std::ofstream(dir + "/web-" + s.name) << "#version 300 es\n" << s.text;
+        std::ofstream(dir + "/desktop-" + s.name) << Shaders::DESKTOP_HEADER << s.text;
+        std::ofstream(dir + "/web-" + s.name) << Shaders::WEB_HEADER << s.text;
     }
     return 0;
 }

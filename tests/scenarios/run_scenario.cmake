@@ -1,7 +1,8 @@
 # Runs one console scenario against the real game, headless, on a fresh data folder:
 #   cmake -DBIN=<outpost16> -DSCRIPT=<file.o16> -DWORK=<dir> -P run_scenario.cmake
 # Fails when the run exits non-zero or, when SCRIPT.expected exists, when the
-# output differs from it.
+# output differs from it. -DEMULATOR="node --flag" runs BIN through it (the web
+# build); -DEXPECTED=<file> compares with that file instead (another build's output).
 cmake_minimum_required(VERSION 3.20)
 
 foreach(var BIN SCRIPT WORK)
@@ -25,9 +26,10 @@ endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 # A hung run must fail the test instead of blocking the suite.
 execute_process(
-  COMMAND "${BIN}" --headless --data-dir "${WORK}/data" --seed 1 --clock 2026-03-01T12:00:00Z ${extra_options}
+  COMMAND ${emulator} "${BIN}" --headless --data-dir "${WORK}/data" --seed 1 --clock 2026-03-01T12:00:00Z ${extra_options}
           --script "${SCRIPT}"
   WORKING_DIRECTORY "${WORK}"
   OUTPUT_VARIABLE output
@@ -81,6 +83,12 @@ endfunction()
 
 set(failures "")
 set(expected_file "${SCRIPT}.expected")
+if(DEFINED EXPECTED AND NOT EXPECTED STREQUAL "")
+  set(expected_file "${EXPECTED}")
+  if(NOT EXISTS "${expected_file}")
+    message(FATAL_ERROR "run_scenario: no output to compare with at ${expected_file}")
+  endif()
+endif()
 if(EXISTS "${expected_file}")
   file(READ "${expected_file}" expected)
   if(NOT output STREQUAL expected)

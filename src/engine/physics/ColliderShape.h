@@ -1,9 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
-#include <bit>
-#include <cstdint>
-
+#include "engine/core/BitCast.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WorldShape.h"
@@ -91,7 +90,7 @@ inline void ColliderShape::SizesOf(const Collider& c, ShapeKind kind, float (&si
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
             sizes[0] = capsule.radius;
             sizes[1] = capsule.height;
-            sizes[2] = std::bit_cast<float>(capsule.direction);
+            sizes[2] = BitCast<float>(capsule.direction);
             break;
         }
     }
@@ -99,7 +98,7 @@ inline void ColliderShape::SizesOf(const Collider& c, ShapeKind kind, float (&si
 
 // By the bits, so that a changed sign of zero or a NaN counts as a change.
 inline bool ColliderShape::Differs(const Pose& pose, Vec3 center, const float (&sizes)[3]) const {
-    auto d = [](float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); };
+    auto d = [](float a, float b) { return BitCast<uint32_t>(a) ^ BitCast<uint32_t>(b); };
     const Quat& q = key.rotation;
     return (d(pose.rotation.x, q.x) | d(pose.rotation.y, q.y) | d(pose.rotation.z, q.z) | d(pose.rotation.w, q.w) |
             d(pose.scale.x, key.scale.x) | d(pose.scale.y, key.scale.y) | d(pose.scale.z, key.scale.z) |

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Chars.h"
+
 namespace engine {
 
 std::string EnumValue::Name() const {
@@ -26,14 +28,14 @@ std::string ShortestFloat(F f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    auto [p, ec] = FormatFloat(buf, buf + sizeof buf, f);
     return ec == std::errc() ? std::string(buf, p) : std::string("0");
 }
 
 template <class N>
 std::optional<N> ParseNumber(const std::string& text) {
     N v{};
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [p, ec] = ParseChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || p != text.data() + text.size() || text.empty()) return std::nullopt;
     return v;
 }

@@ -1,8 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/tasks/Coroutine.h"
 
 namespace engine {
 
@@ -26,13 +27,13 @@ public:
         TaskWait wait;
         std::weak_ptr<Component> host;
         std::weak_ptr<TaskState> self;
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle(h) {}

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Chars.h"
 #include "game/services/AdsManager.h"
 
 namespace game {
@@ -65,7 +66,7 @@ void GameEvents::ClaimBase(int coin, bool doubled) {
 std::string GameEvents::Decimal(float value) {
     if (!std::isfinite(value)) return "0";
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    auto [end, ec] = engine::FormatFloat(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : "0";
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Chars.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/GameObject.h"
@@ -12,7 +13,7 @@ namespace {
 // Shortest text that reads back as the same float: 100 stays "100", not "100.000000".
 std::string Number(float value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = engine::FormatFloat(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 

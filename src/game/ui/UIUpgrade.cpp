@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Chars.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
@@ -119,7 +120,7 @@ std::string UIUpgrade::BulletEffect(int skin, int level) {
 
 std::string UIUpgrade::ShortDecimal(float value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = engine::FormatFloat(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 

@@ -1,0 +1,25 @@
+# The web build (emcmake): the same engine, game and content compiled to
+# WebAssembly. Emscripten's sysroot must not see the host's /usr/include, so the
+# few header-only Debian libraries we use are reached through a folder of links.
+set(OUTPOST_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${OUTPOST_WEB_INCLUDE}/GL ${OUTPOST_WEB_INCLUDE}/KHR)
+foreach(link nlohmann stb GL/glcorearb.h KHR/khrplatform.h)
+  if(EXISTS /usr/include/${link})
+    file(CREATE_LINK /usr/include/${link} ${OUTPOST_WEB_INCLUDE}/${link} SYMBOLIC)
+  endif()
+endforeach()
+if(NOT EXISTS ${OUTPOST_WEB_INCLUDE}/nlohmann/json.hpp)
+  message(FATAL_ERROR "nlohmann-json3-dev is needed (/usr/include/nlohmann)")
+endif()
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${OUTPOST_WEB_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+# The damaged-store path throws and catches; emscripten turns exceptions off by default.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+# Tools that run at build time (sfxgen) are built for this machine, not for the web.
+set(OUTPOST_HOST_TOOLS_DIR "" CACHE PATH "Folder with a native sfxgen; built here when empty")
+# Its clang 14 knows only the experimental coroutines (see engine/tasks/Coroutine.h) and warns that they go.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
