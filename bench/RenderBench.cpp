@@ -290,7 +290,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    auto window = frontend::Window::Open({width, height, false, "Outpost 16 render bench"}, error);
+    frontend::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.title = "Outpost 16 render bench";
+    auto window = frontend::Window::Open(options, error);
     if (!window) {
         std::fprintf(stderr, "render_bench: no window: %s\n", error.c_str());
         return 1;
