@@ -41,11 +41,11 @@ public:
     template <class Whole, class Part>
     void VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part);
 
-    // Walks the cells along the ray of `slab` (`direction` its unit direction) in order, calling visit(i) once
-    // per item met whose bounds b pass reaches(b, best), best being the nearest hit
-    // distance found so far, which visit returns. reaches must not let through for a
-    // nearer best what it ruled out for a farther one. The walk stops as soon as best
-    // is no farther than the end of the current cell.
+    // Walks the cells along the ray of `slab` (`direction`, its unit direction) in
+    // order, calling visit(i) once per item met whose bounds b pass reaches(b, best),
+    // best being the nearest hit distance found so far, which visit returns. reaches
+    // must not let through for a nearer best what it ruled out for a farther one.
+    // The walk stops as soon as best is no farther than the end of the current cell.
     template <class Reaches, class Visit>
     void VisitRay(const shapes::RaySlab& slab, Vec3 direction, float maxDistance, Reaches&& reaches, Visit&& visit);
 
