@@ -512,7 +512,10 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
                 << "query " << q;
             found += static_cast<int>(grid.size());
 
-            Vec3 direction = Vec3{uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)}.Normalized();
+            // One ray in eight runs along an axis: the walk's start is worked out apart for those.
+            const Vec3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+            Vec3 direction = q % 8 == 0 ? axes[pick(6)]
+                                        : Vec3{uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)}.Normalized();
             float reach = q % 3 == 0 ? INF : uniform(1, 150);
             Ray ray{{uniform(-25, 25), uniform(0, 3), uniform(-100, 20)}, direction};
             auto hit = physics->Raycast(ray, reach, mask, triggers);

@@ -290,10 +290,11 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
     float bestDistance = std::numeric_limits<float>::infinity();
     uint32_t best = NONE;
     ShapeHit bestHit;
+    auto reaches = [&](const Aabb& b, float best) { return slab.Reaches(b, std::min(maxDistance, best)); };
+    // For a collider whose bounds the ray reaches.
     auto test = [&](uint32_t i) {
-        float reach = std::min(maxDistance, bestDistance);
-        if (!slab.Reaches(bounds[i], reach) || !Accepts(i, layerMask, includeTriggers)) return bestDistance;
-        auto hit = shapes::Raycast(shapes[i], ray.origin, direction, reach);
+        if (!Accepts(i, layerMask, includeTriggers)) return bestDistance;
+        auto hit = shapes::Raycast(shapes[i], ray.origin, direction, std::min(maxDistance, bestDistance));
         // Equal distances go to the older collider, so grid and scan agree.
         if (hit && (hit->distance < bestDistance || (hit->distance == bestDistance && i < best))) {
             bestDistance = hit->distance;
@@ -302,10 +303,10 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         }
         return bestDistance;
     };
-    if (useGrid) Grid().VisitRay(ray.origin, direction, maxDistance, test);
+    if (useGrid) Grid().VisitRay(slab, direction, maxDistance, reaches, test);
     else
         for (uint32_t i = 0; i < entries.size(); i++)
-            if (present[i]) test(i);
+            if (present[i] && reaches(bounds[i], bestDistance)) test(i);
     if (best == NONE) return std::nullopt;
     return RaycastHit{colliders[best], ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
 }

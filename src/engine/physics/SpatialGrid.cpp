@@ -7,7 +7,6 @@ namespace engine {
 namespace {
 
 constexpr float INF = std::numeric_limits<float>::infinity();
-constexpr float PARALLEL = 1e-12f;
 
 float Get(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
@@ -20,25 +19,6 @@ Aabb Union(const Aabb& a, const Aabb& b) {
 
 }  // namespace
 
-
-// The item test (RaySlab::Reaches) with ten times its slack and more: the box holds
-// the items' bounds, so whatever that test lets through, this does too.
-bool SpatialGrid::RayWalk::MayMeet(const Aabb& box, float maxDistance) const {
-    float enter = -INF, exit = INF;
-    for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), lo = Get(box.min, a), hi = Get(box.max, a);
-        if (parallel[a]) {
-            if (o < lo || o > hi) return false;
-            continue;
-        }
-        float inv = Get(inverse, a);
-        float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
-        enter = std::max(enter, std::min(t1, t2));
-        exit = std::min(exit, std::max(t1, t2));
-    }
-    float slack = 1e-4f * (1 + std::fabs(enter) + std::fabs(exit)) + 1e-3f;
-    return enter <= exit + slack && exit >= -slack && enter <= maxDistance + slack;
-}
 
 const Aabb& SpatialGrid::CrowdBox(size_t cell) {
     Aabb& box = crowdBoxes[cell];
@@ -230,47 +210,6 @@ bool SpatialGrid::RangeOf(const Aabb& box, CellRange& range) const {
         range.lo[a] = static_cast<int16_t>(CellIndex(Get(box.min, a), a));
         range.hi[a] = static_cast<int16_t>(CellIndex(Get(box.max, a), a));
     }
-    return true;
-}
-
-bool SpatialGrid::StartRay(Vec3 origin, Vec3 direction, float maxDistance, RayWalk& walk) const {
-    if (cells.empty()) return false;
-    // As RaySlab takes it, so that the boxes of crowded cells rule out no less than the items' own;
-    // the walk below multiplies by it too, which spares a dozen divisions a ray.
-    auto invert = [](float v) { return std::fabs(v) < PARALLEL ? 0.0f : 1 / v; };
-    walk.inverse = {invert(direction.x), invert(direction.y), invert(direction.z)};
-    walk.origin = origin;
-    float t0 = 0, t1 = maxDistance;
-    for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), inv = Get(walk.inverse, a);
-        float lo = Get(gridMin, a), hi = Get(gridMax, a);
-        walk.parallel[a] = std::fabs(Get(direction, a)) < PARALLEL;
-        if (walk.parallel[a]) {
-            if (o < lo || o > hi) return false;
-            continue;
-        }
-        float enter = (lo - o) * inv, exit = (hi - o) * inv;
-        if (enter > exit) std::swap(enter, exit);
-        t0 = std::max(t0, enter);
-        t1 = std::min(t1, exit);
-    }
-    if (!(t0 <= t1)) return false;
-    Vec3 start = origin + direction * t0;
-    for (int a = 0; a < 3; a++) {
-        float o = Get(origin, a), d = Get(direction, a), inv = Get(walk.inverse, a);
-        int cell = CellIndex(Get(start, a), a);
-        walk.cell[a] = cell;
-        if (walk.parallel[a]) {
-            walk.step[a] = 0;
-            walk.next[a] = walk.delta[a] = INF;
-            continue;
-        }
-        walk.step[a] = d > 0 ? 1 : -1;
-        float boundary = Get(gridMin, a) + cellSize * static_cast<float>(d > 0 ? cell + 1 : cell);
-        walk.next[a] = (boundary - o) * inv;
-        walk.delta[a] = cellSize * std::fabs(inv);
-    }
-    walk.end = t1;
     return true;
 }
 

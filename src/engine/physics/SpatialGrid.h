@@ -41,11 +41,13 @@ public:
     template <class Whole, class Part>
     void VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part);
 
-    // Walks the cells along the ray (unit direction) in order, calling visit(i) once
-    // per item met. visit returns the nearest hit distance found so far; the walk
-    // stops as soon as that is no farther than the end of the current cell.
-    template <class Visit>
-    void VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit&& visit);
+    // Walks the cells along the ray of `slab` (`direction`, its unit direction) in
+    // order, calling visit(i) once per item met whose bounds b pass reaches(b, best),
+    // best being the nearest hit distance found so far, which visit returns. reaches
+    // must not let through for a nearer best what it ruled out for a farther one.
+    // The walk stops as soon as best is no farther than the end of the current cell.
+    template <class Reaches, class Visit>
+    void VisitRay(const shapes::RaySlab& slab, Vec3 direction, float maxDistance, Reaches&& reaches, Visit&& visit);
 
     float CellSize() const { return cellSize; }
     size_t CellCount() const { return cells.empty() ? 0 : cells.size() - 1; }
@@ -56,7 +58,7 @@ public:
     static constexpr int MAX_CELLS_PER_AXIS = 1024;
     static constexpr uint32_t CELL_SLACK = 2;     // spare room per cell, so moves rarely repack
     static constexpr float EDGE_ROOM = 0.03f;     // beyond the items, per side, as a share of their span
-    static constexpr uint32_t CROWDED = 3;        // items from which a cell's box is worth working out
+    static constexpr uint32_t CROWDED = 3;        // items from which a ray tries the cell's box first
 
 private:
     struct CellRange {
@@ -80,12 +82,7 @@ private:
         float next[3];   // ray distance to the next cell boundary on each axis
         float delta[3];  // ray distance across one cell on each axis
         float end;
-        Vec3 origin;
-        Vec3 inverse;  // 1 / direction, 0 along an axis the ray runs parallel to
-        bool parallel[3];
         float CellExit() const;
-        // Whether the ray may meet `box` no farther than maxDistance: generous, it only rules out.
-        bool MayMeet(const Aabb& box, float maxDistance) const;
     };
 
     float ChooseCellSize(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present);
@@ -101,7 +98,8 @@ private:
     int CellIndex(float value, int axis) const;
     int16_t Clamped(float cells, int axis) const;
     bool RangeOf(const Aabb& box, CellRange& range) const;
-    bool StartRay(Vec3 origin, Vec3 direction, float maxDistance, RayWalk& walk) const;
+    bool StartRay(const shapes::RaySlab& slab, Vec3 direction, float maxDistance, RayWalk& walk) const;
+    static bool MayMeet(const shapes::RaySlab& slab, const Aabb& box, float maxDistance);
     bool Advance(RayWalk& walk) const;
     size_t Linear(int x, int y, int z) const {
         return static_cast<size_t>(x) + dims[0] * (y + static_cast<size_t>(dims[1]) * z);
@@ -157,6 +155,66 @@ private:
     walk.cell[axis] += walk.step[axis];
     if (walk.cell[axis] < 0 || walk.cell[axis] >= dims[axis]) return false;
     walk.next[axis] += walk.delta[axis];
+    return true;
+}
+
+// The item test (RaySlab::Reaches) with ten times its slack and more: the box holds
+// the items' bounds, so whatever that test lets through, this does too.
+[[gnu::always_inline]] inline bool SpatialGrid::MayMeet(const shapes::RaySlab& slab, const Aabb& box,
+                                                        float maxDistance) {
+    float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
+    bool outside = false;
+    auto axis = [&](bool flat, float o, float lo, float hi, float inv) {
+        if (flat) {
+            outside |= (o < lo) | (o > hi);
+            return;
+        }
+        float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
+        enter = std::max(enter, std::min(t1, t2));
+        exit = std::min(exit, std::max(t1, t2));
+    };
+    axis(slab.parallel[0], slab.origin.x, box.min.x, box.max.x, slab.inverse.x);
+    axis(slab.parallel[1], slab.origin.y, box.min.y, box.max.y, slab.inverse.y);
+    axis(slab.parallel[2], slab.origin.z, box.min.z, box.max.z, slab.inverse.z);
+    if (outside) return false;
+    float slack = 1e-4f * (1 + std::fabs(enter) + std::fabs(exit)) + 1e-3f;
+    return enter <= exit + slack && exit >= -slack && enter <= maxDistance + slack;
+}
+
+// Once per ray, and as dear as a few cells' steps: inline, on the slab's own inverse.
+[[gnu::always_inline]] inline bool SpatialGrid::StartRay(const shapes::RaySlab& slab, Vec3 direction,
+                                                         float maxDistance, RayWalk& walk) const {
+    if (cells.empty()) return false;
+    const float origin[3] = {slab.origin.x, slab.origin.y, slab.origin.z};
+    const float inverse[3] = {slab.inverse.x, slab.inverse.y, slab.inverse.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float lo[3] = {gridMin.x, gridMin.y, gridMin.z}, hi[3] = {gridMax.x, gridMax.y, gridMax.z};
+    float t0 = 0, t1 = maxDistance;
+    for (int a = 0; a < 3; a++) {
+        if (slab.parallel[a]) {
+            if (origin[a] < lo[a] || origin[a] > hi[a]) return false;
+            continue;
+        }
+        float enter = (lo[a] - origin[a]) * inverse[a], exit = (hi[a] - origin[a]) * inverse[a];
+        t0 = std::max(t0, std::min(enter, exit));
+        t1 = std::min(t1, std::max(enter, exit));
+    }
+    if (!(t0 <= t1)) return false;
+    for (int a = 0; a < 3; a++) {
+        const int cell = Clamped((origin[a] + d[a] * t0 - lo[a]) * inverseCell, a);
+        walk.cell[a] = cell;
+        if (slab.parallel[a]) {
+            walk.step[a] = 0;
+            walk.next[a] = walk.delta[a] = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        const bool up = d[a] > 0;
+        walk.step[a] = up ? 1 : -1;
+        float boundary = lo[a] + cellSize * static_cast<float>(up ? cell + 1 : cell);
+        walk.next[a] = (boundary - origin[a]) * inverse[a];
+        walk.delta[a] = cellSize * std::fabs(inverse[a]);
+    }
+    walk.end = t1;
     return true;
 }
 
@@ -241,23 +299,25 @@ void SpatialGrid::VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&
     });
 }
 
-template <class Visit>
-void SpatialGrid::VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit&& visit) {
+template <class Reaches, class Visit>
+void SpatialGrid::VisitRay(const shapes::RaySlab& slab, Vec3 direction, float maxDistance, Reaches&& reaches,
+                           Visit&& visit) {
     uint32_t m = NewMark();
     float best = std::numeric_limits<float>::infinity();
-    for (uint32_t item : oversized) best = visit(item);
+    for (uint32_t item : oversized)
+        if (reaches((*itemBounds)[item], best)) best = visit(item);
     RayWalk walk;
-    if (!StartRay(origin, direction, best < maxDistance ? best : maxDistance, walk)) return;
+    if (!StartRay(slab, direction, best < maxDistance ? best : maxDistance, walk)) return;
     do {
         const size_t index = Linear(walk.cell[0], walk.cell[1], walk.cell[2]);
         const Cell& cell = cells[index];
-        if (cell.count >= CROWDED && !walk.MayMeet(CrowdBox(index), best)) continue;
+        if (cell.count >= CROWDED && !MayMeet(slab, CrowdBox(index), best)) continue;
         const uint32_t* k = cellItems.data() + cell.start;
         for (const uint32_t* end = k + cell.count; k < end; k++) {
-            uint32_t item = *k;
-            if (marks[item] == m) continue;
-            marks[item] = m;
-            best = visit(item);
+            // An item ruled out here is ruled out again in its other cells: it needs no mark.
+            if (marks[*k] == m || !reaches((*itemBounds)[*k], best)) continue;
+            marks[*k] = m;
+            best = visit(*k);
         }
         // Items not met yet lie wholly in later cells, so nothing nearer can follow.
     } while (best > walk.CellExit() && Advance(walk));
