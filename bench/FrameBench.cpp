@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 
+#include "Crowd.h"
 #include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -42,9 +43,6 @@ namespace {
 constexpr int LEVEL = 660;
 constexpr int ZOMBIES = 500;
 constexpr int TOP_TIER = 5, TOP_STAR = 2;
-constexpr float TOUGH = 1e9f;           // no troop gets through this in a benchmark's run
-constexpr float FAR_Z = -108, NEAR_Z = -25;  // zombies past NEAR_Z walk back to FAR_Z
-constexpr float LANE_HALF_WIDTH = 12;
 constexpr int KEEP_EVERY = 30;           // frames between two walks back, outside the timing
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 constexpr int WARM_FRAMES = 120;         // the camera's move, first shots and pools filled
@@ -103,26 +101,13 @@ public:
 
     // Zombies near the base walk back to the far end; the round goes on with all of them.
     void Keep() {
-        engine::World& world = session.GetWorld();
-        engine::World::Scope scope(world);
-        game::LevelController* stage = Stage();
-        if (!stage) return;
-        for (const auto& entry : stage->zombieList)
-            if (auto zombie = entry.Lock()) {
-                engine::Transform& t = zombie->GetTransform();
-                engine::Vec3 at = t.Position();
-                if (at.z > NEAR_Z) t.SetPosition({at.x, at.y, FAR_Z});
-            }
+        engine::World::Scope scope(session.GetWorld());
+        if (game::LevelController* stage = Stage()) bench::WalkCrowdBack(*stage);
     }
 
     int Alive() {
-        int alive = 0;
         game::LevelController* stage = Stage();
-        if (!stage) return 0;
-        for (const auto& entry : stage->zombieList)
-            if (auto zombie = entry.Lock())
-                if (auto* enemy = zombie->GetComponent<game::Enemy>(); enemy && !enemy->IsDead()) alive++;
-        return alive;
+        return stage ? bench::AliveZombies(*stage) : 0;
     }
 
     bool StillPlaying() { return bot.Get("GameManager.IsGameplay") == "true"; }
@@ -173,15 +158,7 @@ private:
     void Crowd() {
         engine::World& world = session.GetWorld();
         engine::World::Scope scope(world);
-        game::LevelController* stage = Stage();
-        if (!stage) return;
-        stage->currSpawn = stage->maxSpawn;  // the spawners have handed the quota out
-        engine::Random& random = world.GetRandom();
-        for (int i = 0; i < ZOMBIES; ++i) {
-            auto source = stage->ZombieTemplate(i % static_cast<int>(stage->Zombies.size()));
-            engine::Vec3 at{random.Range(-LANE_HALF_WIDTH, LANE_HALF_WIDTH), 0, random.Range(FAR_Z, NEAR_Z)};
-            if (game::Enemy* enemy = stage->CloneZombie(source, at)) enemy->SetHealth(TOUGH);
-        }
+        if (game::LevelController* stage = Stage()) bench::FillCrowd(*stage, world.GetRandom(), ZOMBIES);
     }
 
     engine::ScratchFolder folder{"outpost16-frame"};

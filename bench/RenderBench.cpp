@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "Crowd.h"
 #include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -47,9 +48,6 @@
 namespace {
 
 constexpr int WARM_FRAMES = 60;
-constexpr float TOUGH = 1e9f;                 // nothing dies during a run
-constexpr float FAR_Z = -108, NEAR_Z = -25;    // zombies past NEAR_Z walk back to FAR_Z
-constexpr float LANE_HALF_WIDTH = 12;
 constexpr int KEEP_EVERY = 30;                // frames between two walks back
 
 // Every draw call the frame makes goes through these counters.
@@ -207,48 +205,31 @@ private:
         return gm ? gm->levelController.Get() : nullptr;
     }
 
-    // The scene's zombies on the field at once, through the stage's own cloning.
+    // The scene's zombies on the field at once, through the stage's own cloning;
+    // the horde's own zombies are made as tough.
     void Crowd() {
         if (scene.zombies == 0) return;
         engine::World& world = session.GetWorld();
         engine::World::Scope scope(world);
         game::LevelController* stage = Stage();
         if (!stage) return;
-        stage->currSpawn = stage->maxSpawn;  // the spawners have handed the quota out
-        engine::Random& random = world.GetRandom();
-        for (int i = Alive(); i < scene.zombies; ++i) {
-            auto source = stage->ZombieTemplate(i % static_cast<int>(stage->Zombies.size()));
-            engine::Vec3 at{random.Range(-LANE_HALF_WIDTH, LANE_HALF_WIDTH), 0, random.Range(FAR_Z, NEAR_Z)};
-            if (game::Enemy* enemy = stage->CloneZombie(source, at)) enemy->SetHealth(TOUGH);
-        }
+        bench::FillCrowd(*stage, world.GetRandom(), scene.zombies);
         for (const auto& entry : stage->zombieList)
             if (auto zombie = entry.Lock())
-                if (auto* enemy = zombie->GetComponent<game::Enemy>()) enemy->SetHealth(TOUGH);
+                if (auto* enemy = zombie->GetComponent<game::Enemy>()) enemy->SetHealth(bench::TOUGH);
     }
 
     // Zombies near the base walk back to the far end, so the crowd stays whole.
     void Keep() {
         if (scene.zombies == 0) return;
         engine::World::Scope scope(session.GetWorld());
-        game::LevelController* stage = Stage();
-        if (!stage) return;
-        for (const auto& entry : stage->zombieList)
-            if (auto zombie = entry.Lock()) {
-                engine::Transform& t = zombie->GetTransform();
-                engine::Vec3 at = t.Position();
-                if (at.z > NEAR_Z) t.SetPosition({at.x, at.y, FAR_Z});
-            }
+        if (game::LevelController* stage = Stage()) bench::WalkCrowdBack(*stage);
     }
 
     int Alive() {
         engine::World::Scope scope(session.GetWorld());
         game::LevelController* stage = Stage();
-        if (!stage) return 0;
-        int alive = 0;
-        for (const auto& entry : stage->zombieList)
-            if (auto zombie = entry.Lock())
-                if (auto* enemy = zombie->GetComponent<game::Enemy>(); enemy && !enemy->IsDead()) alive++;
-        return alive;
+        return stage ? bench::AliveZombies(*stage) : 0;
     }
 
     const Scene& scene;

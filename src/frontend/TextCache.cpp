@@ -12,13 +12,9 @@
 namespace frontend {
 namespace {
 
-constexpr uint64_t KEEP_FRAMES = 300;      // a text unseen for five seconds goes
-constexpr size_t MAX_TEXTURES = 1024;      // a counter ticking every frame must not fill memory
 constexpr float ROUGH_CHAR_WIDTH = 0.56f;  // ems per character when no font could be opened
 
 TTF_Font* AsFont(void* f) { return static_cast<TTF_Font*>(f); }
-
-int ClampSize(int pixelSize) { return std::clamp(pixelSize, TextCache::MIN_PIXELS, TextCache::MAX_PIXELS); }
 
 }  // namespace
 
@@ -63,10 +59,6 @@ void* TextCache::Font(int pixelSize, bool bold) {
     return font;
 }
 
-std::string TextCache::Key(const std::string& text, int pixelSize, bool bold) {
-    return std::to_string(bold ? -pixelSize : pixelSize) + '\x1f' + text;
-}
-
 float TextCache::Measure(const std::string& text, int pixelSize, bool bold) {
     pixelSize = ClampSize(pixelSize);
     if (text.empty()) return 0;
@@ -108,16 +100,6 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
     // A text that failed stays cached as empty, so it is not rendered again every frame.
     auto [it, inserted] = textures.emplace(std::move(key), std::move(entry));
     return it->second.texture ? &it->second : nullptr;
-}
-
-void TextCache::EndFrame() {
-    frame++;
-    if (frame % 60 != 0 && textures.size() < MAX_TEXTURES) return;
-    uint64_t keep = textures.size() >= MAX_TEXTURES ? 1 : KEEP_FRAMES;
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (frame - it->second.lastUsed > keep) it = textures.erase(it);
-        else ++it;
-    }
 }
 
 }  // namespace frontend

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,9 +19,11 @@ struct TextTexture {
     uint64_t lastUsed = 0;
 };
 
-// Renders text lines with SDL2_ttf into textures and keeps them while they are
-// in use. Without the font files it logs one error, measures text roughly and
-// draws none, so the game still runs.
+// Renders text lines into textures and keeps them while they are in use: with
+// SDL2_ttf on the desktop (TextCache.cpp), stb_truetype on the web
+// (web/TextCacheStb.cpp); the keeping is shared (TextCacheKeep.cpp). Without
+// the font files it logs one error, measures text roughly and draws none, so
+// the game still runs.
 class TextCache {
 public:
     static constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -46,7 +50,10 @@ private:
     };
     using FontHandle = std::unique_ptr<void, FontCloser>;
     void* Font(int pixelSize, bool bold);
+    static constexpr uint64_t KEEP_FRAMES = 300;  // a text unseen for five seconds goes
+    static constexpr size_t MAX_TEXTURES = 1024;  // a counter ticking every frame must not fill memory
     static std::string Key(const std::string& text, int pixelSize, bool bold);
+    static int ClampSize(int pixelSize) { return std::clamp(pixelSize, MIN_PIXELS, MAX_PIXELS); }
 
     bool available = false;
     bool boldFile = false;
