@@ -2,7 +2,8 @@
 // scale 2. It loads the page, reaches the main menu, buys the first troop with a
 // touch on the recruit button, merges two troops with a touch drag, checks that
 // the canvas shows a picture, and that the save survives a reload and a restart
-// of the browser on the same profile.
+// of the browser on the same profile; that a second tab of the game waits (and
+// plays on no save) until the first has closed, then starts on the first's save.
 //   node tests/web/browser_e2e.mjs <build-web/web> [screenshot.png] [figures.json]
 // The page runs in manual stepping: only console lines advance the game, so a
 // slow software renderer plays exactly the frames a fast machine would.
@@ -35,11 +36,16 @@ function launch(profile) {
 const PHONE = { viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false },
                 userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36' };
 
-async function open(browser, url) {
+async function phonePage(browser) {
   const page = await browser.newPage();
   page.on('console', (m) => { if (m.type() === 'error' || process.env.OUTPOST_PAGE_LOG) console.log('page: ' + m.text()); });
   page.on('pageerror', (e) => console.log('page exception: ' + e.message));
   await page.emulate(PHONE);
+  return page;
+}
+
+async function open(browser, url) {
+  const page = await phonePage(browser);
   const navigated = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.outpostFirstFrame !== undefined || document.getElementById('message').textContent.startsWith('The game cannot'),
@@ -179,7 +185,7 @@ async function main() {
     // The save: after the sync completes, a reload and a new browser on the profile see it.
     // A merge writes the board without a flush of its own; the page being hidden (the
     // player switches away) flushes the store and syncs it.
-    const money = (await run(page, 'get GameManager.Money')).trim();
+    let money = (await run(page, 'get GameManager.Money')).trim();
     const syncsBefore = await page.evaluate(() => Module.outpostSyncs);
     const other = await browser.newPage();
     await other.bringToFront();
@@ -190,8 +196,50 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
     await run(page, 'until state MENU timeout 120');
+    // Whether the reloaded page found the old one's save lock still held for a moment (it then waits for it).
+    figures.reloadWaitedForLock = await page.evaluate(() => window.outpostWaitingForLock === false);
     const reloaded = [(await run(page, 'tile 0')).trim(), (await run(page, 'get GameManager.Money')).trim()];
     check(reloaded[0] === merged && reloaded[1] === money, `the save is kept after a reload (${reloaded} against ${merged},${money})`);
+    await waitSynced(page);
+
+    // A second tab on the same profile takes no part: it says why, loads no game (so it
+    // neither reads nor writes the save), and the first plays on.
+    const secondTab = await phonePage(browser);
+    await secondTab.goto(url, { waitUntil: 'load' });
+    await secondTab.waitForFunction(() => window.outpostWaitingForLock || window.outpostFirstFrame !== undefined,
+                               { timeout: 300000, polling: 100 });
+    const secondState = () => secondTab.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { text: document.getElementById('message').textContent, shown: !document.getElementById('overlay').classList.contains('hidden'),
+               module: typeof Module !== 'undefined', started: window.outpostFirstFrame !== undefined,
+               canvas: c.width + 'x' + c.height, console: window.outpost('get GameManager.Money').trim() };
+    });
+    let waiting = await secondState();
+    check(waiting.shown && waiting.text.startsWith('Outpost 16 is already open in another tab or window.'),
+          `a second tab says the game is open in another (${JSON.stringify(waiting.text)})`);
+    check(!waiting.module && !waiting.started && waiting.canvas === '300x150' &&
+          waiting.console === 'error: the game is open in another tab or window',
+          `the second tab loads no game and its console is not reached (${JSON.stringify(waiting)})`);
+    // The first plays on: a recruit, flushed and copied to IndexedDB as when it is hidden.
+    await page.bringToFront();
+    await run(page, 'set GameManager.Money 5000\nwait 1\npress uiMenu.buyTroop\nuntil state BUY_TROOP\n' +
+                    'press uiBuyTroop.selectTroop[0]\npress uiBuyTroop.buyTroop\nuntil state MENU\nwait 1');
+    const syncsBeforeClose = await page.evaluate(() => Module.outpostSyncs);
+    await page.evaluate(() => Module._outpost_page_hidden());
+    await page.waitForFunction((n) => Module.outpostSyncIdle() && Module.outpostSyncs > n, { timeout: 60000, polling: 100 }, syncsBeforeClose);
+    const left = [(await run(page, 'tile 0')).trim(), (await run(page, 'tile 1')).trim(), (await run(page, 'get GameManager.Money')).trim()];
+    check(left[0] === merged && left[1] !== 'empty', `the first tab plays on with its save (${left})`);
+    waiting = await secondState();
+    check(!waiting.module && waiting.shown, 'the second tab still waits while the first plays');
+    // Once the first is closed, the second starts by itself on the save the first left.
+    await page.close();
+    await secondTab.bringToFront();
+    await secondTab.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
+    page = secondTab;
+    await run(page, 'until state MENU timeout 120');
+    const taken = [(await run(page, 'tile 0')).trim(), (await run(page, 'tile 1')).trim(), (await run(page, 'get GameManager.Money')).trim()];
+    check(taken.join() === left.join(), `after the first tab closed the second starts on its save (${taken} against ${left})`);
+    money = left[2];
     await waitSynced(page);
     await browser.close();
 
@@ -233,6 +281,14 @@ async function main() {
     const round = await page.evaluate(() => Module.outpostAudioPlaying());
     check(click.playing >= 1 && round.looping >= 1, `effects and the looping music play (${JSON.stringify(click)}, ${JSON.stringify(round)})`);
     check((await run(page, 'sounds')).includes('MUSIC START'), 'the game asked for the music');
+
+    // A browser without Web Locks starts the game as before (with no guard against a second tab).
+    const unlocked = await phonePage(browser);
+    await unlocked.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+    await unlocked.goto(url, { waitUntil: 'load' });
+    await unlocked.waitForFunction(() => window.outpostFirstFrame !== undefined || window.outpostWaitingForLock,
+                                   { timeout: 300000, polling: 200 });
+    check(await unlocked.evaluate(() => window.outpostFirstFrame !== undefined), 'without Web Locks the page starts as before');
   } finally {
     await browser.close().catch(() => {});
     server.close();
