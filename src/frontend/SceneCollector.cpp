@@ -16,7 +16,6 @@ namespace frontend {
 namespace {
 
 using engine::GameObject;
-using engine::Quat;
 using engine::Vec3;
 
 bool Visible(const engine::Color& c) { return std::isfinite(c.a) && c.a > 0.002f; }

@@ -49,28 +49,24 @@ std::unique_ptr<GpuStatic> Upload(const StaticMesh& mesh, GLuint unitInstance) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.Id());
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                    mesh.indices.data(), GL_STATIC_DRAW);
-    const GLuint vertices = gpu->vertices.Id();
-    auto vertexAttributes = [vertices] {
-        gl::BindBuffer(GL_ARRAY_BUFFER, vertices);
-        auto vertex = [](GLuint location, GLint size, size_t offset) {
-            gl::EnableVertexAttribArray(location);
-            gl::VertexAttribDivisor(location, 0);
-            gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(StaticVertex),
-                                    reinterpret_cast<const void*>(offset));
-        };
-        vertex(0, 3, offsetof(StaticVertex, position));
-        vertex(1, 3, offsetof(StaticVertex, normal));
-        vertex(INSTANCE_COLOR, 4, offsetof(StaticVertex, color));
-        vertex(INSTANCE_EMISSIVE, 1, offsetof(StaticVertex, emissive));
-    };
     gl::BindBuffer(GL_ARRAY_BUFFER, unitInstance);
     for (GLuint location = INSTANCE_MODEL; location < INSTANCE_COLOR; location++) {
         gl::EnableVertexAttribArray(location);
         gl::VertexAttribDivisor(location, 1);
     }
     PointInstances(0);
-    // Colour and emissive are the vertices' own (PointInstances aimed them at the instance).
-    vertexAttributes();
+    // Position, normal, and (unlike a batch, where the instance brings them) colour and emissive.
+    gl::BindBuffer(GL_ARRAY_BUFFER, gpu->vertices.Id());
+    auto vertex = [](GLuint location, GLint size, size_t offset) {
+        gl::EnableVertexAttribArray(location);
+        gl::VertexAttribDivisor(location, 0);
+        gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(StaticVertex),
+                                reinterpret_cast<const void*>(offset));
+    };
+    vertex(0, 3, offsetof(StaticVertex, position));
+    vertex(1, 3, offsetof(StaticVertex, normal));
+    vertex(INSTANCE_COLOR, 4, offsetof(StaticVertex, color));
+    vertex(INSTANCE_EMISSIVE, 1, offsetof(StaticVertex, emissive));
     gl::BindVertexArray(0);
     return gpu;
 }
