@@ -245,7 +245,7 @@ TEST(StaticStageTest, EveryStageMergesItsMarkedScenery) {
         auto stage = content::StageTemplates::Build(number);
         ASSERT_NE(stage, nullptr);
         const auto marks = stage->GetComponentsInChildren<StaticBatch>(true);
-        ASSERT_GE(marks.size(), 3u);  // props, finish line, spawner gates
+        ASSERT_EQ(marks.size(), 2u);  // props and finish line
         bool props = false;
         for (const StaticBatch* mark : marks) {
             SCOPED_TRACE(mark->Owner().name);

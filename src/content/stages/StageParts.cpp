@@ -197,7 +197,6 @@ void StageParts::Spawners(GameObject& stage, game::LevelController& controller, 
         spawner->spawnRate = theme.spawnRate;
         spawner->lastSpawn = theme.spawnRate;
         Gate(node, theme);
-        node.AddComponent<engine::StaticBatch>();  // zombies come out at the gate, not under it
         controller.spawnner.emplace_back(spawner);
     }
 }
