@@ -41,8 +41,9 @@ private:
     // A merged group stands for its whole tree, which is then not walked.
     bool TakeStatic(const GameObject& object, const Placement& at) {
         for (const auto& component : object.Components()) {
-            if (typeid(*component) != typeid(engine::StaticBatch) || !component->Enabled()) continue;
-            StaticScenery::Group* group = statics->Find(static_cast<const engine::StaticBatch&>(*component), at);
+            const engine::Component& c = *component;
+            if (typeid(c) != typeid(engine::StaticBatch) || !c.Enabled()) continue;
+            StaticScenery::Group* group = statics->Find(static_cast<const engine::StaticBatch&>(c), at);
             if (!group) return false;
             // Everything merged stands on the object's own layer.
             if (engine::Camera::MaskDraws(mask, object.layer)) frame.statics.push_back(group);
