@@ -61,7 +61,7 @@ void Renderer::DrawAt(engine::World& world, int x, int y, int windowWidth, int w
     gl::ClearDepth(1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    scene->Draw(SceneCollector::Collect(world, width, height), lighting, width, height, *painter);
+    scene->Draw(SceneCollector::Collect(world, width, height, &statics), lighting, width, height, *painter);
 
     // The UI lays out in the screen's pixels; a lowered frame draws it scaled down.
     const int uiWidth = screen.width > 0 ? screen.width : width, uiHeight = screen.height > 0 ? screen.height : height;
@@ -118,7 +118,7 @@ void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const 
     gl::Viewport(x, y, w, h);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
-    scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h, camera->cullingMask),
+    scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h, camera->cullingMask, &statics),
                 world.Services().lighting, w, h, *painter);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, width, height);

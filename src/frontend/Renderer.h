@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
 #include "frontend/RenderSettings.h"
+#include "frontend/StaticScenery.h"
 
 namespace engine {
 class World;
@@ -57,6 +58,8 @@ private:
     std::unique_ptr<UiPainter> painter;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<FrameTarget> multisampled, stretched;
+    // Merged scenery: after the scene renderer, so its GPU buffers go while the context stands.
+    StaticScenery statics;
     int samples = 0;
     int originX = 0, originY = 0;  // where in the window the frame goes
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -14,31 +16,20 @@ namespace frontend {
 namespace {
 
 using engine::GameObject;
-using engine::Quat;
 using engine::Vec3;
-
-// World placement, composed top-down exactly as Transform::Position/Rotation/LossyScale do.
-struct Placement {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale{1, 1, 1};
-
-    Placement Child(const engine::Transform& t) const {
-        return {position + rotation * Vec3::Scale(scale, t.LocalPosition()), rotation * t.LocalRotation(),
-                Vec3::Scale(scale, t.LocalScale())};
-    }
-};
 
 bool Visible(const engine::Color& c) { return std::isfinite(c.a) && c.a > 0.002f; }
 
 class Walker {
 public:
-    Walker(SceneFrame& frame, const CameraView* view, int cullingMask) : frame(frame), view(view), mask(cullingMask) {}
+    Walker(SceneFrame& frame, const CameraView* view, int cullingMask, StaticScenery* statics)
+        : frame(frame), view(view), mask(cullingMask), statics(statics) {}
 
     void Visit(const GameObject& object, const Placement& parent) {
         if (!object.ActiveSelf()) return;
         if (object.GetComponent<engine::Canvas>()) return;  // the UI is drawn on its own
         Placement here = parent.Child(object.GetTransform());
+        if (statics && TakeStatic(object, here)) return;
         // The layer is the object's own: its children are looked at on theirs.
         if (engine::Camera::MaskDraws(mask, object.layer))
             for (const auto& component : object.Components())
@@ -47,6 +38,20 @@ public:
     }
 
 private:
+    // A merged group stands for its whole tree, which is then not walked.
+    bool TakeStatic(const GameObject& object, const Placement& at) {
+        for (const auto& component : object.Components()) {
+            const engine::Component& c = *component;
+            if (typeid(c) != typeid(engine::StaticBatch) || !c.Enabled()) continue;
+            StaticScenery::Group* group = statics->Find(static_cast<const engine::StaticBatch&>(c), at);
+            if (!group) return false;
+            // Everything merged stands on the object's own layer.
+            if (engine::Camera::MaskDraws(mask, object.layer)) frame.statics.push_back(group);
+            return true;
+        }
+        return false;
+    }
+
     void Take(const GameObject& object, const engine::Component& c, const Placement& at) {
         if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(&c)) return TakeMesh(*mesh, at);
         if (auto* line = dynamic_cast<const engine::LineRenderer*>(&c)) return TakeLine(*line);
@@ -122,6 +127,7 @@ private:
     SceneFrame& frame;
     const CameraView* view;
     int mask;
+    StaticScenery* statics;
 };
 
 }  // namespace
@@ -139,18 +145,19 @@ const engine::Camera* SceneCollector::FindTaggedCamera(engine::World& world, std
     return nullptr;
 }
 
-SceneFrame SceneCollector::Collect(engine::World& world, int screenWidth, int screenHeight) {
+SceneFrame SceneCollector::Collect(engine::World& world, int screenWidth, int screenHeight, StaticScenery* statics) {
     const engine::Camera* camera = FindCamera(world);
     if (!camera) return {};
-    return Collect(world, CameraView::PoseOf(*camera), screenWidth, screenHeight, camera->cullingMask);
+    return Collect(world, CameraView::PoseOf(*camera), screenWidth, screenHeight, camera->cullingMask, statics);
 }
 
 SceneFrame SceneCollector::Collect(engine::World& world, const CameraPose& pose, int width, int height,
-                                   int cullingMask) {
+                                   int cullingMask, StaticScenery* statics) {
     SceneFrame frame;
     frame.camera = pose;
     CameraView view(pose, width, height);
-    Walker walker(frame, &view, cullingMask);
+    if (statics) statics->Prune();
+    Walker walker(frame, &view, cullingMask, statics);
     for (const auto& root : world.Roots()) walker.Visit(*root, Placement{});
     // Farthest first; the stable sort keeps scene order between equals, so a frame never flickers.
     std::stable_sort(frame.blended.begin(), frame.blended.end(),

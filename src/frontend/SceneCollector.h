@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "frontend/CameraView.h"
 #include "frontend/Mat4.h"
+#include "frontend/StaticScenery.h"
 
 namespace engine {
 class World;
@@ -63,6 +64,7 @@ struct SceneFrame {
     std::vector<BillboardItem> billboards;
     std::vector<size_t> opaque;          // meshes drawn first, in scene order
     std::vector<BlendedItem> blended;    // farthest first
+    std::vector<StaticScenery::Group*> statics;  // merged opaque scenery, valid until the next collection
 };
 
 // Walks the active scene (outside the canvas) in scene order and sorts what blends.
@@ -71,12 +73,14 @@ public:
     // Share of a world unit a sprite icon spans on an object of unit scale.
     static constexpr float WORLD_ICON_SIZE = 0.5f;
 
-    // The scene through the game's camera.
-    static SceneFrame Collect(engine::World& world, int screenWidth, int screenHeight);
+    // The scene through the game's camera. With `statics`, the trees under a
+    // StaticBatch come as their merged groups instead of mesh by mesh.
+    static SceneFrame Collect(engine::World& world, int screenWidth, int screenHeight,
+                              StaticScenery* statics = nullptr);
     // The scene through `pose`, on a view of `width` × `height` pixels; only
     // objects on the layers of `cullingMask` (a camera's) are drawn.
     static SceneFrame Collect(engine::World& world, const CameraPose& pose, int width, int height,
-                              int cullingMask = ~0);
+                              int cullingMask = ~0, StaticScenery* statics = nullptr);
     // The camera the game looks through: the first active, enabled one in scene order.
     static const engine::Camera* FindCamera(engine::World& world);
     // The camera on the first active object tagged `tag`, switched on or not: such

@@ -30,6 +30,47 @@ void PointInstances(size_t first) {
     attribute(INSTANCE_EMISSIVE, 1, offsetof(MeshInstance, emissive));
 }
 
+// What the GPU holds for a merged group: its vertices carry their own colour, and
+// the one instance they are drawn with leaves them where they are.
+struct GpuStatic : StaticScenery::Upload {
+    VertexArray vao;
+    Buffer vertices, indices;
+};
+
+std::unique_ptr<GpuStatic> Upload(const StaticMesh& mesh, GLuint unitInstance) {
+    auto gpu = std::make_unique<GpuStatic>();
+    gpu->vao = MakeVertexArray();
+    gpu->vertices = MakeBuffer();
+    gpu->indices = MakeBuffer();
+    gl::BindVertexArray(gpu->vao.Id());
+    gl::BindBuffer(GL_ARRAY_BUFFER, gpu->vertices.Id());
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(StaticVertex)),
+                   mesh.vertices.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.Id());
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                   mesh.indices.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ARRAY_BUFFER, unitInstance);
+    for (GLuint location = INSTANCE_MODEL; location < INSTANCE_COLOR; location++) {
+        gl::EnableVertexAttribArray(location);
+        gl::VertexAttribDivisor(location, 1);
+    }
+    PointInstances(0);
+    // Position, normal, and (unlike a batch, where the instance brings them) colour and emissive.
+    gl::BindBuffer(GL_ARRAY_BUFFER, gpu->vertices.Id());
+    auto vertex = [](GLuint location, GLint size, size_t offset) {
+        gl::EnableVertexAttribArray(location);
+        gl::VertexAttribDivisor(location, 0);
+        gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(StaticVertex),
+                                reinterpret_cast<const void*>(offset));
+    };
+    vertex(0, 3, offsetof(StaticVertex, position));
+    vertex(1, 3, offsetof(StaticVertex, normal));
+    vertex(INSTANCE_COLOR, 4, offsetof(StaticVertex, color));
+    vertex(INSTANCE_EMISSIVE, 1, offsetof(StaticVertex, emissive));
+    gl::BindVertexArray(0);
+    return gpu;
+}
+
 void SetVec3(GLint location, Vec3 v) { gl::Uniform3f(location, v.x, v.y, v.z); }
 void SetColor3(GLint location, Color c) { gl::Uniform3f(location, c.r, c.g, c.b); }
 
@@ -47,6 +88,14 @@ bool SceneRenderer::Init(std::string& error) {
     quadViewProjection = gl::GetUniformLocation(quadProgram.Id(), "uViewProjection");
 
     instanceVbo = MakeBuffer();
+    unitInstance = MakeBuffer();
+    {
+        MeshInstance unit{};
+        for (int i = 0; i < 4; i++) unit.model[i * 5] = 1;
+        for (int i = 0; i < 3; i++) unit.normal[i * 4] = 1;
+        gl::BindBuffer(GL_ARRAY_BUFFER, unitInstance.Id());
+        gl::BufferData(GL_ARRAY_BUFFER, sizeof unit, &unit, GL_STATIC_DRAW);
+    }
     for (size_t slot = 0; slot < MeshBatcher::MESH_KINDS; slot++) {
         const MeshBatcher::Mesh& kind = MeshBatcher::Meshes()[slot];
         MeshData data = MeshLibrary::Build(kind.primitive, kind.detail);
@@ -117,6 +166,23 @@ void SceneRenderer::DrawBatch(const MeshBatch& batch) {
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo.Id());
     PointInstances(batch.first);
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+}
+
+void SceneRenderer::DrawStatic(StaticScenery::Group& group, const Frustum& sight) {
+    const StaticMesh& mesh = *group.mesh;
+    if (mesh.indices.empty() || !sight.Sees(mesh.centre, mesh.radius)) return;
+    if (!group.upload) group.upload = Upload(mesh, unitInstance.Id());
+    gl::BindVertexArray(static_cast<const GpuStatic&>(*group.upload).vao.Id());
+    gl::FrontFace(GL_CW);  // mirrored parts were turned back when merged
+    auto draw = [](size_t first, size_t count) {
+        if (count == 0) return;
+        gl::DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                  reinterpret_cast<const void*>(first * sizeof(uint32_t)), 1);
+    };
+    gl::Enable(GL_CULL_FACE);
+    draw(0, mesh.solidIndices);
+    gl::Disable(GL_CULL_FACE);
+    draw(mesh.solidIndices, mesh.indices.size() - mesh.solidIndices);
 }
 
 void SceneRenderer::BeginQuads(const CameraView& view) {
@@ -211,6 +277,8 @@ void SceneRenderer::Draw(const SceneFrame& frame, const engine::SceneLighting& l
     BeginMeshes(view, lighting);
     current = PROGRAM::MESH;
     for (const MeshBatch& batch : batcher.Opaque()) DrawBatch(batch);
+    const Frustum sight(view.ViewProjection());
+    for (StaticScenery::Group* group : frame.statics) DrawStatic(*group, sight);
     current = PROGRAM::NONE;  // the blended pass sets its own state
 
     size_t run = 0;  // the next run of blended meshes

@@ -5,9 +5,11 @@
 
 #include "engine/services/Services.h"
 #include "frontend/CameraView.h"
+#include "frontend/Frustum.h"
 #include "frontend/GlObjects.h"
 #include "frontend/MeshBatcher.h"
 #include "frontend/SceneCollector.h"
+#include "frontend/StaticScenery.h"
 
 namespace frontend {
 
@@ -45,6 +47,8 @@ private:
     };
 
     void DrawBatch(const MeshBatch& batch);
+    // Merged scenery: one draw for its solids, one for its open quads and planes.
+    void DrawStatic(StaticScenery::Group& group, const Frustum& sight);
     void BeginMeshes(const CameraView& view, const engine::SceneLighting& lighting);
     void BeginQuads(const CameraView& view);
     void AddLine(const LineItem& line, const CameraView& view);
@@ -59,6 +63,7 @@ private:
     std::array<GpuMesh, MeshBatcher::MESH_KINDS> meshes;
     Program meshProgram, quadProgram;
     Buffer instanceVbo;
+    Buffer unitInstance;  // one instance placed where it stands: merged scenery is in world space
     MeshBatcher batcher;
     VertexArray quadVao;
     Buffer quadVbo;

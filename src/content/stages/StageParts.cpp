@@ -6,6 +6,7 @@
 #include "content/stages/StageLayout.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/Tile.h"
 #include "game/combat/Spawnner.h"
@@ -170,6 +171,7 @@ void StageParts::FinishZone(GameObject& stage) {
     trigger->size = StageLayout::FINISH_SIZE;
     trigger->isTrigger = true;
     FinishLine(zone);
+    zone.AddComponent<engine::StaticBatch>();  // the painted line and sandbags never move
 }
 
 void StageParts::Explosion(GameObject& stage, game::LevelController& controller) {

@@ -4,6 +4,7 @@
 
 #include "content/Primitives.h"
 #include "content/stages/StageLayout.h"
+#include "engine/render/StaticBatch.h"
 
 namespace content {
 namespace {
@@ -136,6 +137,7 @@ void StageProps::Build(GameObject& stage, const StageTheme& theme, uint32_t seed
     P::Box(stage, "Lane", {0, 0, (laneFar + laneNear) / 2}, {2 * StageLayout::LANE_HALF_WIDTH, 0.02f, laneNear - laneFar},
            theme.lane);
     GameObject& props = P::Node(stage, "Props");
+    props.AddComponent<engine::StaticBatch>();  // nothing here ever moves: drawn merged
     Scatter scatter(seed);
     SideProps(props, theme, scatter, -1);
     SideProps(props, theme, scatter, 1);

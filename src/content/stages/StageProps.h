@@ -10,7 +10,7 @@ namespace content {
 // both sides of it. Scenery has no colliders, so no query ever meets it.
 class StageProps {
 public:
-    // Ground, lane and a "Props" node under `stage`; the same `seed` gives the same field.
+    // Ground, lane and a "Props" node under `stage`, marked static; the same `seed` gives the same field.
     static void Build(engine::GameObject& stage, const StageTheme& theme, uint32_t seed);
     // One prop of `kind` under `parent`, standing at `position`, turned `yaw` degrees.
     static engine::GameObject& Prop(engine::GameObject& parent, PROP kind, const StageTheme& theme,
