@@ -11,7 +11,9 @@
 // order through the same bit set. Only the index differs: our grid, or Bullet's
 // tree through `aabbTest` and the broadphase `rayTest`.
 //
-//   BM_<Kind>/<side>       the index alone: one query on a field whose poses are current
+//   BM_<Kind>/<side>       the index alone: one query on a field whose poses are current;
+//                          side "floor" is no index at all (the candidates a perfect one
+//                          would hand over, listed in advance), what every index still pays
 //   BM_Frame<Kind>/<side>  the whole pipeline: every zombie walks a frame (the scene's
 //                          transforms), the side brings its index up to date (ours: the
 //                          snapshot; Bullet: each moved zombie's shape taken again and
@@ -25,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -72,11 +75,19 @@ btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
 struct Sphere {
     Vec3 center;
     float radius;
+    std::vector<uint32_t> candidates = {};  // of the floor side
 };
 
 struct Segment {
     Ray ray;
     float length;
+    std::vector<struct RayCandidate> candidates = {};
+};
+
+// A collider whose bounds a ray reaches, and where the ray enters them.
+struct RayCandidate {
+    float enter;
+    uint32_t item;
 };
 
 struct QuerySet {
@@ -128,11 +139,12 @@ public:
         forms.emplace_back();
         shapes.emplace_back();
         centers.emplace_back();
+        bounds.emplace_back();
         const int layer = c.Owner().layer;
         layerBits.push_back(layer >= 0 && layer < 32 ? 1u << layer : 0u);
         triggers.push_back(c.isTrigger);
         Take(i);
-        const Aabb& b = shapes[i].bounds;
+        const Aabb& b = bounds[i];
         proxies.push_back(broadphase.createProxy(Bt(b.min), Bt(b.max), 0, reinterpret_cast<void*>(uintptr_t{i}),
                                                  btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
                                                  &dispatcher));
@@ -141,70 +153,55 @@ public:
     // Takes collider i's shape from its transform again and moves its leaf.
     void Move(uint32_t i) {
         Take(i);
-        const Aabb& b = shapes[i].bounds;
+        const Aabb& b = bounds[i];
         broadphase.setAabb(proxies[i], Bt(b.min), Bt(b.max), &dispatcher);
     }
 
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask) {
         struct Visit : btBroadphaseAabbCallback {
             BulletSide* side;
-            Aabb box;
-            Vec3 center;
-            float radius, reachSq;
-            int mask;
+            SphereTest test;
             bool process(const btBroadphaseProxy* proxy) override {
-                const auto i = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject));
-                if (!shapes::BoundsOverlap(box, side->shapes[i].bounds) || !side->Accepts(i, mask, true)) return true;
-                if ((side->centers[i] - center).SqrLength() <= reachSq ||
-                    shapes::OverlapsSphere(side->shapes[i], center, radius))
-                    side->found.Add(i);
+                side->Test(test, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject)));
                 return true;
             }
         } visit;
-        const float reach = radius + shapes::TOUCH_EPSILON;
         visit.side = this;
-        visit.box = {center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}};
-        visit.center = center;
-        visit.radius = radius;
-        visit.reachSq = reach * reach;
-        visit.mask = layerMask;
+        visit.test = SphereTest::Of(center, radius, layerMask);
         found.Reset(colliders.size());
-        broadphase.aabbTest(Bt(visit.box.min), Bt(visit.box.max), visit);
-        std::vector<Collider*> out;
-        out.reserve(found.Count());
-        found.ReadOut([&](uint32_t i) { out.push_back(colliders[i]); });
+        broadphase.aabbTest(Bt(visit.test.box.min), Bt(visit.test.box.max), visit);
+        return ReadFound();
+    }
+
+    // The floor of any index: the candidates a perfect one would hand over, listed
+    // in advance (the colliders whose bounds meet the sphere's box), through the same tests.
+    std::vector<Collider*> OverlapSphereOf(const std::vector<uint32_t>& candidates, Vec3 center, float radius,
+                                           int layerMask) {
+        const SphereTest test = SphereTest::Of(center, radius, layerMask);
+        found.Reset(colliders.size());
+        for (uint32_t i : candidates) Test(test, i);
+        return ReadFound();
+    }
+    std::vector<uint32_t> SphereCandidates(Vec3 center, float radius) const {
+        const SphereTest test = SphereTest::Of(center, radius, 0);
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < colliders.size(); i++)
+            if (shapes::BoundsOverlap(test.box, bounds[i])) out.push_back(i);
         return out;
     }
 
     Collider* Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
         struct Visit : btBroadphaseRayCallback {
             BulletSide* side;
-            const Ray* ray;
-            shapes::RaySlab slab{{}, {0, 0, 1}};
-            float maxDistance;
-            int mask;
-            bool triggers;
-            float best = std::numeric_limits<float>::infinity();
-            uint32_t hit = std::numeric_limits<uint32_t>::max();
+            RayTest test;
             bool process(const btBroadphaseProxy* proxy) override {
-                const auto i = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject));
-                const float reach = std::min(maxDistance, best);
-                if (!slab.Reaches(side->shapes[i].bounds, reach) || !side->Accepts(i, mask, triggers)) return true;
-                auto h = shapes::Raycast(side->shapes[i], ray->origin, ray->direction, reach);
-                if (h && (h->distance < best || (h->distance == best && i < hit))) {
-                    best = h->distance;
-                    hit = i;
-                    m_lambda_max = best;  // Bullet's tree reads it only at the start, but this is its contract
-                }
+                if (side->Test(test, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject))))
+                    m_lambda_max = test.best;  // Bullet's tree reads it only at the start, but this is its contract
                 return true;
             }
         } visit;
         visit.side = this;
-        visit.ray = &ray;
-        visit.slab = shapes::RaySlab(ray.origin, ray.direction);
-        visit.maxDistance = maxDistance;
-        visit.mask = layerMask;
-        visit.triggers = includeTriggers;
+        visit.test = RayTest::Of(ray, maxDistance, layerMask, includeTriggers);
         // As btCollisionWorld's own ray sets its callback up.
         const Vec3 d = ray.direction;
         visit.m_rayDirectionInverse = {d.x == 0 ? BT_LARGE_FLOAT : 1 / d.x, d.y == 0 ? BT_LARGE_FLOAT : 1 / d.y,
@@ -213,7 +210,28 @@ public:
         visit.m_lambda_max = maxDistance;
         const Vec3 to = ray.origin + d * std::min(maxDistance, 1e6f);
         broadphase.rayTest(Bt(ray.origin), Bt(to), visit);
-        return visit.hit == std::numeric_limits<uint32_t>::max() ? nullptr : colliders[visit.hit];
+        return visit.test.Hit(colliders);
+    }
+
+    // The floor of any index for a ray: the colliders whose bounds it reaches,
+    // listed in advance nearest first with where the ray enters them, tested in
+    // that order until the nearest hit is nearer than the next entry.
+    Collider* RaycastOf(const std::vector<RayCandidate>& candidates, const Ray& ray, float maxDistance, int layerMask,
+                        bool includeTriggers) {
+        RayTest test = RayTest::Of(ray, maxDistance, layerMask, includeTriggers);
+        for (const RayCandidate& c : candidates) {
+            if (c.enter > test.best) break;
+            Test(test, c.item);
+        }
+        return test.Hit(colliders);
+    }
+    std::vector<RayCandidate> RayCandidates(const Ray& ray, float maxDistance) const {
+        const shapes::RaySlab slab(ray.origin, ray.direction);
+        std::vector<RayCandidate> out;
+        for (uint32_t i = 0; i < colliders.size(); i++)
+            if (slab.Reaches(bounds[i], maxDistance)) out.push_back({Entry(slab, bounds[i]), i});
+        std::sort(out.begin(), out.end(), [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
+        return out;
     }
 
     size_t Count() const { return colliders.size(); }
@@ -227,9 +245,72 @@ public:
     }
 
 private:
+    // What both sides, and the floor, do with a candidate past their broadphase.
+    struct SphereTest {
+        Aabb box;
+        Vec3 center;
+        float radius, reachSq;
+        int mask;
+        static SphereTest Of(Vec3 center, float radius, int mask) {
+            const float reach = radius + shapes::TOUCH_EPSILON;
+            return {{center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}}, center, radius,
+                    reach * reach, mask};
+        }
+    };
+    struct RayTest {
+        const Ray* ray = nullptr;
+        shapes::RaySlab slab{{}, {0, 0, 1}};
+        float maxDistance = 0;
+        int mask = 0;
+        bool triggers = false;
+        float best = std::numeric_limits<float>::infinity();
+        uint32_t hit = std::numeric_limits<uint32_t>::max();
+        static RayTest Of(const Ray& ray, float maxDistance, int mask, bool triggers) {
+            RayTest t;
+            t.ray = &ray;
+            t.slab = shapes::RaySlab(ray.origin, ray.direction);
+            t.maxDistance = maxDistance;
+            t.mask = mask;
+            t.triggers = triggers;
+            return t;
+        }
+        Collider* Hit(const std::vector<Collider*>& colliders) const {
+            return hit == std::numeric_limits<uint32_t>::max() ? nullptr : colliders[hit];
+        }
+    };
+    void Test(const SphereTest& t, uint32_t i) {
+        if (!shapes::BoundsOverlap(t.box, bounds[i]) || !Accepts(i, t.mask, true)) return;
+        if ((centers[i] - t.center).SqrLength() <= t.reachSq || shapes::OverlapsSphere(shapes[i], t.center, t.radius))
+            found.Add(i);
+    }
+    // True when i is the nearest hit so far.
+    bool Test(RayTest& t, uint32_t i) const {
+        const float reach = std::min(t.maxDistance, t.best);
+        if (!t.slab.Reaches(bounds[i], reach) || !Accepts(i, t.mask, t.triggers)) return false;
+        auto h = shapes::Raycast(shapes[i], t.ray->origin, t.ray->direction, reach);
+        if (!h || !(h->distance < t.best || (h->distance == t.best && i < t.hit))) return false;
+        t.best = h->distance;
+        t.hit = i;
+        return true;
+    }
+    std::vector<Collider*> ReadFound() const {
+        std::vector<Collider*> out;
+        out.reserve(found.Count());
+        found.ReadOut([&](uint32_t i) { out.push_back(colliders[i]); });
+        return out;
+    }
+    static float Entry(const shapes::RaySlab& slab, const Aabb& b) {
+        float enter = 0;
+        const float o[3] = {slab.origin.x, slab.origin.y, slab.origin.z}, inv[3] = {slab.inverse.x, slab.inverse.y, slab.inverse.z};
+        const float lo[3] = {b.min.x, b.min.y, b.min.z}, hi[3] = {b.max.x, b.max.y, b.max.z};
+        for (int a = 0; a < 3; a++)
+            if (!slab.parallel[a]) enter = std::max(enter, std::min((lo[a] - o[a]) * inv[a], (hi[a] - o[a]) * inv[a]));
+        return enter - 1e-3f * (1 + enter);  // never later than the slack Reaches allows
+    }
     void Take(uint32_t i) {
         forms[i].Take(*colliders[i], kinds[i], WorldPose(colliders[i]->Owner().GetTransform()), shapes[i]);
         centers[i] = shapes[i].center;
+        bounds[i] = shapes[i].bounds;
     }
     bool Accepts(uint32_t i, int mask, bool includeTriggers) const {
         if (triggers[i] && !includeTriggers) return false;
@@ -244,14 +325,18 @@ private:
     std::vector<ShapeKind> kinds;
     std::vector<ColliderShape> forms;
     std::vector<WorldShape> shapes;
-    std::vector<Vec3> centers;  // packed apart, as our index keeps them, for the exact test's first step
+    // What the tests read of every candidate, packed apart as our index keeps them.
+    std::vector<Vec3> centers;  // for the exact test's first step
+    std::vector<Aabb> bounds;
     std::vector<uint32_t> layerBits;
-    std::vector<bool> triggers;
+    std::vector<uint8_t> triggers;
     FoundSet found;
 };
 
 enum class KIND { SEARCH, BLAST, SHOT, POINTER };
-enum class SIDE { OURS, BULLET };
+// FLOOR: no index at all, the candidates listed in advance (see BulletSide); what
+// any index would still pay, so the ratio no index can beat.
+enum class SIDE { OURS, BULLET, FLOOR };
 
 // The field as scene objects with our colliders, and Bullet's tree over the same colliders.
 class Field {
@@ -285,6 +370,7 @@ public:
         }
         for (uint32_t i = STATIC_COLLIDERS; i < bullet.Count(); i++) bullet.Move(i);
         bullet.OptimizeStep();
+        if (side == SIDE::FLOOR) ListCandidates();
     }
 
     // One query of `kind`, number q of the set; what it found (colliders, or 1 for a hit).
@@ -301,22 +387,36 @@ public:
 
     // Every query of the set asked of both sides: the answers must be the same.
     int Disagreements() {
+        ListCandidates();
         int wrong = 0;
-        for (size_t q = 0; q < QUERY_SET; q++) {
-            for (const Sphere* s : {&queries.searches[q], &queries.blasts[q]})
-                wrong += Overlap(SIDE::OURS, *s) != Overlap(SIDE::BULLET, *s);
-            wrong += CastRay(SIDE::OURS, queries.shots[q], false) != CastRay(SIDE::BULLET, queries.shots[q], false);
-            wrong += CastRay(SIDE::OURS, queries.pointer[q], true) != CastRay(SIDE::BULLET, queries.pointer[q], true);
-        }
+        for (SIDE other : {SIDE::BULLET, SIDE::FLOOR})
+            for (size_t q = 0; q < QUERY_SET; q++) {
+                for (const Sphere* s : {&queries.searches[q], &queries.blasts[q]})
+                    wrong += Overlap(SIDE::OURS, *s) != Overlap(other, *s);
+                wrong += CastRay(SIDE::OURS, queries.shots[q], false) != CastRay(other, queries.shots[q], false);
+                wrong += CastRay(SIDE::OURS, queries.pointer[q], true) != CastRay(other, queries.pointer[q], true);
+            }
         return wrong;
     }
 
 private:
     std::vector<Collider*> Overlap(SIDE side, const Sphere& s) {
-        auto found = side == SIDE::OURS ? physics->OverlapSphere(s.center, s.radius, enemyMask)
-                                        : bullet.OverlapSphere(s.center, s.radius, enemyMask);
+        std::vector<Collider*> found;
+        switch (side) {
+            case SIDE::OURS: found = physics->OverlapSphere(s.center, s.radius, enemyMask); break;
+            case SIDE::BULLET: found = bullet.OverlapSphere(s.center, s.radius, enemyMask); break;
+            case SIDE::FLOOR: found = bullet.OverlapSphereOf(s.candidates, s.center, s.radius, enemyMask); break;
+        }
         benchmark::DoNotOptimize(found.data());
         return found;
+    }
+    void ListCandidates() {
+        for (size_t q = 0; q < QUERY_SET; q++) {
+            for (Sphere* s : {&queries.searches[q], &queries.blasts[q]})
+                s->candidates = bullet.SphereCandidates(s->center, s->radius);
+            for (Segment* s : {&queries.shots[q], &queries.pointer[q]})
+                s->candidates = bullet.RayCandidates(s->ray, s->length);
+        }
     }
     // Shots go against every layer, as a troop's does; the pointer passes through triggers.
     Collider* CastRay(SIDE side, const Segment& s, bool pointer) {
@@ -324,8 +424,10 @@ private:
         if (side == SIDE::OURS) {
             auto h = physics->Raycast(s.ray, s.length, LayerMask::EVERYTHING, !pointer);
             hit = h ? h->collider : nullptr;
-        } else {
+        } else if (side == SIDE::BULLET) {
             hit = bullet.Raycast(s.ray, s.length, LayerMask::EVERYTHING, !pointer);
+        } else {
+            hit = bullet.RaycastOf(s.candidates, s.ray, s.length, LayerMask::EVERYTHING, !pointer);
         }
         benchmark::DoNotOptimize(hit);
         return hit;
@@ -446,13 +548,22 @@ const char* KindName(KIND kind) {
     return "?";
 }
 
+const char* SideName(SIDE side) {
+    switch (side) {
+        case SIDE::OURS: return "ours";
+        case SIDE::BULLET: return "bullet";
+        case SIDE::FLOOR: return "floor";
+    }
+    return "?";
+}
+
 void Register() {
     for (bool frame : {false, true})
         for (KIND kind : {KIND::SEARCH, KIND::BLAST, KIND::SHOT, KIND::POINTER})
             for (int size : SIZES)
-                for (SIDE side : {SIDE::OURS, SIDE::BULLET}) {
-                    std::string name = std::string(frame ? "BM_Frame" : "BM_") + KindName(kind) +
-                                       (side == SIDE::OURS ? "/ours" : "/bullet");
+                for (SIDE side : {SIDE::OURS, SIDE::BULLET, SIDE::FLOOR}) {
+                    if (frame && side == SIDE::FLOOR) continue;  // its lists hold for one layout only
+                    std::string name = std::string(frame ? "BM_Frame" : "BM_") + KindName(kind) + "/" + SideName(side);
                     benchmark::RegisterBenchmark(name.c_str(), frame ? BM_Frame : BM_Query, kind, side)
                         ->Arg(size)
                         ->Unit(benchmark::kMicrosecond);
