@@ -205,15 +205,21 @@ void ColliderIndex::TakeSnapshot() {
 
 SpatialGrid& ColliderIndex::Grid() {
     if (!gridBuilt) {
-        grid.Build(bounds, present);
+        grid.Build(bounds, present, probes, triggerFlags);
         gridBuilt = true;
     }
     return grid;
 }
 
 bool ColliderIndex::Accepts(uint32_t i, int layerMask, bool includeTriggers) const {
-    if (!includeTriggers && triggerFlags[i]) return false;
-    return layerMask == LayerMask::EVERYTHING || (probes[i].layerBit & static_cast<uint32_t>(layerMask)) != 0;
+    return Accepts(probes[i].layerBit, triggerFlags[i] != 0, layerMask, includeTriggers);
+}
+
+// Holds for fewer layer bits, or a trigger flag cleared, whenever it holds: the grid
+// takes a whole group at once on the bits all its colliders share.
+bool ColliderIndex::Accepts(uint32_t layerBit, bool trigger, int layerMask, bool includeTriggers) {
+    if (!includeTriggers && trigger) return false;
+    return layerMask == LayerMask::EVERYTHING || (layerBit & static_cast<uint32_t>(layerMask)) != 0;
 }
 
 bool ColliderIndex::Usable(Vec3 center, float radius) { return Finite(center) && std::isfinite(radius) && radius >= 0; }
@@ -233,25 +239,35 @@ Aabb SphereBox(Vec3 center, float radius) {
 }
 }  // namespace
 
+// The grid's side of both sphere queries: the same tests as Overlaps, on the grid's
+// packed copies of the colliders' values, with add(i) for each collider found.
+template <class Add, class Older>
+void ColliderIndex::VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, Add&& add,
+                                Older&& older) {
+    const Aabb box = SphereBox(center, radius);
+    const float reach = radius + shapes::TOUCH_EPSILON;
+    auto accepts = [&](uint32_t layerBit, bool trigger) { return Accepts(layerBit, trigger, layerMask, includeTriggers); };
+    auto part = [&](uint32_t i) {
+        if (older(i) && Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
+    };
+    auto exact = [&](uint32_t i) { return older(i) && shapes::OverlapsSphere(shapes[i], center, radius); };
+    Grid().VisitSphere(center, reach * reach, box, accepts, part, add, exact);
+}
+
 std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
                                                     bool useGrid) {
     if (!Usable(center, radius)) return {};
     Refresh();
-    const Aabb box = SphereBox(center, radius);
     // A bit per entry: reading the set bits back gives creation order without sorting.
     found.assign((entries.size() + 63) / 64, 0);
     auto add = [&](uint32_t i) { found[i / 64] |= uint64_t{1} << (i % 64); };
-    auto test = [&](uint32_t i) {
-        if (Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
-    };
-    // Within a crowd that the sphere holds whole, every collider overlaps it: only the filter is left.
-    auto whole = [&](uint32_t i) {
-        if (Accepts(i, layerMask, includeTriggers)) add(i);
-    };
-    if (useGrid) Grid().VisitSphere(center, radius, box, whole, test);
-    else
+    if (useGrid) {
+        VisitSphere(center, radius, layerMask, includeTriggers, add, [](uint32_t) { return true; });
+    } else {
+        const Aabb box = SphereBox(center, radius);
         for (uint32_t i = 0; i < entries.size(); i++)
-            if (present[i]) test(i);
+            if (present[i] && Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
+    }
     size_t count = 0;
     for (uint64_t word : found) count += static_cast<size_t>(std::popcount(word));
     std::vector<Collider*> out;
@@ -265,16 +281,11 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
 Collider* ColliderIndex::OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers) {
     if (!Usable(center, radius)) return nullptr;
     Refresh();
-    const Aabb box = SphereBox(center, radius);
     // Only an older collider than the first found so far still needs its test.
     uint32_t first = NONE;
-    auto test = [&](uint32_t i) {
-        if (i < first && Overlaps(i, box, center, radius, layerMask, includeTriggers)) first = i;
-    };
-    auto whole = [&](uint32_t i) {
-        if (i < first && Accepts(i, layerMask, includeTriggers)) first = i;
-    };
-    Grid().VisitSphere(center, radius, box, whole, test);
+    VisitSphere(
+        center, radius, layerMask, includeTriggers, [&](uint32_t i) { first = std::min(first, i); },
+        [&](uint32_t i) { return i < first; });
     return first == NONE ? nullptr : colliders[first];
 }
 

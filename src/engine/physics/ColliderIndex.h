@@ -56,10 +56,7 @@ private:
     // What a query reads of each collider it meets, packed apart from the rest
     // (a search runs through thousands of them), with the trigger flags and the
     // colliders the results name in arrays of their own.
-    struct Probe {
-        Vec3 center;            // of its world shape
-        uint32_t layerBit = 0;  // 0 for a layer outside 0..31: only "every layer" finds it
-    };
+    using Probe = HomeCells::Probe;
     struct Key {
         long long frame = -1;
         long long step = -1;
@@ -77,6 +74,9 @@ private:
     void TakeShape(uint32_t i, bool& skipped);
     SpatialGrid& Grid();
     bool Accepts(uint32_t i, int layerMask, bool includeTriggers) const;
+    static bool Accepts(uint32_t layerBit, bool trigger, int layerMask, bool includeTriggers);
+    template <class Add, class Older>
+    void VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, Add&& add, Older&& older);
     bool Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius, int layerMask, bool includeTriggers) const;
     static bool Usable(Vec3 center, float radius);
     void CollectPartners(uint32_t trigger, std::vector<IndexPair>& pairs);

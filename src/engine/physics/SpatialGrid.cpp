@@ -31,17 +31,10 @@ const Aabb& SpatialGrid::CrowdBox(size_t cell) {
     return box;
 }
 
-// The farthest corner of `box` from `center` is within the sphere, summed as a
-// shape's distance is, so every point the box holds passes the exact test too.
-bool SpatialGrid::WithinSphere(const Aabb& box, Vec3 center, float radiusSq) {
-    auto far = [](float lo, float hi, float c) { return std::max(std::fabs(lo - c), std::fabs(hi - c)); };
-    float dx = far(box.min.x, box.max.x, center.x), dy = far(box.min.y, box.max.y, center.y),
-          dz = far(box.min.z, box.max.z, center.z);
-    return dx * dx + dy * dy + dz * dz <= radiusSq;
-}
-
-void SpatialGrid::Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present) {
+void SpatialGrid::Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present,
+                        const std::vector<Probe>& probes, const std::vector<uint8_t>& triggers) {
     itemBounds = &bounds;
+    homes.SetSources(bounds, probes, triggers);
     epoch++;
     dims[0] = dims[1] = dims[2] = 0;
     cells.clear();
@@ -149,11 +142,16 @@ void SpatialGrid::Link(uint32_t item, const Placement& p) {
     inCells++;
     bool room = true;
     ForCells(p.range, [&](size_t cell) { room &= cells[cell].count < cells[cell + 1].start - cells[cell].start; });
-    if (!room) {
+    if (!room || !homes.Add(Home(p.range), item)) {
         Repack();  // places it with all the others
         return;
     }
     ForCells(p.range, [&](size_t cell) { cellItems[cells[cell].start + cells[cell].count++] = item; });
+    Spans(p.range);
+}
+
+void SpatialGrid::Spans(const CellRange& r) {
+    for (int a = 0; a < 3; a++) span[a] = std::max(span[a], static_cast<int16_t>(r.hi[a] - r.lo[a]));
 }
 
 void SpatialGrid::Unlink(uint32_t item) {
@@ -164,6 +162,7 @@ void SpatialGrid::Unlink(uint32_t item) {
         oversized.pop_back();
     } else if (p.where == Where::CELLS) {
         inCells--;
+        homes.Remove(Home(p.range), item);
         ForCells(p.range, [&](size_t cell) {
             uint32_t* first = cellItems.data() + cells[cell].start;
             uint32_t* last = first + --cells[cell].count;
@@ -189,9 +188,15 @@ void SpatialGrid::Repack() {
         start += held + held / 2 + CELL_SLACK;
     }
     cellItems.assign(start, 0);
-    for (uint32_t i = 0; i < placements.size(); i++)
-        if (placements[i].where == Where::CELLS)
-            ForCells(placements[i].range, [&](size_t cell) { cellItems[cells[cell].start + cells[cell].count++] = i; });
+    std::vector<uint32_t> home(placements.size(), HomeCells::NONE);
+    span[0] = span[1] = span[2] = 0;
+    for (uint32_t i = 0; i < placements.size(); i++) {
+        if (placements[i].where != Where::CELLS) continue;
+        ForCells(placements[i].range, [&](size_t cell) { cellItems[cells[cell].start + cells[cell].count++] = i; });
+        home[i] = static_cast<uint32_t>(Home(placements[i].range));
+        Spans(placements[i].range);
+    }
+    homes.Lay(count, home);
 }
 
 void SpatialGrid::Grow(uint32_t item) {

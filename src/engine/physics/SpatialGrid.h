@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/physics/HomeCells.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
@@ -16,13 +17,17 @@ namespace engine {
 // than a cell are kept aside and visited by every query, so one ground plane cannot
 // spread over thousands of cells. A crowded cell keeps the box around its items'
 // bounds, worked out when a query first needs it after anything moved: a ray
-// passing beside the crowd, or a sphere holding all of it, then settles the cell at once.
+// passing beside the crowd then settles the cell at once. Sphere queries read the
+// items once each, from their home cells (HomeCells).
 class SpatialGrid {
 public:
+    using Probe = HomeCells::Probe;
     // Replaces the contents with the items i where present[i], of bounds bounds[i].
-    // The grid keeps reading `bounds` (for the boxes of crowded cells): the caller
-    // keeps it alive and writes an item's bounds there before placing it.
-    void Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present);
+    // The grid keeps reading the arrays (for the boxes of crowded cells and the
+    // records of home cells): the caller keeps them alive and writes an item's
+    // values there before placing it.
+    void Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present, const std::vector<Probe>& probes,
+               const std::vector<uint8_t>& triggers);
     // Puts `item` where `bounds` lie, moving it if it was in. False when the bounds
     // leave the grid (the item is then out of it): the grid wants a Build.
     bool Place(uint32_t item, const Aabb& bounds);
@@ -35,11 +40,12 @@ public:
     template <class Visit>
     void VisitBox(const Aabb& box, Visit&& visit);
 
-    // As VisitBox for `box`, the box around the sphere, but an item of a cell whose
-    // items' bounds all lie within both the sphere and `box` goes to whole(i), the
-    // others to part(i); one call per item either way.
-    template <class Whole, class Part>
-    void VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part);
+    // The items of a sphere query whose bounds may meet `box`, the box around the
+    // sphere: part(i) for each item kept aside, and HomeCells::Visit's add(i) and
+    // exact(i) for those in cells (see there for accepts and reachSq).
+    template <class Accepts, class Part, class Add, class Exact>
+    void VisitSphere(Vec3 center, float reachSq, const Aabb& box, Accepts&& accepts, Part&& part, Add&& add,
+                     Exact&& exact);
 
     // Walks the cells along the ray of `slab` (`direction`, its unit direction) in
     // order, calling visit(i) once per item met whose bounds b pass reaches(b, best),
@@ -109,11 +115,8 @@ private:
     void Grow(uint32_t item);
     uint32_t NewMark();
     const Aabb& CrowdBox(size_t cell);
-    static bool WithinSphere(const Aabb& box, Vec3 center, float radiusSq);
-    static bool Contains(const Aabb& outer, const Aabb& inner) {
-        return (outer.min.x <= inner.min.x) & (outer.min.y <= inner.min.y) & (outer.min.z <= inner.min.z) &
-               (inner.max.x <= outer.max.x) & (inner.max.y <= outer.max.y) & (inner.max.z <= outer.max.z);
-    }
+    size_t Home(const CellRange& r) const { return Linear(r.lo[0], r.lo[1], r.lo[2]); }
+    void Spans(const CellRange& r);
 
     Vec3 gridMin;
     Vec3 gridMax;
@@ -138,6 +141,10 @@ private:
     std::vector<Aabb> crowdBoxes;
     std::vector<uint64_t> crowdStamps;
     uint64_t epoch = 1;
+    HomeCells homes;
+    // The most cells past its home cell any item in cells reaches, per axis, since the
+    // last repack: a sphere query looks that far back for homes.
+    int16_t span[3] = {0, 0, 0};
 };
 
 // Inline below: every snapshot places every collider, and most stay in their cells.
@@ -272,31 +279,15 @@ void SpatialGrid::VisitBox(const Aabb& box, Visit&& visit) {
     });
 }
 
-template <class Whole, class Part>
-void SpatialGrid::VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part) {
-    uint32_t m = NewMark();
+template <class Accepts, class Part, class Add, class Exact>
+void SpatialGrid::VisitSphere(Vec3 center, float reachSq, const Aabb& box, Accepts&& accepts, Part&& part, Add&& add,
+                              Exact&& exact) {
     for (uint32_t item : oversized) part(item);
     CellRange r;
     if (!RangeOf(box, r)) return;
-    const float radiusSq = radius * radius;
-    ForCells(r, [&](size_t cell) {
-        const uint32_t count = cells[cell].count;
-        if (count == 0) return;
-        bool inside = false;
-        if (count >= CROWDED) {
-            const Aabb& crowd = CrowdBox(cell);
-            if (!shapes::BoundsOverlap(crowd, box)) return;  // no item's bounds meet the box
-            inside = Contains(box, crowd) && WithinSphere(crowd, center, radiusSq);
-        }
-        const uint32_t* k = cellItems.data() + cells[cell].start;
-        for (const uint32_t* end = k + count; k < end; k++) {
-            uint32_t item = *k;
-            if (marks[item] == m) continue;
-            marks[item] = m;
-            if (inside) whole(item);
-            else part(item);
-        }
-    });
+    // An item whose bounds meet the box has a cell in r, and its home is at most span cells before that.
+    for (int a = 0; a < 3; a++) r.lo[a] = static_cast<int16_t>(std::max(0, r.lo[a] - span[a]));
+    ForCells(r, [&](size_t cell) { homes.Visit(cell, epoch, box, center, reachSq, accepts, add, exact); });
 }
 
 template <class Reaches, class Visit>

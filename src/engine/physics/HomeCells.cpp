@@ -1,0 +1,114 @@
+#include "engine/physics/HomeCells.h"
+
+namespace engine {
+namespace {
+
+float Along(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+
+Aabb Union(const Aabb& a, const Aabb& b) {
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+}
+
+Aabb Around(const Aabb& a, Vec3 p) { return Union(a, {p, p}); }
+
+}  // namespace
+
+void HomeCells::SetSources(const std::vector<Aabb>& bounds, const std::vector<Probe>& probes,
+                           const std::vector<uint8_t>& triggers) {
+    itemBounds = &bounds;
+    itemProbes = &probes;
+    itemTriggers = &triggers;
+}
+
+void HomeCells::Lay(size_t cellCount, const std::vector<uint32_t>& home) {
+    cells.assign(cellCount + 1, {});
+    for (uint32_t cell : home)
+        if (cell != NONE) cells[cell].count++;
+    uint32_t start = 0;
+    for (Cell& cell : cells) {
+        uint32_t held = cell.count;
+        cell = {start, 0, 0, 0, 0};
+        start += held + held / 2 + SLACK;
+    }
+    items.assign(start, 0);
+    for (uint32_t i = 0; i < home.size(); i++)
+        if (home[i] != NONE) items[cells[home[i]].start + cells[home[i]].count++] = i;
+    records.clear();
+    groups.clear();
+    records.reserve(home.size());
+    groups.reserve(home.size() / GROUP + cellCount / 4);
+    packedEpoch = 0;
+}
+
+bool HomeCells::Add(size_t cell, uint32_t item) {
+    Cell& c = cells[cell];
+    if (c.count == cells[cell + 1].start - c.start) return false;
+    items[c.start + c.count++] = item;
+    c.stamp = 0;
+    return true;
+}
+
+void HomeCells::Remove(size_t cell, uint32_t item) {
+    Cell& c = cells[cell];
+    uint32_t* first = items.data() + c.start;
+    uint32_t* last = first + --c.count;
+    *std::find(first, last, item) = *last;  // the next packing sorts them again
+    c.stamp = 0;
+}
+
+// Copies the cell's items into records, sorted along the widest spread of their
+// centres so that each group is compact. The order is kept in the cell's list too:
+// items move little between packings, so the sort is mostly a pass over sorted items.
+void HomeCells::Pack(size_t cell, uint64_t epoch) {
+    if (packedEpoch != epoch) {  // every older record may be stale
+        records.clear();
+        groups.clear();
+        packedEpoch = epoch;
+    }
+    Cell& c = cells[cell];
+    c.packed = static_cast<uint32_t>(records.size());
+    c.packedGroups = static_cast<uint32_t>(groups.size());
+    c.stamp = epoch;
+    uint32_t* list = items.data() + c.start;
+    const std::vector<Aabb>& bounds = *itemBounds;
+    const std::vector<Probe>& probes = *itemProbes;
+    const std::vector<uint8_t>& triggers = *itemTriggers;
+    Aabb spread{probes[list[0]].center, probes[list[0]].center};
+    for (uint32_t k = 0; k < c.count; k++) {
+        const uint32_t i = list[k];
+        const Probe& p = probes[i];
+        records.push_back({bounds[i], p.center, p.layerBit, i, triggers[i]});
+        spread = Around(spread, p.center);
+    }
+    Record* first = records.data() + c.packed;
+    Record* last = first + c.count;
+    const Vec3 size = spread.max - spread.min;
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
+    for (Record* r = first + 1; r < last; r++) {
+        if (!(Along(r->center, axis) < Along(r[-1].center, axis))) continue;
+        Record moving = *r;
+        const float key = Along(moving.center, axis);
+        Record* at = r;
+        for (; at > first && key < Along(at[-1].center, axis); at--) *at = at[-1];
+        *at = moving;
+    }
+    for (uint32_t k = 0; k < c.count; k++) list[k] = first[k].item;
+    for (Record* g = first; g < last; g += GROUP) {
+        Group group{g->bounds, {g->center, g->center}, g->layerBit, g->trigger};
+        for (Record* r = g + 1; r < std::min(g + GROUP, last); r++) {
+            group.bounds = Union(group.bounds, r->bounds);
+            group.centers = Around(group.centers, r->center);
+            group.layers &= r->layerBit;
+            group.trigger |= r->trigger;
+        }
+        groups.push_back(group);
+    }
+}
+
+size_t HomeCells::MemoryBytes() const {
+    return cells.capacity() * sizeof(Cell) + items.capacity() * sizeof(uint32_t) +
+           records.capacity() * sizeof(Record) + groups.capacity() * sizeof(Group);
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+// The grid's items for sphere queries: each listed once, in the cell its bounds'
+// lower corner falls in (its home), so a query meets no item twice and needs no
+// marks. A cell's items are copied, when a query first needs them after anything
+// moved, into packed records (bounds, centre, layer, trigger flag) sorted along
+// the cell's widest spread of centres, in groups of GROUP: a query reads them from
+// sequential memory, and takes a whole group at once when the box around its
+// centres lies within the sphere, since an item whose centre does overlaps it.
+class HomeCells {
+public:
+    // What a sphere test reads of an item beside its bounds.
+    struct Probe {
+        Vec3 center;            // of its shape, which the shape holds
+        uint32_t layerBit = 0;  // 0 for a layer outside 0..31: only "every layer" finds it
+    };
+
+    // The caller's arrays, by item, read when records are made: kept alive by the caller.
+    void SetSources(const std::vector<Aabb>& bounds, const std::vector<Probe>& probes,
+                    const std::vector<uint8_t>& triggers);
+    // Lays the cells out again from scratch with room in each: home[i] is item i's cell, or NONE.
+    void Lay(size_t cellCount, const std::vector<uint32_t>& home);
+    // False when the cell has no room left: the caller lays everything out again.
+    bool Add(size_t cell, uint32_t item);
+    void Remove(size_t cell, uint32_t item);
+
+    // For each item at home in `cell` whose bounds meet `box` and which accepts(layerBit,
+    // trigger): add(i) when its centre is within reachSq of `center` (squared as
+    // Vec3::SqrLength sums) or exact(i) holds. accepts must hold for an item when it
+    // holds for fewer layer bits or a trigger flag where the item has none. `epoch`
+    // changes whenever anything moved.
+    template <class Accepts, class Found, class Exact>
+    void Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts,
+               Found&& add, Exact&& exact);
+
+    size_t Count(size_t cell) const { return cells[cell].count; }
+    size_t MemoryBytes() const;
+
+    static constexpr uint32_t NONE = 0xffffffffu;
+    static constexpr uint32_t GROUP = 8;
+    static constexpr uint32_t SLACK = 2;  // spare room per cell, so moves rarely lay out again
+
+private:
+    struct Cell {
+        uint32_t start = 0;  // first slot in items; the next cell's start ends its room
+        uint32_t count = 0;
+        uint32_t packed = 0;  // first record and group, valid while stamp is the query's epoch
+        uint32_t packedGroups = 0;
+        uint64_t stamp = 0;
+    };
+    struct Record {
+        Aabb bounds;
+        Vec3 center;
+        uint32_t layerBit;
+        uint32_t item;
+        uint8_t trigger;
+    };
+    struct Group {
+        Aabb bounds;   // around its items' bounds
+        Aabb centers;  // around its items' centres
+        uint32_t layers;  // the layer bits every item has
+        uint8_t trigger;  // whether any item is a trigger
+    };
+
+    void Pack(size_t cell, uint64_t epoch);
+    static float FarthestSq(const Aabb& box, Vec3 center);
+
+    std::vector<Cell> cells;  // one extra at the end, whose start closes the last room
+    std::vector<uint32_t> items;
+    // The records and groups of the cells packed since the last change, cell by cell.
+    std::vector<Record> records;
+    std::vector<Group> groups;
+    uint64_t packedEpoch = 0;
+    const std::vector<Aabb>* itemBounds = nullptr;
+    const std::vector<Probe>* itemProbes = nullptr;
+    const std::vector<uint8_t>* itemTriggers = nullptr;
+};
+
+// The farthest corner of `box` from `center`, squared as Vec3::SqrLength sums: no
+// point the box holds is farther, rounding included (each step is monotonic).
+inline float HomeCells::FarthestSq(const Aabb& box, Vec3 center) {
+    auto far = [](float lo, float hi, float c) { return std::max(std::fabs(lo - c), std::fabs(hi - c)); };
+    return Vec3{far(box.min.x, box.max.x, center.x), far(box.min.y, box.max.y, center.y),
+                far(box.min.z, box.max.z, center.z)}
+        .SqrLength();
+}
+
+template <class Accepts, class Found, class Exact>
+void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts,
+                      Found&& add, Exact&& exact) {
+    const Cell& c = cells[cell];
+    if (c.count == 0) return;
+    if (c.stamp != epoch) Pack(cell, epoch);
+    const Record* first = records.data() + c.packed;
+    const Record* last = first + c.count;
+    const Group* group = groups.data() + c.packedGroups;
+    for (; first < last; first += GROUP, group++) {
+        if (!shapes::BoundsOverlap(group->bounds, box)) continue;
+        const Record* end = std::min(first + GROUP, last);
+        // Every centre within the box and the sphere: every item's own test would pass on it.
+        const Aabb& g = group->centers;
+        const bool inBox = (box.min.x <= g.min.x) & (box.min.y <= g.min.y) & (box.min.z <= g.min.z) &
+                           (g.max.x <= box.max.x) & (g.max.y <= box.max.y) & (g.max.z <= box.max.z);
+        if (inBox && accepts(group->layers, group->trigger != 0) && FarthestSq(g, center) <= reachSq) {
+            for (const Record* r = first; r < end; r++) add(r->item);
+            continue;
+        }
+        for (const Record* r = first; r < end; r++)
+            if (shapes::BoundsOverlap(box, r->bounds) && accepts(r->layerBit, r->trigger != 0) &&
+                ((r->center - center).SqrLength() <= reachSq || exact(r->item)))
+                add(r->item);
+    }
+}
+
+}  // namespace engine
