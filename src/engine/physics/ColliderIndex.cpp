@@ -205,7 +205,7 @@ void ColliderIndex::TakeSnapshot() {
 
 SpatialGrid& ColliderIndex::Grid() {
     if (!gridBuilt) {
-        grid.Build(bounds, present, probes, triggerFlags);
+        grid.Build(bounds, present, probes, triggerFlags, shapes);
         gridBuilt = true;
     }
     return grid;
@@ -251,7 +251,7 @@ void ColliderIndex::VisitSphere(Vec3 center, float radius, int layerMask, bool i
         if (older(i) && Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
     };
     auto exact = [&](uint32_t i) { return older(i) && shapes::OverlapsSphere(shapes[i], center, radius); };
-    Grid().VisitSphere(center, reach * reach, box, accepts, part, add, exact);
+    Grid().VisitSphere(center, radius, reach * reach, box, accepts, part, add, exact);
 }
 
 std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
@@ -260,7 +260,12 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
     Refresh();
     // A bit per entry: reading the set bits back gives creation order without sorting.
     found.assign((entries.size() + 63) / 64, 0);
-    auto add = [&](uint32_t i) { found[i / 64] |= uint64_t{1} << (i % 64); };
+    // Both ways meet each collider once, so the calls count the results.
+    size_t count = 0;
+    auto add = [&](uint32_t i) {
+        found[i / 64] |= uint64_t{1} << (i % 64);
+        count++;
+    };
     if (useGrid) {
         VisitSphere(center, radius, layerMask, includeTriggers, add, [](uint32_t) { return true; });
     } else {
@@ -268,8 +273,6 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
         for (uint32_t i = 0; i < entries.size(); i++)
             if (present[i] && Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
     }
-    size_t count = 0;
-    for (uint64_t word : found) count += static_cast<size_t>(std::popcount(word));
     std::vector<Collider*> out;
     out.reserve(count);
     for (size_t word = 0; word < found.size(); word++)

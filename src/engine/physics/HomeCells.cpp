@@ -15,29 +15,33 @@ Aabb Around(const Aabb& a, Vec3 p) { return Union(a, {p, p}); }
 }  // namespace
 
 void HomeCells::SetSources(const std::vector<Aabb>& bounds, const std::vector<Probe>& probes,
-                           const std::vector<uint8_t>& triggers) {
+                           const std::vector<uint8_t>& triggers, const std::vector<WorldShape>& shapes) {
     itemBounds = &bounds;
     itemProbes = &probes;
     itemTriggers = &triggers;
+    itemShapes = &shapes;
 }
 
-void HomeCells::Lay(size_t cellCount, const std::vector<uint32_t>& home) {
+void HomeCells::Lay(size_t cellCount, float cellSize, const std::vector<uint32_t>& home) {
     cells.assign(cellCount + 1, {});
+    groupSpread = cellSize / 4;
     for (uint32_t cell : home)
         if (cell != NONE) cells[cell].count++;
     uint32_t start = 0;
     for (Cell& cell : cells) {
         uint32_t held = cell.count;
-        cell = {start, 0, 0, 0, 0};
+        cell = {start, 0, 0, 0, 0, 0};
         start += held + held / 2 + SLACK;
     }
     items.assign(start, 0);
     for (uint32_t i = 0; i < home.size(); i++)
         if (home[i] != NONE) items[cells[home[i]].start + cells[home[i]].count++] = i;
     records.clear();
+    cores.clear();
     groups.clear();
     records.reserve(home.size());
-    groups.reserve(home.size() / GROUP + cellCount / 4);
+    cores.reserve(home.size());
+    groups.reserve(home.size() / 2 + 16);
     packedEpoch = 0;
 }
 
@@ -63,6 +67,7 @@ void HomeCells::Remove(size_t cell, uint32_t item) {
 void HomeCells::Pack(size_t cell, uint64_t epoch) {
     if (packedEpoch != epoch) {  // every older record may be stale
         records.clear();
+        cores.clear();
         groups.clear();
         packedEpoch = epoch;
     }
@@ -93,17 +98,29 @@ void HomeCells::Pack(size_t cell, uint64_t epoch) {
         for (; at > first && key < Along(at[-1].center, axis); at--) *at = at[-1];
         *at = moving;
     }
-    for (uint32_t k = 0; k < c.count; k++) list[k] = first[k].item;
-    for (Record* g = first; g < last; g += GROUP) {
-        Group group{g->bounds, {g->center, g->center}, g->layerBit, g->trigger};
-        for (Record* r = g + 1; r < std::min(g + GROUP, last); r++) {
+    const std::vector<WorldShape>& shapes = *itemShapes;
+    for (uint32_t k = 0; k < c.count; k++) {
+        list[k] = first[k].item;
+        const WorldShape& s = shapes[first[k].item];
+        const bool capsule = s.kind == ShapeKind::CAPSULE;
+        cores.push_back({capsule ? s.segmentA : s.center, capsule ? s.segmentB : s.center, s.radius,
+                         s.kind == ShapeKind::BOX});
+    }
+    for (Record* g = first; g < last;) {
+        Group group{g->bounds, {g->center, g->center}, g->layerBit, g->trigger, 0};
+        const float from = Along(g->center, axis);
+        Record* r = g + 1;
+        for (; r < std::min(g + GROUP, last) && Along(r->center, axis) - from <= groupSpread; r++) {
             group.bounds = Union(group.bounds, r->bounds);
             group.centers = Around(group.centers, r->center);
             group.layers &= r->layerBit;
             group.trigger |= r->trigger;
         }
+        group.end = static_cast<uint32_t>(r - records.data());
         groups.push_back(group);
+        g = r;
     }
+    c.groupCount = static_cast<uint32_t>(groups.size()) - c.packedGroups;
 }
 
 size_t HomeCells::MemoryBytes() const {

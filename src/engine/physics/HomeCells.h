@@ -12,9 +12,11 @@ namespace engine {
 // lower corner falls in (its home), so a query meets no item twice and needs no
 // marks. A cell's items are copied, when a query first needs them after anything
 // moved, into packed records (bounds, centre, layer, trigger flag) sorted along
-// the cell's widest spread of centres, in groups of GROUP: a query reads them from
-// sequential memory, and takes a whole group at once when the box around its
-// centres lies within the sphere, since an item whose centre does overlaps it.
+// the cell's widest spread of centres, in groups of up to GROUP items spread over
+// no more than a quarter of a cell: a query reads them from sequential memory, and
+// takes a whole group at once when the box around its centres lies within the
+// sphere, since an item whose centre does overlaps it. Beside the records lie the
+// cores of capsules and spheres: the exact test at a sphere's edge reads nothing else.
 class HomeCells {
 public:
     // What a sphere test reads of an item beside its bounds.
@@ -25,21 +27,21 @@ public:
 
     // The caller's arrays, by item, read when records are made: kept alive by the caller.
     void SetSources(const std::vector<Aabb>& bounds, const std::vector<Probe>& probes,
-                    const std::vector<uint8_t>& triggers);
+                    const std::vector<uint8_t>& triggers, const std::vector<WorldShape>& shapes);
     // Lays the cells out again from scratch with room in each: home[i] is item i's cell, or NONE.
-    void Lay(size_t cellCount, const std::vector<uint32_t>& home);
+    void Lay(size_t cellCount, float cellSize, const std::vector<uint32_t>& home);
     // False when the cell has no room left: the caller lays everything out again.
     bool Add(size_t cell, uint32_t item);
     void Remove(size_t cell, uint32_t item);
 
     // For each item at home in `cell` whose bounds meet `box` and which accepts(layerBit,
     // trigger): add(i) when its centre is within reachSq of `center` (squared as
-    // Vec3::SqrLength sums) or exact(i) holds. accepts must hold for an item when it
-    // holds for fewer layer bits or a trigger flag where the item has none. `epoch`
-    // changes whenever anything moved.
+    // Vec3::SqrLength sums) or its shape overlaps the sphere (shapes::OverlapsSphere;
+    // exact(i) for a box). accepts must hold for an item when it holds for fewer layer
+    // bits or a trigger flag where the item has none. `epoch` changes whenever anything moved.
     template <class Accepts, class Found, class Exact>
-    void Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts,
-               Found&& add, Exact&& exact);
+    void Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq,
+               Accepts&& accepts, Found&& add, Exact&& exact);
 
     size_t Count(size_t cell) const { return cells[cell].count; }
     size_t MemoryBytes() const;
@@ -54,6 +56,7 @@ private:
         uint32_t count = 0;
         uint32_t packed = 0;  // first record and group, valid while stamp is the query's epoch
         uint32_t packedGroups = 0;
+        uint32_t groupCount = 0;
         uint64_t stamp = 0;
     };
     struct Record {
@@ -63,11 +66,18 @@ private:
         uint32_t item;
         uint8_t trigger;
     };
+    struct Core {  // of a capsule, or a sphere (a == b), at the record's place in cores
+        Vec3 a;
+        Vec3 b;
+        float radius;
+        uint8_t box;  // a box instead: exact(i) decides
+    };
     struct Group {
         Aabb bounds;   // around its items' bounds
         Aabb centers;  // around its items' centres
         uint32_t layers;  // the layer bits every item has
         uint8_t trigger;  // whether any item is a trigger
+        uint32_t end;     // past its last record
     };
 
     void Pack(size_t cell, uint64_t epoch);
@@ -77,11 +87,14 @@ private:
     std::vector<uint32_t> items;
     // The records and groups of the cells packed since the last change, cell by cell.
     std::vector<Record> records;
+    std::vector<Core> cores;
     std::vector<Group> groups;
     uint64_t packedEpoch = 0;
+    float groupSpread = 0;  // the widest a group's centres spread along the sorted axis
     const std::vector<Aabb>* itemBounds = nullptr;
     const std::vector<Probe>* itemProbes = nullptr;
     const std::vector<uint8_t>* itemTriggers = nullptr;
+    const std::vector<WorldShape>* itemShapes = nullptr;
 };
 
 // The farthest corner of `box` from `center`, squared as Vec3::SqrLength sums: no
@@ -94,17 +107,17 @@ inline float HomeCells::FarthestSq(const Aabb& box, Vec3 center) {
 }
 
 template <class Accepts, class Found, class Exact>
-void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts,
-                      Found&& add, Exact&& exact) {
+void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq,
+                      Accepts&& accepts, Found&& add, Exact&& exact) {
     const Cell& c = cells[cell];
     if (c.count == 0) return;
     if (c.stamp != epoch) Pack(cell, epoch);
-    const Record* first = records.data() + c.packed;
-    const Record* last = first + c.count;
-    const Group* group = groups.data() + c.packedGroups;
-    for (; first < last; first += GROUP, group++) {
+    const Record* end = records.data() + c.packed;
+    for (const Group *group = groups.data() + c.packedGroups, *lastGroup = group + c.groupCount; group < lastGroup;
+         group++) {
+        const Record* first = end;
+        end = records.data() + group->end;
         if (!shapes::BoundsOverlap(group->bounds, box)) continue;
-        const Record* end = std::min(first + GROUP, last);
         // Every centre within the box and the sphere: every item's own test would pass on it.
         const Aabb& g = group->centers;
         const bool inBox = (box.min.x <= g.min.x) & (box.min.y <= g.min.y) & (box.min.z <= g.min.z) &
@@ -113,10 +126,16 @@ void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center,
             for (const Record* r = first; r < end; r++) add(r->item);
             continue;
         }
-        for (const Record* r = first; r < end; r++)
-            if (shapes::BoundsOverlap(box, r->bounds) && accepts(r->layerBit, r->trigger != 0) &&
-                ((r->center - center).SqrLength() <= reachSq || exact(r->item)))
+        for (const Record* r = first; r < end; r++) {
+            if (!shapes::BoundsOverlap(box, r->bounds) || !accepts(r->layerBit, r->trigger != 0)) continue;
+            if ((r->center - center).SqrLength() <= reachSq) {
                 add(r->item);
+                continue;
+            }
+            const Core& core = cores[static_cast<size_t>(r - records.data())];
+            if (core.box ? exact(r->item) : shapes::CoreOverlapsSphere(core.a, core.b, core.radius, center, radius))
+                add(r->item);
+        }
     }
 }
 

@@ -32,9 +32,10 @@ const Aabb& SpatialGrid::CrowdBox(size_t cell) {
 }
 
 void SpatialGrid::Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present,
-                        const std::vector<Probe>& probes, const std::vector<uint8_t>& triggers) {
+                        const std::vector<Probe>& probes, const std::vector<uint8_t>& triggers,
+                        const std::vector<WorldShape>& shapes) {
     itemBounds = &bounds;
-    homes.SetSources(bounds, probes, triggers);
+    homes.SetSources(bounds, probes, triggers, shapes);
     epoch++;
     dims[0] = dims[1] = dims[2] = 0;
     cells.clear();
@@ -196,7 +197,7 @@ void SpatialGrid::Repack() {
         home[i] = static_cast<uint32_t>(Home(placements[i].range));
         Spans(placements[i].range);
     }
-    homes.Lay(count, home);
+    homes.Lay(count, cellSize, home);
 }
 
 void SpatialGrid::Grow(uint32_t item) {

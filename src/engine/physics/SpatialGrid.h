@@ -27,7 +27,7 @@ public:
     // records of home cells): the caller keeps them alive and writes an item's
     // values there before placing it.
     void Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& present, const std::vector<Probe>& probes,
-               const std::vector<uint8_t>& triggers);
+               const std::vector<uint8_t>& triggers, const std::vector<WorldShape>& shapes);
     // Puts `item` where `bounds` lie, moving it if it was in. False when the bounds
     // leave the grid (the item is then out of it): the grid wants a Build.
     bool Place(uint32_t item, const Aabb& bounds);
@@ -44,8 +44,8 @@ public:
     // sphere: part(i) for each item kept aside, and HomeCells::Visit's add(i) and
     // exact(i) for those in cells (see there for accepts and reachSq).
     template <class Accepts, class Part, class Add, class Exact>
-    void VisitSphere(Vec3 center, float reachSq, const Aabb& box, Accepts&& accepts, Part&& part, Add&& add,
-                     Exact&& exact);
+    void VisitSphere(Vec3 center, float radius, float reachSq, const Aabb& box, Accepts&& accepts, Part&& part,
+                     Add&& add, Exact&& exact);
 
     // Walks the cells along the ray of `slab` (`direction`, its unit direction) in
     // order, calling visit(i) once per item met whose bounds b pass reaches(b, best),
@@ -280,14 +280,14 @@ void SpatialGrid::VisitBox(const Aabb& box, Visit&& visit) {
 }
 
 template <class Accepts, class Part, class Add, class Exact>
-void SpatialGrid::VisitSphere(Vec3 center, float reachSq, const Aabb& box, Accepts&& accepts, Part&& part, Add&& add,
-                              Exact&& exact) {
+void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aabb& box, Accepts&& accepts,
+                              Part&& part, Add&& add, Exact&& exact) {
     for (uint32_t item : oversized) part(item);
     CellRange r;
     if (!RangeOf(box, r)) return;
     // An item whose bounds meet the box has a cell in r, and its home is at most span cells before that.
     for (int a = 0; a < 3; a++) r.lo[a] = static_cast<int16_t>(std::max(0, r.lo[a] - span[a]));
-    ForCells(r, [&](size_t cell) { homes.Visit(cell, epoch, box, center, reachSq, accepts, add, exact); });
+    ForCells(r, [&](size_t cell) { homes.Visit(cell, epoch, box, center, radius, reachSq, accepts, add, exact); });
 }
 
 template <class Reaches, class Visit>

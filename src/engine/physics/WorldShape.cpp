@@ -243,10 +243,7 @@ bool OverlapsSphere(const WorldShape& shape, Vec3 center, float radius) {
         }
         case ShapeKind::BOX:
             return BoxDistanceSq(shape, center) <= reach * reach;
-        case ShapeKind::CAPSULE: {
-            float r = shape.radius + reach;
-            return (center - NearestOnSegment(shape.segmentA, shape.segmentB, center)).SqrLength() <= r * r;
-        }
+        case ShapeKind::CAPSULE: return CoreOverlapsSphere(shape.segmentA, shape.segmentB, shape.radius, center, radius);
     }
     return false;
 }

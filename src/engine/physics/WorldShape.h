@@ -86,6 +86,16 @@ struct RaySlab {
 }
 
 bool OverlapsSphere(const WorldShape& shape, Vec3 center, float radius);
+// OverlapsSphere's own test of a capsule of core a..b (a sphere: a == b), past the
+// centre: inline, for queries that keep the core beside the bounds.
+[[gnu::always_inline]] inline bool CoreOverlapsSphere(Vec3 a, Vec3 b, float coreRadius, Vec3 center, float radius) {
+    constexpr float PARALLEL = 1e-12f;
+    float r = coreRadius + (radius + TOUCH_EPSILON);
+    Vec3 ab = b - a;
+    float lengthSq = ab.SqrLength();
+    Vec3 nearest = lengthSq < PARALLEL ? a : a + ab * std::clamp(Vec3::Dot(center - a, ab) / lengthSq, 0.0f, 1.0f);
+    return (center - nearest).SqrLength() <= r * r;
+}
 bool Overlap(const WorldShape& a, const WorldShape& b);
 // The first entry point of a ray (unit direction) within maxDistance; none when
 // the ray starts inside the shape.
