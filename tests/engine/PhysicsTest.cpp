@@ -532,6 +532,21 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
     for (auto& o : objects) o->GetTransform().SetLocalPosition(o->GetTransform().LocalPosition() + Vec3{0.3f, 0, 1.7f});
     StepFrames(1);
     compare();
+    // A third switched off, then back on among as many again new ones: the cells no
+    // longer suit the colliders and are chosen anew.
+    for (size_t i = 0; i < objects.size(); i += 3) objects[i]->GetComponent<Collider>()->SetEnabled(false);
+    StepFrames(1);
+    compare();
+    for (size_t i = 0; i < objects.size(); i += 3) objects[i]->GetComponent<Collider>()->SetEnabled(true);
+    for (int i = 0; i < 500; i++) {
+        auto o = world.CreateObject("late" + std::to_string(i));
+        o->GetTransform().SetPosition({uniform(-20, 20), uniform(-2, 3), uniform(-90, 15)});
+        o->layer = layers[pick(4)];
+        o->AddComponent<SphereCollider>()->radius = uniform(0.2f, 1.5f);
+        objects.push_back(o);
+    }
+    StepFrames(1);
+    compare();
     EXPECT_GT(found, 4000);  // the scene is dense enough for the comparison to mean something
     EXPECT_GT(hits, 200);
 }

@@ -30,7 +30,7 @@ void HomeCells::Lay(size_t cellCount, float cellSize, const std::vector<uint32_t
     uint32_t start = 0;
     for (Cell& cell : cells) {
         uint32_t held = cell.count;
-        cell = {start, 0, 0, 0, 0, 0};
+        cell = {start, 0, 0, 0, 0, 0, 0};
         start += held + held / 2 + SLACK;
     }
     items.assign(start, 0);

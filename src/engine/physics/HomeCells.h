@@ -10,8 +10,9 @@ namespace engine {
 
 // The grid's items for sphere queries: each listed once, in the cell its bounds'
 // lower corner falls in (its home), so a query meets no item twice and needs no
-// marks. A cell's items are copied, when a query first needs them after anything
-// moved, into packed records (bounds, centre, layer, trigger flag) sorted along
+// marks. A cell's items are copied, when a second query needs them since anything
+// moved (the first reads the caller's arrays: poses change every frame, and many
+// cells meet one query a frame), into packed records (bounds, centre, layer, trigger flag) sorted along
 // the cell's widest spread of centres, in groups of up to GROUP items spread over
 // no more than a quarter of a cell: a query reads them from sequential memory, and
 // takes a whole group at once when the box around its centres lies within the
@@ -58,6 +59,7 @@ private:
         uint32_t packedGroups = 0;
         uint32_t groupCount = 0;
         uint64_t stamp = 0;
+        uint64_t seen = 0;  // the epoch of the last query that read the caller's arrays
     };
     struct Record {
         Aabb bounds;
@@ -80,6 +82,9 @@ private:
         uint32_t end;     // past its last record
     };
 
+    template <class Accepts, class Found, class Exact>
+    void VisitItems(const Cell& c, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts, Found&& add,
+                    Exact&& exact) const;
     void Pack(size_t cell, uint64_t epoch);
     static float FarthestSq(const Aabb& box, Vec3 center);
 
@@ -111,7 +116,14 @@ void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center,
                       Accepts&& accepts, Found&& add, Exact&& exact) {
     const Cell& c = cells[cell];
     if (c.count == 0) return;
-    if (c.stamp != epoch) Pack(cell, epoch);
+    if (c.stamp != epoch) {
+        if (c.seen != epoch) {
+            cells[cell].seen = epoch;
+            VisitItems(c, box, center, reachSq, accepts, add, exact);
+            return;
+        }
+        Pack(cell, epoch);
+    }
     const Record* end = records.data() + c.packed;
     for (const Group *group = groups.data() + c.packedGroups, *lastGroup = group + c.groupCount; group < lastGroup;
          group++) {
@@ -136,6 +148,20 @@ void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center,
             if (core.box ? exact(r->item) : shapes::CoreOverlapsSphere(core.a, core.b, core.radius, center, radius))
                 add(r->item);
         }
+    }
+}
+
+// Visit's tests on the caller's arrays, for a cell not packed yet.
+template <class Accepts, class Found, class Exact>
+void HomeCells::VisitItems(const Cell& c, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts,
+                           Found&& add, Exact&& exact) const {
+    const std::vector<Aabb>& bounds = *itemBounds;
+    const std::vector<Probe>& probes = *itemProbes;
+    const std::vector<uint8_t>& triggers = *itemTriggers;
+    for (const uint32_t *k = items.data() + c.start, *end = k + c.count; k < end; k++) {
+        const uint32_t i = *k;
+        if (!shapes::BoundsOverlap(box, bounds[i]) || !accepts(probes[i].layerBit, triggers[i] != 0)) continue;
+        if ((probes[i].center - center).SqrLength() <= reachSq || exact(i)) add(i);
     }
 }
 
