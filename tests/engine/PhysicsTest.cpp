@@ -532,6 +532,12 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
     for (auto& o : objects) o->GetTransform().SetLocalPosition(o->GetTransform().LocalPosition() + Vec3{0.3f, 0, 1.7f});
     StepFrames(1);
     compare();
+    // Everything grows a little, most of it within the cells it was in.
+    for (int step = 0; step < 3; step++) {
+        for (auto& o : objects) o->GetTransform().SetLocalScale(o->GetTransform().LocalScale() * 1.04f);
+        StepFrames(1);
+        compare();
+    }
     // A third switched off, then back on among as many again new ones: the cells no
     // longer suit the colliders and are chosen anew.
     for (size_t i = 0; i < objects.size(); i += 3) objects[i]->GetComponent<Collider>()->SetEnabled(false);
