@@ -79,7 +79,6 @@ bool SpatialGrid::Move(uint32_t item, const Aabb& bounds) {
         next.where = Where::ASIDE;
     } else if (Inside(bounds)) {
         next = {Where::CELLS, PaddedRange(bounds)};
-        Widen(bounds);
     } else {
         Unlink(item);
         return false;
@@ -152,14 +151,6 @@ void SpatialGrid::Link(uint32_t item, const Placement& p) {
     Spans(p.range);
 }
 
-// The first cell that can be the home of an item reaching `low` on `axis`, no wider
-// than `wide`: worked out in double and a hundredth of a cell lower, so the float
-// rounding of a home's own cell cannot fall below it.
-int16_t SpatialGrid::FirstHome(float low, float wide, int axis) const {
-    double cell = (double(low) - wide - Get(paddedMin, axis)) * inverseCell - 0.01;
-    return static_cast<int16_t>(std::clamp(std::floor(cell), 0.0, double(lastCell[axis])));
-}
-
 void SpatialGrid::Spans(const CellRange& r) {
     for (int a = 0; a < 3; a++) span[a] = std::max(span[a], static_cast<int16_t>(r.hi[a] - r.lo[a]));
 }
@@ -200,10 +191,8 @@ void SpatialGrid::Repack() {
     cellItems.assign(start, 0);
     std::vector<uint32_t> home(placements.size(), HomeCells::NONE);
     span[0] = span[1] = span[2] = 0;
-    widest = {};
     for (uint32_t i = 0; i < placements.size(); i++) {
         if (placements[i].where != Where::CELLS) continue;
-        Widen((*itemBounds)[i]);
         ForCells(placements[i].range, [&](size_t cell) { cellItems[cells[cell].start + cells[cell].count++] = i; });
         home[i] = static_cast<uint32_t>(Home(placements[i].range));
         Spans(placements[i].range);

@@ -117,11 +117,6 @@ private:
     const Aabb& CrowdBox(size_t cell);
     size_t Home(const CellRange& r) const { return Linear(r.lo[0], r.lo[1], r.lo[2]); }
     void Spans(const CellRange& r);
-    void Widen(const Aabb& b) {
-        widest = {std::max(widest.x, b.max.x - b.min.x), std::max(widest.y, b.max.y - b.min.y),
-                  std::max(widest.z, b.max.z - b.min.z)};
-    }
-    int16_t FirstHome(float low, float wide, int axis) const;
 
     Vec3 gridMin;
     Vec3 gridMax;
@@ -150,7 +145,6 @@ private:
     // The most cells past its home cell any item in cells reaches, per axis, since the
     // last repack: a sphere query looks that far back for homes.
     int16_t span[3] = {0, 0, 0};
-    Vec3 widest;  // the widest bounds, per axis, of any item placed in cells since the last repack
 };
 
 // Inline below: every snapshot places every collider, and most stay in their cells.
@@ -235,10 +229,8 @@ private:
 [[gnu::always_inline]] inline bool SpatialGrid::Place(uint32_t item, const Aabb& bounds) {
     epoch++;  // its bounds may have changed within its cells
     if (item < placements.size() && placements[item].where == Where::CELLS && Inside(bounds) &&
-        placements[item].range == PaddedRange(bounds)) {
-        Widen(bounds);  // it may have grown within its cells
+        placements[item].range == PaddedRange(bounds))
         return true;
-    }
     return Move(item, bounds);
 }
 
@@ -293,11 +285,8 @@ void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aa
     for (uint32_t item : oversized) part(item);
     CellRange r;
     if (!RangeOf(box, r)) return;
-    // An item whose bounds meet the box has a cell in r, and its home is at most span
-    // cells before that, and no farther back than its width.
-    const float low[3] = {box.min.x, box.min.y, box.min.z}, wide[3] = {widest.x, widest.y, widest.z};
-    for (int a = 0; a < 3; a++)
-        r.lo[a] = std::max(FirstHome(low[a], wide[a], a), static_cast<int16_t>(std::max(0, r.lo[a] - span[a])));
+    // An item whose bounds meet the box has a cell in r, and its home is at most span cells before that.
+    for (int a = 0; a < 3; a++) r.lo[a] = static_cast<int16_t>(std::max(0, r.lo[a] - span[a]));
     ForCells(r, [&](size_t cell) { homes.Visit(cell, epoch, box, center, radius, reachSq, accepts, add, exact); });
 }
 
