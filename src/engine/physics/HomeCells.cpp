@@ -30,7 +30,7 @@ void HomeCells::Lay(size_t cellCount, float cellSize, const std::vector<uint32_t
     uint32_t start = 0;
     for (Cell& cell : cells) {
         uint32_t held = cell.count;
-        cell = {start, 0, 0, 0, 0, 0, 0};
+        cell = {start, 0, 0, 0, 0, 0, 0, 0, 0};
         start += held + held / 2 + SLACK;
     }
     items.assign(start, 0);
@@ -79,33 +79,34 @@ void HomeCells::Pack(size_t cell, uint64_t epoch) {
     const std::vector<Aabb>& bounds = *itemBounds;
     const std::vector<Probe>& probes = *itemProbes;
     const std::vector<uint8_t>& triggers = *itemTriggers;
+    const std::vector<WorldShape>& shapes = *itemShapes;
     Aabb spread{probes[list[0]].center, probes[list[0]].center};
+    for (uint32_t k = 1; k < c.count; k++) spread = Around(spread, probes[list[k]].center);
+    // The axis stays unless another spreads far wider: a new axis costs a full sort.
+    const Vec3 size = spread.max - spread.min;
+    const int widest = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
+    if (Along(size, c.axis) * 2 < Along(size, widest)) c.axis = static_cast<uint8_t>(widest);
+    const int axis = c.axis;
+    order.clear();
+    for (uint32_t k = 0; k < c.count; k++) order.push_back({Along(probes[list[k]].center, axis), list[k]});
+    for (size_t k = 1; k < order.size(); k++) {
+        const auto moving = order[k];
+        size_t at = k;
+        for (; at > 0 && moving.first < order[at - 1].first; at--) order[at] = order[at - 1];
+        order[at] = moving;
+    }
     for (uint32_t k = 0; k < c.count; k++) {
-        const uint32_t i = list[k];
+        const uint32_t i = order[k].second;
+        list[k] = i;
         const Probe& p = probes[i];
         records.push_back({bounds[i], p.center, p.layerBit, i, triggers[i]});
-        spread = Around(spread, p.center);
-    }
-    Record* first = records.data() + c.packed;
-    Record* last = first + c.count;
-    const Vec3 size = spread.max - spread.min;
-    const int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
-    for (Record* r = first + 1; r < last; r++) {
-        if (!(Along(r->center, axis) < Along(r[-1].center, axis))) continue;
-        Record moving = *r;
-        const float key = Along(moving.center, axis);
-        Record* at = r;
-        for (; at > first && key < Along(at[-1].center, axis); at--) *at = at[-1];
-        *at = moving;
-    }
-    const std::vector<WorldShape>& shapes = *itemShapes;
-    for (uint32_t k = 0; k < c.count; k++) {
-        list[k] = first[k].item;
-        const WorldShape& s = shapes[first[k].item];
+        const WorldShape& s = shapes[i];
         const bool capsule = s.kind == ShapeKind::CAPSULE;
         cores.push_back({capsule ? s.segmentA : s.center, capsule ? s.segmentB : s.center, s.radius,
                          s.kind == ShapeKind::BOX});
     }
+    Record* first = records.data() + c.packed;
+    Record* last = first + c.count;
     for (Record* g = first; g < last;) {
         Group group{g->bounds, {g->center, g->center}, g->layerBit, g->trigger, 0};
         const float from = Along(g->center, axis);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/WorldShape.h"
@@ -50,6 +51,10 @@ public:
     static constexpr uint32_t NONE = 0xffffffffu;
     static constexpr uint32_t GROUP = 8;
     static constexpr uint32_t SLACK = 2;  // spare room per cell, so moves rarely lay out again
+    // A cell is packed when this many queries since the last change have read it in
+    // place, and only when it holds enough items for the copy to pay.
+    static constexpr uint32_t READS_BEFORE_PACKING = 1;
+    static constexpr uint32_t PACKED_FROM = 12;
 
 private:
     struct Cell {
@@ -59,7 +64,9 @@ private:
         uint32_t packedGroups = 0;
         uint32_t groupCount = 0;
         uint64_t stamp = 0;
-        uint64_t seen = 0;  // the epoch of the last query that read the caller's arrays
+        uint64_t seen = 0;   // the epoch of the last query that read the caller's arrays
+        uint32_t reads = 0;  // how many did, in that epoch
+        uint8_t axis = 0;    // along which its records are sorted
     };
     struct Record {
         Aabb bounds;
@@ -94,6 +101,7 @@ private:
     std::vector<Record> records;
     std::vector<Core> cores;
     std::vector<Group> groups;
+    std::vector<std::pair<float, uint32_t>> order;  // scratch of Pack: a cell's items by their key
     uint64_t packedEpoch = 0;
     float groupSpread = 0;  // the widest a group's centres spread along the sorted axis
     const std::vector<Aabb>* itemBounds = nullptr;
@@ -117,8 +125,13 @@ void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center,
     const Cell& c = cells[cell];
     if (c.count == 0) return;
     if (c.stamp != epoch) {
-        if (c.seen != epoch) {
-            cells[cell].seen = epoch;
+        Cell& reading = cells[cell];
+        if (reading.seen != epoch) {
+            reading.seen = epoch;
+            reading.reads = 0;
+        }
+        if (c.count < PACKED_FROM || reading.reads < READS_BEFORE_PACKING) {
+            reading.reads++;
             VisitItems(c, box, center, reachSq, accepts, add, exact);
             return;
         }
