@@ -54,7 +54,7 @@ public:
     // A cell is packed when this many queries since the last change have read it in
     // place, and only when it holds enough items for the copy to pay.
     static constexpr uint32_t READS_BEFORE_PACKING = 1;
-    static constexpr uint32_t PACKED_FROM = 12;
+    static constexpr uint32_t PACKED_FROM = GROUP;
 
 private:
     struct Cell {
