@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The query benchmark against Bullet, run as its figures are taken: a few runs,
 # each of interleaved repetitions, pinned to the quietest core, then per row the
-# median over runs of each side and how many times faster ours is than Bullet's
-# (and how many times faster it is than the floor, the "bound": what no index
-# that hands its candidates to the same tests could beat).
+# median over runs of each side, how many times faster ours is than Bullet's,
+# and Bullet's time over the floor's (the "bound": the most that any index
+# handing its candidates to the same tests could be faster by).
 #   bench/query-bench.sh [QUERY_BENCH] [RUNS] [benchmark options...]
 # QUERY_BENCH defaults to build-bench/bench/query_vs_library_bench, RUNS to 3.
 set -euo pipefail
