@@ -287,10 +287,11 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
     Vec3 direction = ray.direction / length;
     Refresh();
     shapes::RaySlab slab(ray.origin, direction);
+    RayBoxTest boxes(slab);
     float bestDistance = std::numeric_limits<float>::infinity();
     uint32_t best = NONE;
     ShapeHit bestHit;
-    auto reaches = [&](const Aabb& b, float best) { return slab.Reaches(b, std::min(maxDistance, best)); };
+    auto reaches = [&](const Aabb& b, float best) { return boxes.Reaches(b, std::min(maxDistance, best)); };
     // For a collider whose bounds the ray reaches.
     auto test = [&](uint32_t i) {
         if (!Accepts(i, layerMask, includeTriggers)) return bestDistance;
@@ -303,7 +304,7 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         }
         return bestDistance;
     };
-    if (useGrid) Grid().VisitRay(slab, direction, maxDistance, reaches, test);
+    if (useGrid) Grid().VisitRay(boxes, direction, maxDistance, reaches, test);
     else
         for (uint32_t i = 0; i < entries.size(); i++)
             if (present[i] && reaches(bounds[i], bestDistance)) test(i);
