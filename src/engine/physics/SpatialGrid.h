@@ -121,6 +121,7 @@ private:
 
     Vec3 gridMin;
     Vec3 gridMax;
+    Aabb gridBox;  // the two above, as rays load them: a box built on the spot would be read before it is written out
     Vec3 paddedMin;  // gridMin moved by the slack of PaddedRange, one way and the other
     Vec3 paddedMax;
     float cellSize = 1;
@@ -151,18 +152,15 @@ private:
     return std::min(next[0], std::min(next[1], next[2]));
 }
 
-// The axis is picked by arithmetic, not branches: which boundary comes next is a coin toss.
 [[gnu::always_inline]] inline bool SpatialGrid::Advance(RayWalk& walk) const {
-    const int yFirst = walk.next[1] < walk.next[0];
-    const float nearest = std::min(walk.next[1], walk.next[0]);
-    const int zFirst = walk.next[2] < nearest;
-    const int axis = yFirst + zFirst * (2 - yFirst);
-    const float at = walk.next[axis];
-    if (at > walk.end) return false;
+    int axis = 0;
+    if (walk.next[1] < walk.next[axis]) axis = 1;
+    if (walk.next[2] < walk.next[axis]) axis = 2;
+    if (walk.next[axis] > walk.end) return false;
     const int cell = walk.cell[axis] + walk.step[axis];
     walk.cell[axis] = cell;
     walk.index += static_cast<size_t>(walk.stride[axis]);
-    walk.next[axis] = at + walk.delta[axis];
+    walk.next[axis] += walk.delta[axis];
     return static_cast<unsigned>(cell) < static_cast<unsigned>(dims[axis]);
 }
 
@@ -171,7 +169,7 @@ private:
                                                          RayWalk& walk) const {
     if (cells.empty()) return false;
     float enter, exit;
-    if (!boxes.Span({gridMin, gridMax}, enter, exit)) return false;
+    if (!boxes.Span(gridBox, enter, exit)) return false;
     const float t0 = std::max(0.0f, enter), t1 = std::min(maxDistance, exit);
     if (!(t0 <= t1)) return false;
 #if defined(__SSE2__)
