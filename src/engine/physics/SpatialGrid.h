@@ -152,16 +152,26 @@ private:
     return std::min(next[0], std::min(next[1], next[2]));
 }
 
+// The axis is picked without branches (which boundary comes next is a coin toss),
+// and every axis is updated by a select, so the walk stays in registers.
 [[gnu::always_inline]] inline bool SpatialGrid::Advance(RayWalk& walk) const {
-    int axis = 0;
-    if (walk.next[1] < walk.next[axis]) axis = 1;
-    if (walk.next[2] < walk.next[axis]) axis = 2;
-    if (walk.next[axis] > walk.end) return false;
-    const int cell = walk.cell[axis] + walk.step[axis];
-    walk.cell[axis] = cell;
-    walk.index += static_cast<size_t>(walk.stride[axis]);
-    walk.next[axis] += walk.delta[axis];
-    return static_cast<unsigned>(cell) < static_cast<unsigned>(dims[axis]);
+    const float n0 = walk.next[0], n1 = walk.next[1], n2 = walk.next[2];
+    const bool y = n1 < n0;
+    const float nearXY = y ? n1 : n0;
+    const bool z = n2 < nearXY;
+    if ((z ? n2 : nearXY) > walk.end) return false;
+    const bool x = !(y | z), yOnly = y & !z;
+    walk.next[0] = n0 + (x ? walk.delta[0] : 0.0f);
+    walk.next[1] = n1 + (yOnly ? walk.delta[1] : 0.0f);
+    walk.next[2] = n2 + (z ? walk.delta[2] : 0.0f);
+    walk.cell[0] += walk.step[0] & -static_cast<int>(x);
+    walk.cell[1] += walk.step[1] & -static_cast<int>(yOnly);
+    walk.cell[2] += walk.step[2] & -static_cast<int>(z);
+    walk.index += static_cast<size_t>((walk.stride[0] & -std::ptrdiff_t{x}) | (walk.stride[1] & -std::ptrdiff_t{yOnly}) |
+                                      (walk.stride[2] & -std::ptrdiff_t{z}));
+    return (static_cast<unsigned>(walk.cell[0]) < static_cast<unsigned>(dims[0])) &
+           (static_cast<unsigned>(walk.cell[1]) < static_cast<unsigned>(dims[1])) &
+           (static_cast<unsigned>(walk.cell[2]) < static_cast<unsigned>(dims[2]));
 }
 
 // Once per ray, and as dear as a few cells' steps: inline, on the ray's own box test.
