@@ -304,7 +304,8 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         }
         return bestDistance;
     };
-    if (useGrid) Grid().VisitRay(boxes, direction, maxDistance, reaches, test);
+    auto wanted = [&](uint32_t i) { return Accepts(i, layerMask, includeTriggers); };
+    if (useGrid) Grid().VisitRay(boxes, direction, maxDistance, wanted, reaches, test);
     else
         for (uint32_t i = 0; i < entries.size(); i++)
             if (present[i] && reaches(bounds[i], bestDistance)) test(i);

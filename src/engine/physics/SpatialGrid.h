@@ -42,14 +42,15 @@ public:
     template <class Whole, class Part>
     void VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part);
 
-    // Walks the cells along the ray of `boxes` (`direction`, its unit direction) in order, calling visit(i) once per item met whose
+    // Walks the cells along the ray of `boxes` (`direction`, its unit direction) in order
+    // (items kept aside first, those of them wanted(i) only), calling visit(i) once per item met whose
     // bounds b pass reaches(b, best), best being the nearest hit distance found so
     // far, which visit returns. reaches must not let through for a nearer best what
     // it ruled out for a farther one, and nothing boxes.Reaches rules out.
     // The walk stops as soon as best is no farther than the end of the current cell.
-    template <class Reaches, class Visit>
-    void VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance,
-                  Reaches&& reaches, Visit&& visit);
+    template <class Wanted, class Reaches, class Visit>
+    void VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance, Wanted&& wanted, Reaches&& reaches,
+                  Visit&& visit);
 
     float CellSize() const { return cellSize; }
     size_t CellCount() const { return cells.empty() ? 0 : cells.size() - 1; }
@@ -316,13 +317,14 @@ void SpatialGrid::VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&
     });
 }
 
-template <class Reaches, class Visit>
-void SpatialGrid::VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance,
+template <class Wanted, class Reaches, class Visit>
+void SpatialGrid::VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance, Wanted&& wanted,
                            Reaches&& reaches, Visit&& visit) {
     uint32_t m = NewMark();
     float best = std::numeric_limits<float>::infinity();
+    // A ground plane or a trigger zone across the field: the filter first, as most rays pass triggers by.
     for (uint32_t item : oversized)
-        if (reaches((*itemBounds)[item], best)) best = visit(item);
+        if (wanted(item) && reaches((*itemBounds)[item], best)) best = visit(item);
     RayWalk walk;
     if (!StartRay(boxes, direction, best < maxDistance ? best : maxDistance, walk)) return;
     do {
