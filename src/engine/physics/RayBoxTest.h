@@ -16,7 +16,8 @@ namespace engine {
 // finite, and so is every inverse), so both rule out exactly what it rules out.
 class RayBoxTest {
 public:
-    explicit RayBoxTest(const shapes::RaySlab& slab);
+    // As RaySlab(origin, direction) would prepare it.
+    RayBoxTest(Vec3 origin, Vec3 direction);
 
     // Where the ray (a line: distances may be negative) enters and leaves `box`;
     // false when it runs beside the box along an axis it is parallel to.
@@ -59,12 +60,16 @@ private:
 
 #if defined(__SSE2__)
 
-inline RayBoxTest::RayBoxTest(const shapes::RaySlab& s) {
-    origin = _mm_setr_ps(s.origin.x, s.origin.y, s.origin.z, 0);
-    inverse = _mm_setr_ps(s.inverse.x, s.inverse.y, s.inverse.z, 0);
-    parallelBits = (s.parallel[0] ? 1 : 0) | (s.parallel[1] ? 2 : 0) | (s.parallel[2] ? 4 : 0);
-    const __m128i bits = _mm_setr_epi32(1, 2, 4, 8), which = _mm_set1_epi32(parallelBits | 8);
-    flat = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(bits, which), bits));
+// The three divisions at once, each rounded as RaySlab's own.
+inline RayBoxTest::RayBoxTest(Vec3 o, Vec3 direction) {
+    origin = _mm_setr_ps(o.x, o.y, o.z, 0);
+    const __m128 d = _mm_setr_ps(direction.x, direction.y, direction.z, 0);
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), d);
+    flat = _mm_cmplt_ps(magnitude, _mm_set1_ps(shapes::RaySlab::PARALLEL));  // the spare lane too: 0 is below
+    parallelBits = _mm_movemask_ps(flat) & 7;
+    // The spare lane divides by 1, not 0, and is masked to 0 with the parallel axes.
+    const __m128 divisor = _mm_or_ps(_mm_and_ps(flat, _mm_set1_ps(1)), _mm_andnot_ps(flat, d));
+    inverse = _mm_andnot_ps(flat, _mm_div_ps(_mm_set1_ps(1), divisor));
 }
 
 [[gnu::always_inline]] inline bool RayBoxTest::Span(const Aabb& b, float& enter, float& exit) const {
@@ -92,7 +97,7 @@ inline RayBoxTest::RayBoxTest(const shapes::RaySlab& s) {
 
 #else
 
-inline RayBoxTest::RayBoxTest(const shapes::RaySlab& s) : slab(s) {}
+inline RayBoxTest::RayBoxTest(Vec3 o, Vec3 direction) : slab(o, direction) {}
 
 inline bool RayBoxTest::Span(const Aabb& b, float& enter, float& exit) const {
     enter = -std::numeric_limits<float>::infinity();
