@@ -42,11 +42,12 @@ public:
     template <class Whole, class Part>
     void VisitSphere(Vec3 center, float radius, const Aabb& box, Whole&& whole, Part&& part);
 
-    // Walks the cells along the ray of `boxes` (`direction`, its unit direction) in order
-    // (items kept aside first, those of them wanted(i) only), calling visit(i) once per item met whose
-    // bounds b pass reaches(b, best), best being the nearest hit distance found so
-    // far, which visit returns. reaches must not let through for a nearer best what
-    // it ruled out for a farther one, and nothing boxes.Reaches rules out.
+    // Walks the cells along the ray of `boxes` (`direction`, its unit direction) in
+    // order, items aside first (only those wanted(i)), calling visit(i) once per item
+    // met whose bounds b pass reaches(b, best), best being the nearest hit distance
+    // found so far, which visit returns. reaches must not let through for a nearer
+    // best what it ruled out for a farther one, nor anything boxes.Reaches rules out
+    // (the cells' crowd boxes are tried with boxes.MayReach).
     // The walk stops as soon as best is no farther than the end of the current cell.
     template <class Wanted, class Reaches, class Visit>
     void VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance, Wanted&& wanted, Reaches&& reaches,
@@ -153,8 +154,8 @@ private:
     return std::min(next[0], std::min(next[1], next[2]));
 }
 
-// The axis is picked without branches (which boundary comes next is a coin toss),
-// and every axis is updated by a select, so the walk stays in registers.
+// The axis is picked, and every axis updated, by compares and selects rather than a
+// branch per axis: which boundary comes next is a coin toss.
 [[gnu::always_inline]] inline bool SpatialGrid::Advance(RayWalk& walk) const {
     const float n0 = walk.next[0], n1 = walk.next[1], n2 = walk.next[2];
     const bool y = n1 < n0;
@@ -322,7 +323,8 @@ void SpatialGrid::VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDis
                            Reaches&& reaches, Visit&& visit) {
     uint32_t m = NewMark();
     float best = std::numeric_limits<float>::infinity();
-    // A ground plane or a trigger zone across the field: the filter first, as most rays pass triggers by.
+    // Items aside (a ground plane, a trigger zone across the road) lie in nearly every
+    // ray's way: the filter first, so a ray that passes triggers skips their bounds.
     for (uint32_t item : oversized)
         if (wanted(item) && reaches((*itemBounds)[item], best)) best = visit(item);
     RayWalk walk;
