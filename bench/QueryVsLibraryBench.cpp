@@ -78,16 +78,16 @@ struct Sphere {
     std::vector<uint32_t> candidates = {};  // of the floor side
 };
 
-struct Segment {
-    Ray ray;
-    float length;
-    std::vector<struct RayCandidate> candidates = {};
-};
-
 // A collider whose bounds a ray reaches, and where the ray enters them.
 struct RayCandidate {
     float enter;
     uint32_t item;
+};
+
+struct Segment {
+    Ray ray;
+    float length;
+    std::vector<RayCandidate> candidates = {};
 };
 
 struct QuerySet {

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayBoxTest.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 
@@ -512,12 +513,25 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
                 << "query " << q;
             found += static_cast<int>(grid.size());
 
-            // One ray in eight runs along an axis: the walk's start is worked out apart for those.
+            // One ray in eight runs along an axis, one in eight in an axis plane (the walk's
+            // start and the box tests' parallel lanes are worked out apart for those), and
+            // one in eight comes down from above, as the pointer does, often from outside the grid.
             const Vec3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-            Vec3 direction = q % 8 == 0 ? axes[pick(6)]
-                                        : Vec3{uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)}.Normalized();
+            Vec3 direction = Vec3{uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)}.Normalized();
+            Vec3 origin{uniform(-25, 25), uniform(0, 3), uniform(-100, 20)};
+            if (q % 8 == 0) direction = axes[pick(6)];
+            if (q % 8 == 4) direction = (Vec3{uniform(-1, 1), 0, uniform(-1, 1)} + axes[pick(6)] * 0.5f).Normalized();
+            if (q % 8 == 6) {
+                origin.y = uniform(5, 40);
+                direction = Vec3{uniform(-0.5f, 0.5f), -1, uniform(-1, 1)}.Normalized();
+            }
+            // Along the ground's top face, grazing it.
+            if (q % 16 == 2) {
+                origin.y = 0;
+                direction = axes[pick(2) * 4];
+            }
             float reach = q % 3 == 0 ? INF : uniform(1, 150);
-            Ray ray{{uniform(-25, 25), uniform(0, 3), uniform(-100, 20)}, direction};
+            Ray ray{origin, direction};
             auto hit = physics->Raycast(ray, reach, mask, triggers);
             auto scan = physics->RaycastScan(ray, reach, mask, triggers);
             ASSERT_EQ(hit.has_value(), scan.has_value()) << "ray " << q;
@@ -555,6 +569,67 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
     compare();
     EXPECT_GT(found, 4000);  // the scene is dense enough for the comparison to mean something
     EXPECT_GT(hits, 200);
+}
+
+// The grid's box test (SSE where there is SSE) against the plain slab test, on the
+// cases where lanes behave apart: axes the ray is parallel to, origins on a face or
+// inside, boxes the ray only grazes at an edge or corner, flat boxes, no reach at all.
+TEST(RayBoxTest, RulesOutExactlyWhatTheSlabTestRulesOut) {
+    const Aabb unit{{0, 0, 0}, {1, 1, 1}}, flat{{0, 0.5f, 0}, {1, 0.5f, 1}};
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        Aabb box;
+        float reach;
+    };
+    const Case cases[] = {
+        {"head on", {-2, 0.5f, 0.5f}, {1, 0, 0}, unit, INF},
+        {"too short", {-2, 0.5f, 0.5f}, {1, 0, 0}, unit, 1.5f},
+        {"parallel beside", {-2, 1.5f, 0.5f}, {1, 0, 0}, unit, INF},
+        {"parallel on the face", {-2, 1, 0.5f}, {1, 0, 0}, unit, INF},
+        {"parallel just off the face", {-2, 1.0001f, 0.5f}, {1, 0, 0}, unit, INF},
+        {"along an edge", {-2, 1, 1}, {1, 0, 0}, unit, INF},
+        {"grazing a corner", {-1, 0, 2}, Vec3{1, 0, -1}.Normalized(), unit, INF},
+        {"from inside", {0.5f, 0.5f, 0.5f}, Vec3{1, 2, 3}.Normalized(), unit, INF},
+        {"from inside, no reach", {0.5f, 0.5f, 0.5f}, {0, 0, -1}, unit, 0},
+        {"behind", {2, 0.5f, 0.5f}, {1, 0, 0}, unit, INF},
+        {"down onto a flat box", {0.5f, 3, 0.5f}, {0, -1, 0}, flat, INF},
+        {"across a flat box", {-1, 0.5f, 0.5f}, {1, 0, 0}, flat, INF},
+        {"tiny components", {-2, 0.5f, 0.5f}, {1, 1e-13f, -1e-13f}, unit, INF},
+    };
+    auto agree = [](const char* name, Vec3 origin, Vec3 direction, const Aabb& box, float reach) {
+        const shapes::RaySlab slab(origin, direction);
+        const RayBoxTest boxes(origin, direction);
+        ASSERT_EQ(boxes.Reaches(box, reach), slab.Reaches(box, reach)) << name;
+        // The crowd test lets through at least what the item test does.
+        if (slab.Reaches(box, reach)) {
+            ASSERT_TRUE(boxes.MayReach(box, reach)) << name;
+        }
+    };
+    for (const Case& c : cases) agree(c.name, c.origin, c.direction, c.box, c.reach);
+
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    int met = 0;
+    for (int i = 0; i < 20000; i++) {
+        Vec3 lo{uniform(-5, 5), uniform(-5, 5), uniform(-5, 5)};
+        Vec3 size{uniform(0, 3), i % 5 == 0 ? 0 : uniform(0, 3), uniform(0, 3)};
+        Aabb box{lo, lo + size};
+        Vec3 direction{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+        // Zero one or two components: parallel lanes, in every position.
+        if (i % 3 == 0) (i % 2 ? direction.x : direction.z) = 0;
+        if (i % 7 == 0) direction.y = 0;
+        if (direction.SqrLength() < 1e-6f) direction = {0, 0, 1};
+        direction = direction.Normalized();
+        // Now and then on a face of the box, or inside it.
+        Vec3 origin{uniform(-8, 8), i % 4 == 0 ? box.max.y : uniform(-8, 8), uniform(-8, 8)};
+        if (i % 11 == 0) origin = lo + size * 0.5f;
+        float reach = i % 3 == 0 ? INF : uniform(0, 12);
+        agree("random", origin, direction, box, reach);
+        met += shapes::RaySlab(origin, direction).Reaches(box, reach);
+    }
+    EXPECT_GT(met, 1000);  // both outcomes are drawn often
+    EXPECT_LT(met, 18000);
 }
 
 TEST_F(PhysicsTest, MovedCollidersAreFoundAtTheirNewPlace) {

@@ -300,11 +300,11 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         return std::nullopt;
     Vec3 direction = ray.direction / length;
     Refresh();
-    shapes::RaySlab slab(ray.origin, direction);
+    const RayBoxTest boxes(ray.origin, direction);
     float bestDistance = std::numeric_limits<float>::infinity();
     uint32_t best = NONE;
     ShapeHit bestHit;
-    auto reaches = [&](const Aabb& b, float best) { return slab.Reaches(b, std::min(maxDistance, best)); };
+    auto reaches = [&](const Aabb& b, float best) { return boxes.Reaches(b, std::min(maxDistance, best)); };
     // For a collider whose bounds the ray reaches.
     auto test = [&](uint32_t i) {
         if (!Accepts(i, layerMask, includeTriggers)) return bestDistance;
@@ -317,10 +317,15 @@ std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistan
         }
         return bestDistance;
     };
-    if (useGrid) Grid().VisitRay(slab, direction, maxDistance, reaches, test);
-    else
+    auto wanted = [&](uint32_t i) { return Accepts(i, layerMask, includeTriggers); };
+    if (useGrid) {
+        Grid().VisitRay(boxes, direction, maxDistance, wanted, reaches, test);
+    } else {
+        // The scan keeps the plain slab test: the reference the grid's own is held to.
+        const shapes::RaySlab slab(ray.origin, direction);
         for (uint32_t i = 0; i < entries.size(); i++)
-            if (present[i] && reaches(bounds[i], bestDistance)) test(i);
+            if (present[i] && slab.Reaches(bounds[i], std::min(maxDistance, bestDistance))) test(i);
+    }
     if (best == NONE) return std::nullopt;
     return RaycastHit{colliders[best], ray.origin + direction * bestDistance, bestHit.normal, bestDistance};
 }

@@ -132,6 +132,7 @@ void SpatialGrid::FitCells(const Aabb& extent, float startSize, size_t itemCount
     paddedMax = gridMin - pad;
     gridMax = gridMin + Vec3{static_cast<float>(dims[0]), static_cast<float>(dims[1]), static_cast<float>(dims[2])} *
                             cellSize;
+    gridBox = {gridMin, gridMax};
 }
 
 void SpatialGrid::Link(uint32_t item, const Placement& p) {

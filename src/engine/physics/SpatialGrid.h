@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/HomeCells.h"
+#include "engine/physics/RayBoxTest.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
@@ -47,13 +48,16 @@ public:
     void VisitSphere(Vec3 center, float radius, float reachSq, const Aabb& box, Accepts&& accepts, Part&& part,
                      Add&& add, Exact&& exact);
 
-    // Walks the cells along the ray of `slab` (`direction`, its unit direction) in
-    // order, calling visit(i) once per item met whose bounds b pass reaches(b, best),
-    // best being the nearest hit distance found so far, which visit returns. reaches
-    // must not let through for a nearer best what it ruled out for a farther one.
+    // Walks the cells along the ray of `boxes` (`direction`, its unit direction) in
+    // order, items aside first (only those wanted(i)), calling visit(i) once per item
+    // met whose bounds b pass reaches(b, best), best being the nearest hit distance
+    // found so far, which visit returns. reaches must not let through for a nearer
+    // best what it ruled out for a farther one, nor anything boxes.Reaches rules out
+    // (the cells' crowd boxes are tried with boxes.MayReach).
     // The walk stops as soon as best is no farther than the end of the current cell.
-    template <class Reaches, class Visit>
-    void VisitRay(const shapes::RaySlab& slab, Vec3 direction, float maxDistance, Reaches&& reaches, Visit&& visit);
+    template <class Wanted, class Reaches, class Visit>
+    void VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance, Wanted&& wanted, Reaches&& reaches,
+                  Visit&& visit);
 
     float CellSize() const { return cellSize; }
     size_t CellCount() const { return cells.empty() ? 0 : cells.size() - 1; }
@@ -83,10 +87,13 @@ private:
         uint32_t count;
     };
     struct RayWalk {
-        int cell[3];
-        int step[3];
-        float next[3];   // ray distance to the next cell boundary on each axis
-        float delta[3];  // ray distance across one cell on each axis
+        // Four lanes, for SSE stores; the fourth is unused.
+        int cell[4];
+        int step[4];
+        float next[4];   // ray distance to the next cell boundary on each axis
+        float delta[4];  // ray distance across one cell on each axis
+        std::ptrdiff_t stride[3];  // a step's move in the cells' order, on each axis
+        size_t index;    // of the current cell
         float end;
         float CellExit() const;
     };
@@ -104,8 +111,7 @@ private:
     int CellIndex(float value, int axis) const;
     int16_t Clamped(float cells, int axis) const;
     bool RangeOf(const Aabb& box, CellRange& range) const;
-    bool StartRay(const shapes::RaySlab& slab, Vec3 direction, float maxDistance, RayWalk& walk) const;
-    static bool MayMeet(const shapes::RaySlab& slab, const Aabb& box, float maxDistance);
+    bool StartRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance, RayWalk& walk) const;
     bool Advance(RayWalk& walk) const;
     size_t Linear(int x, int y, int z) const {
         return static_cast<size_t>(x) + dims[0] * (y + static_cast<size_t>(dims[1]) * z);
@@ -120,6 +126,7 @@ private:
 
     Vec3 gridMin;
     Vec3 gridMax;
+    Aabb gridBox;  // the two above, as rays load them: a box built on the spot would be read before it is written out
     Vec3 paddedMin;  // gridMin moved by the slack of PaddedRange, one way and the other
     Vec3 paddedMax;
     float cellSize = 1;
@@ -154,63 +161,70 @@ private:
     return std::min(next[0], std::min(next[1], next[2]));
 }
 
+// The axis is picked, and every axis updated, by compares and selects rather than a
+// branch per axis: which boundary comes next is a coin toss.
 [[gnu::always_inline]] inline bool SpatialGrid::Advance(RayWalk& walk) const {
-    int axis = 0;
-    if (walk.next[1] < walk.next[axis]) axis = 1;
-    if (walk.next[2] < walk.next[axis]) axis = 2;
-    if (walk.next[axis] > walk.end) return false;
-    walk.cell[axis] += walk.step[axis];
-    if (walk.cell[axis] < 0 || walk.cell[axis] >= dims[axis]) return false;
-    walk.next[axis] += walk.delta[axis];
-    return true;
+    const float n0 = walk.next[0], n1 = walk.next[1], n2 = walk.next[2];
+    const bool y = n1 < n0;
+    const float nearXY = y ? n1 : n0;
+    const bool z = n2 < nearXY;
+    if ((z ? n2 : nearXY) > walk.end) return false;
+    const bool x = !(y | z), yOnly = y & !z;
+    walk.next[0] = n0 + (x ? walk.delta[0] : 0.0f);
+    walk.next[1] = n1 + (yOnly ? walk.delta[1] : 0.0f);
+    walk.next[2] = n2 + (z ? walk.delta[2] : 0.0f);
+    walk.cell[0] += walk.step[0] & -static_cast<int>(x);
+    walk.cell[1] += walk.step[1] & -static_cast<int>(yOnly);
+    walk.cell[2] += walk.step[2] & -static_cast<int>(z);
+    walk.index += static_cast<size_t>((walk.stride[0] & -std::ptrdiff_t{x}) | (walk.stride[1] & -std::ptrdiff_t{yOnly}) |
+                                      (walk.stride[2] & -std::ptrdiff_t{z}));
+    return (static_cast<unsigned>(walk.cell[0]) < static_cast<unsigned>(dims[0])) &
+           (static_cast<unsigned>(walk.cell[1]) < static_cast<unsigned>(dims[1])) &
+           (static_cast<unsigned>(walk.cell[2]) < static_cast<unsigned>(dims[2]));
 }
 
-// The item test (RaySlab::Reaches) with ten times its slack and more: the box holds
-// the items' bounds, so whatever that test lets through, this does too.
-[[gnu::always_inline]] inline bool SpatialGrid::MayMeet(const shapes::RaySlab& slab, const Aabb& box,
-                                                        float maxDistance) {
-    float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
-    bool outside = false;
-    auto axis = [&](bool flat, float o, float lo, float hi, float inv) {
-        if (flat) {
-            outside |= (o < lo) | (o > hi);
-            return;
-        }
-        float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
-        enter = std::max(enter, std::min(t1, t2));
-        exit = std::min(exit, std::max(t1, t2));
-    };
-    axis(slab.parallel[0], slab.origin.x, box.min.x, box.max.x, slab.inverse.x);
-    axis(slab.parallel[1], slab.origin.y, box.min.y, box.max.y, slab.inverse.y);
-    axis(slab.parallel[2], slab.origin.z, box.min.z, box.max.z, slab.inverse.z);
-    if (outside) return false;
-    float slack = 1e-4f * (1 + std::fabs(enter) + std::fabs(exit)) + 1e-3f;
-    return enter <= exit + slack && exit >= -slack && enter <= maxDistance + slack;
-}
-
-// Once per ray, and as dear as a few cells' steps: inline, on the slab's own inverse.
-[[gnu::always_inline]] inline bool SpatialGrid::StartRay(const shapes::RaySlab& slab, Vec3 direction,
-                                                         float maxDistance, RayWalk& walk) const {
+// Once per ray, and as dear as a few cells' steps: inline, on the ray's own box test.
+[[gnu::always_inline]] inline bool SpatialGrid::StartRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance,
+                                                         RayWalk& walk) const {
     if (cells.empty()) return false;
-    const float origin[3] = {slab.origin.x, slab.origin.y, slab.origin.z};
-    const float inverse[3] = {slab.inverse.x, slab.inverse.y, slab.inverse.z};
-    const float d[3] = {direction.x, direction.y, direction.z};
-    const float lo[3] = {gridMin.x, gridMin.y, gridMin.z}, hi[3] = {gridMax.x, gridMax.y, gridMax.z};
-    float t0 = 0, t1 = maxDistance;
-    for (int a = 0; a < 3; a++) {
-        if (slab.parallel[a]) {
-            if (origin[a] < lo[a] || origin[a] > hi[a]) return false;
-            continue;
-        }
-        float enter = (lo[a] - origin[a]) * inverse[a], exit = (hi[a] - origin[a]) * inverse[a];
-        t0 = std::max(t0, std::min(enter, exit));
-        t1 = std::min(t1, std::max(enter, exit));
-    }
+    float enter, exit;
+    if (!boxes.Span(gridBox, enter, exit)) return false;
+    const float t0 = std::max(0.0f, enter), t1 = std::min(maxDistance, exit);
     if (!(t0 <= t1)) return false;
+#if defined(__SSE2__)
+    const __m128 d = _mm_setr_ps(direction.x, direction.y, direction.z, 0);
+    const __m128 lo = _mm_setr_ps(gridMin.x, gridMin.y, gridMin.z, 0);
+    const __m128 size = _mm_set1_ps(cellSize);
+    const __m128 at = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(boxes.Origin(), _mm_mul_ps(d, _mm_set1_ps(t0))), lo),
+                                 _mm_set1_ps(inverseCell));
+    // As Clamped: NaN and below zero to the first cell, beyond the last to the last.
+    const __m128i cell = _mm_cvttps_epi32(
+        _mm_min_ps(_mm_max_ps(at, _mm_setzero_ps()), _mm_setr_ps(lastCell[0], lastCell[1], lastCell[2], 0)));
+    const __m128 flat = boxes.Flat();
+    const __m128i up = _mm_castps_si128(_mm_cmpgt_ps(d, _mm_setzero_ps()));  // all bits set where going up
+    const __m128i moving = _mm_castps_si128(_mm_xor_ps(flat, _mm_castsi128_ps(_mm_set1_epi32(-1))));
+    // up: 1, down: -1, parallel: 0
+    const __m128i step = _mm_and_si128(moving, _mm_or_si128(_mm_set1_epi32(1), _mm_xor_si128(up, _mm_set1_epi32(-1))));
+    const __m128 boundary =
+        _mm_add_ps(lo, _mm_mul_ps(size, _mm_cvtepi32_ps(_mm_sub_epi32(cell, up))));  // cell + 1 going up
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 inverse = boxes.Inverse();
+    const __m128 next = _mm_mul_ps(_mm_sub_ps(boundary, boxes.Origin()), inverse);
+    const __m128 absInverse = _mm_andnot_ps(_mm_set1_ps(-0.0f), inverse);
+    const __m128 delta = _mm_mul_ps(size, absInverse);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(walk.cell), cell);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(walk.step), step);
+    _mm_storeu_ps(walk.next, _mm_or_ps(_mm_and_ps(flat, inf), _mm_andnot_ps(flat, next)));
+    _mm_storeu_ps(walk.delta, _mm_or_ps(_mm_and_ps(flat, inf), _mm_andnot_ps(flat, delta)));
+#else
+    const float origin[3] = {boxes.Slab().origin.x, boxes.Slab().origin.y, boxes.Slab().origin.z};
+    const float inverse[3] = {boxes.Slab().inverse.x, boxes.Slab().inverse.y, boxes.Slab().inverse.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float lo[3] = {gridMin.x, gridMin.y, gridMin.z};
     for (int a = 0; a < 3; a++) {
         const int cell = Clamped((origin[a] + d[a] * t0 - lo[a]) * inverseCell, a);
         walk.cell[a] = cell;
-        if (slab.parallel[a]) {
+        if (boxes.Slab().parallel[a]) {
             walk.step[a] = 0;
             walk.next[a] = walk.delta[a] = std::numeric_limits<float>::infinity();
             continue;
@@ -221,6 +235,11 @@ private:
         walk.next[a] = (boundary - origin[a]) * inverse[a];
         walk.delta[a] = cellSize * std::fabs(inverse[a]);
     }
+#endif
+    walk.stride[0] = walk.step[0];
+    walk.stride[1] = static_cast<std::ptrdiff_t>(walk.step[1]) * dims[0];
+    walk.stride[2] = static_cast<std::ptrdiff_t>(walk.step[2]) * dims[0] * dims[1];
+    walk.index = Linear(walk.cell[0], walk.cell[1], walk.cell[2]);
     walk.end = t1;
     return true;
 }
@@ -290,25 +309,28 @@ void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aa
     ForCells(r, [&](size_t cell) { homes.Visit(cell, epoch, box, center, radius, reachSq, accepts, add, exact); });
 }
 
-template <class Reaches, class Visit>
-void SpatialGrid::VisitRay(const shapes::RaySlab& slab, Vec3 direction, float maxDistance, Reaches&& reaches,
-                           Visit&& visit) {
+template <class Wanted, class Reaches, class Visit>
+void SpatialGrid::VisitRay(const RayBoxTest& boxes, Vec3 direction, float maxDistance, Wanted&& wanted,
+                           Reaches&& reaches, Visit&& visit) {
     uint32_t m = NewMark();
     float best = std::numeric_limits<float>::infinity();
+    // Items aside (a ground plane, a trigger zone across the road) lie in nearly every
+    // ray's way: the filter first, so a ray that passes triggers skips their bounds.
     for (uint32_t item : oversized)
-        if (reaches((*itemBounds)[item], best)) best = visit(item);
+        if (wanted(item) && reaches((*itemBounds)[item], best)) best = visit(item);
     RayWalk walk;
-    if (!StartRay(slab, direction, best < maxDistance ? best : maxDistance, walk)) return;
+    if (!StartRay(boxes, direction, best < maxDistance ? best : maxDistance, walk)) return;
     do {
-        const size_t index = Linear(walk.cell[0], walk.cell[1], walk.cell[2]);
+        const size_t index = walk.index;
         const Cell& cell = cells[index];
-        if (cell.count >= CROWDED && !MayMeet(slab, CrowdBox(index), best)) continue;
+        if (cell.count >= CROWDED && !boxes.MayReach(CrowdBox(index), best)) continue;
         const uint32_t* k = cellItems.data() + cell.start;
         for (const uint32_t* end = k + cell.count; k < end; k++) {
-            // An item ruled out here is ruled out again in its other cells: it needs no mark.
-            if (marks[*k] == m || !reaches((*itemBounds)[*k], best)) continue;
-            marks[*k] = m;
-            best = visit(*k);
+            const uint32_t item = *k;
+            if (marks[item] == m) continue;
+            // Ruled out now, it stays ruled out in its later cells: best only shrinks.
+            marks[item] = m;
+            if (reaches((*itemBounds)[item], best)) best = visit(item);
         }
         // Items not met yet lie wholly in later cells, so nothing nearer can follow.
     } while (best > walk.CellExit() && Advance(walk));

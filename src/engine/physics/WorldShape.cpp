@@ -227,9 +227,9 @@ void RotationAxes(Quat q, Vec3 (&axes)[3]) {
 }
 
 RaySlab::RaySlab(Vec3 o, Vec3 d) : origin(o) {
-    auto invert = [](float v) { return std::fabs(v) < PARALLEL ? 0.0f : 1 / v; };
+    auto invert = [](float v) { return std::fabs(v) < RaySlab::PARALLEL ? 0.0f : 1 / v; };
     inverse = {invert(d.x), invert(d.y), invert(d.z)};
-    for (int a = 0; a < 3; a++) parallel[a] = std::fabs(Get(d, a)) < PARALLEL;
+    for (int a = 0; a < 3; a++) parallel[a] = std::fabs(Get(d, a)) < RaySlab::PARALLEL;
 }
 
 bool OverlapsSphere(const WorldShape& shape, Vec3 center, float radius) {

@@ -56,6 +56,7 @@ void RotationAxes(Quat q, Vec3 (&axes)[3]);
 // A ray prepared for many bounds tests.
 struct RaySlab {
     RaySlab(Vec3 origin, Vec3 direction);
+    static constexpr float PARALLEL = 1e-12f;  // direction components below this in size count as none
     // Whether the ray meets the bounds no farther than maxDistance.
     bool Reaches(const Aabb& bounds, float maxDistance) const;
     Vec3 origin;
