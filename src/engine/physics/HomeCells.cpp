@@ -124,9 +124,4 @@ void HomeCells::Pack(size_t cell, uint64_t epoch) {
     c.groupCount = static_cast<uint32_t>(groups.size()) - c.packedGroups;
 }
 
-size_t HomeCells::MemoryBytes() const {
-    return cells.capacity() * sizeof(Cell) + items.capacity() * sizeof(uint32_t) +
-           records.capacity() * sizeof(Record) + groups.capacity() * sizeof(Group);
-}
-
 }  // namespace engine

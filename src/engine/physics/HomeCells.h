@@ -11,14 +11,15 @@ namespace engine {
 
 // The grid's items for sphere queries: each listed once, in the cell its bounds'
 // lower corner falls in (its home), so a query meets no item twice and needs no
-// marks. A cell's items are copied, when a second query needs them since anything
-// moved (the first reads the caller's arrays: poses change every frame, and many
-// cells meet one query a frame), into packed records (bounds, centre, layer, trigger flag) sorted along
-// the cell's widest spread of centres, in groups of up to GROUP items spread over
-// no more than a quarter of a cell: a query reads them from sequential memory, and
-// takes a whole group at once when the box around its centres lies within the
-// sphere, since an item whose centre does overlaps it. Beside the records lie the
-// cores of capsules and spheres: the exact test at a sphere's edge reads nothing else.
+// marks. When a second query since anything moved reads a cell of a group's worth
+// of items or more (the first reads the caller's arrays: poses change every frame,
+// and many cells meet only one query a frame), its items are copied into packed
+// records (bounds, centre, layer, trigger flag) sorted along the cell's widest
+// spread of centres, in groups of up to GROUP items spread over no more than a
+// quarter of a cell: a query reads them from sequential memory, and takes a whole
+// group at once when the box around its centres lies within the sphere, since an
+// item whose centre does overlaps it. Beside the records lie the cores of capsules
+// and spheres: the exact test at a sphere's edge reads nothing else.
 class HomeCells {
 public:
     // What a sphere test reads of an item beside its bounds.
@@ -44,9 +45,6 @@ public:
     template <class Accepts, class Found, class Exact>
     void Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq,
                Accepts&& accepts, Found&& add, Exact&& exact);
-
-    size_t Count(size_t cell) const { return cells[cell].count; }
-    size_t MemoryBytes() const;
 
     static constexpr uint32_t NONE = 0xffffffffu;
     static constexpr uint32_t GROUP = 8;
