@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -120,16 +121,15 @@ inline float HomeCells::FarthestSq(const Aabb& box, Vec3 center) {
 template <class Accepts, class Found, class Exact>
 void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq,
                       Accepts&& accepts, Found&& add, Exact&& exact) {
-    const Cell& c = cells[cell];
+    Cell& c = cells[cell];
     if (c.count == 0) return;
     if (c.stamp != epoch) {
-        Cell& reading = cells[cell];
-        if (reading.seen != epoch) {
-            reading.seen = epoch;
-            reading.reads = 0;
+        if (c.seen != epoch) {
+            c.seen = epoch;
+            c.reads = 0;
         }
-        if (c.count < PACKED_FROM || reading.reads < READS_BEFORE_PACKING) {
-            reading.reads++;
+        if (c.count < PACKED_FROM || c.reads < READS_BEFORE_PACKING) {
+            c.reads++;
             VisitItems(c, box, center, reachSq, accepts, add, exact);
             return;
         }
