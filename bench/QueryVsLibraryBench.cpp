@@ -530,12 +530,14 @@ void BM_Query(benchmark::State& state, KIND kind, SIDE side) {
 
 void BM_Frame(benchmark::State& state, KIND kind, SIDE side) {
     Field& f = FieldOf(static_cast<int>(state.range(0)));
-    size_t q = 0;
+    size_t q = 0, found = 0;
     for (auto _ : state) {
         f.Walk();
         f.Sync(side);
-        for (int i = 0; i < QUERIES_PER_FRAME; i++) f.Query(kind, side, q++);
+        for (int i = 0; i < QUERIES_PER_FRAME; i++) found += f.Query(kind, side, q++);
     }
+    // Every row has the same columns, which the CSV output needs.
+    state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(std::max<size_t>(q, 1)));
 }
 
 const char* KindName(KIND kind) {
