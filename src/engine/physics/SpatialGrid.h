@@ -306,7 +306,10 @@ void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aa
     if (!RangeOf(box, r)) return;
     // An item whose bounds meet the box has a cell in r, and its home is at most span cells before that.
     for (int a = 0; a < 3; a++) r.lo[a] = static_cast<int16_t>(std::max(0, r.lo[a] - span[a]));
-    ForCells(r, [&](size_t cell) { homes.Visit(cell, epoch, box, center, radius, reachSq, accepts, add, exact); });
+    // A cell holding nothing in its lists is home to nothing: its small entry settles it.
+    ForCells(r, [&](size_t cell) {
+        if (cells[cell].count != 0) homes.Visit(cell, epoch, box, center, radius, reachSq, accepts, add, exact);
+    });
 }
 
 template <class Wanted, class Reaches, class Visit>
