@@ -240,18 +240,19 @@ Aabb SphereBox(Vec3 center, float radius) {
 }  // namespace
 
 // The grid's side of both sphere queries: the same tests as Overlaps, on the grid's
-// packed copies of the colliders' values, with add(i) for each collider found.
+// packed copies of the colliders' values where it has them (or mayPack lets it make
+// them), with add(i) for each collider found.
 template <class Add, class Older>
-void ColliderIndex::VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, Add&& add,
-                                Older&& older) {
+void ColliderIndex::VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, bool mayPack,
+                                Add&& add, Older&& older) {
     const Aabb box = SphereBox(center, radius);
     const float reach = radius + shapes::TOUCH_EPSILON;
     auto accepts = [&](uint32_t layerBit, bool trigger) { return Accepts(layerBit, trigger, layerMask, includeTriggers); };
     auto part = [&](uint32_t i) {
         if (older(i) && Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
     };
-    auto exact = [&](uint32_t i) { return older(i) && shapes::OverlapsSphere(shapes[i], center, radius); };
-    Grid().VisitSphere(center, radius, reach * reach, box, accepts, part, add, exact);
+    auto exact = [&](uint32_t i) { return shapes::OverlapsSphere(shapes[i], center, radius); };
+    Grid().VisitSphere(center, radius, reach * reach, box, mayPack, accepts, older, part, add, exact);
 }
 
 std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
@@ -267,7 +268,7 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
         count++;
     };
     if (useGrid) {
-        VisitSphere(center, radius, layerMask, includeTriggers, add, [](uint32_t) { return true; });
+        VisitSphere(center, radius, layerMask, includeTriggers, true, add, [](uint32_t) { return true; });
     } else {
         const Aabb box = SphereBox(center, radius);
         for (uint32_t i = 0; i < entries.size(); i++)
@@ -284,10 +285,11 @@ std::vector<Collider*> ColliderIndex::OverlapSphere(Vec3 center, float radius, i
 Collider* ColliderIndex::OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers) {
     if (!Usable(center, radius)) return nullptr;
     Refresh();
-    // Only an older collider than the first found so far still needs its test.
+    // Only an older collider than the first found so far still needs its test, and
+    // that settles most of them at once: copying cells for this query would not pay.
     uint32_t first = NONE;
     VisitSphere(
-        center, radius, layerMask, includeTriggers, [&](uint32_t i) { first = std::min(first, i); },
+        center, radius, layerMask, includeTriggers, false, [&](uint32_t i) { first = std::min(first, i); },
         [&](uint32_t i) { return i < first; });
     return first == NONE ? nullptr : colliders[first];
 }

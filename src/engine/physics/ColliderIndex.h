@@ -76,7 +76,8 @@ private:
     bool Accepts(uint32_t i, int layerMask, bool includeTriggers) const;
     static bool Accepts(uint32_t layerBit, bool trigger, int layerMask, bool includeTriggers);
     template <class Add, class Older>
-    void VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, Add&& add, Older&& older);
+    void VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, bool mayPack, Add&& add,
+                     Older&& older);
     bool Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius, int layerMask, bool includeTriggers) const;
     static bool Usable(Vec3 center, float radius);
     void CollectPartners(uint32_t trigger, std::vector<IndexPair>& pairs);

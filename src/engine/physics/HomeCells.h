@@ -42,10 +42,14 @@ public:
     // trigger): add(i) when its centre is within reachSq of `center` (squared as
     // Vec3::SqrLength sums) or its shape overlaps the sphere (shapes::OverlapsSphere;
     // exact(i) for a box). accepts must hold for an item when it holds for fewer layer
-    // bits or a trigger flag where the item has none. `epoch` changes whenever anything moved.
-    template <class Accepts, class Found, class Exact>
+    // bits or a trigger flag where the item has none. An item tested on its own is
+    // tested only if wanted(i) (a query after the first find only wants older items);
+    // a whole group may still add items not wanted. `epoch` changes whenever anything moved.
+    // Without mayPack the cell is read in place unless it is packed already: a query
+    // that wants few items tests each with one comparison, and a copy would not pay.
+    template <class Accepts, class Wanted, class Found, class Exact>
     void Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq,
-               Accepts&& accepts, Found&& add, Exact&& exact);
+               bool mayPack, Accepts&& accepts, Wanted&& wanted, Found&& add, Exact&& exact);
 
     static constexpr uint32_t NONE = 0xffffffffu;
     static constexpr uint32_t GROUP = 8;
@@ -88,9 +92,9 @@ private:
         uint32_t end;     // past its last record
     };
 
-    template <class Accepts, class Found, class Exact>
-    void VisitItems(const Cell& c, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts, Found&& add,
-                    Exact&& exact) const;
+    template <class Accepts, class Wanted, class Found, class Exact>
+    void VisitItems(const Cell& c, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts, Wanted&& wanted,
+                    Found&& add, Exact&& exact) const;
     void Pack(size_t cell, uint64_t epoch);
     static float FarthestSq(const Aabb& box, Vec3 center);
 
@@ -118,9 +122,9 @@ inline float HomeCells::FarthestSq(const Aabb& box, Vec3 center) {
         .SqrLength();
 }
 
-template <class Accepts, class Found, class Exact>
+template <class Accepts, class Wanted, class Found, class Exact>
 void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq,
-                      Accepts&& accepts, Found&& add, Exact&& exact) {
+                      bool mayPack, Accepts&& accepts, Wanted&& wanted, Found&& add, Exact&& exact) {
     Cell& c = cells[cell];
     if (c.count == 0) return;
     if (c.stamp != epoch) {
@@ -128,9 +132,9 @@ void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center,
             c.seen = epoch;
             c.reads = 0;
         }
-        if (c.count < PACKED_FROM || c.reads < READS_BEFORE_PACKING) {
+        if (c.count < PACKED_FROM || c.reads < READS_BEFORE_PACKING || !mayPack) {
             c.reads++;
-            VisitItems(c, box, center, reachSq, accepts, add, exact);
+            VisitItems(c, box, center, reachSq, accepts, wanted, add, exact);
             return;
         }
         Pack(cell, epoch);
@@ -150,7 +154,8 @@ void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center,
             continue;
         }
         for (const Record* r = first; r < end; r++) {
-            if (!shapes::BoundsOverlap(box, r->bounds) || !accepts(r->layerBit, r->trigger != 0)) continue;
+            if (!wanted(r->item) || !shapes::BoundsOverlap(box, r->bounds) || !accepts(r->layerBit, r->trigger != 0))
+                continue;
             if ((r->center - center).SqrLength() <= reachSq) {
                 add(r->item);
                 continue;
@@ -163,15 +168,16 @@ void HomeCells::Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center,
 }
 
 // Visit's tests on the caller's arrays, for a cell not packed yet.
-template <class Accepts, class Found, class Exact>
+template <class Accepts, class Wanted, class Found, class Exact>
 void HomeCells::VisitItems(const Cell& c, const Aabb& box, Vec3 center, float reachSq, Accepts&& accepts,
-                           Found&& add, Exact&& exact) const {
+                           Wanted&& wanted, Found&& add, Exact&& exact) const {
     const std::vector<Aabb>& bounds = *itemBounds;
     const std::vector<Probe>& probes = *itemProbes;
     const std::vector<uint8_t>& triggers = *itemTriggers;
     for (const uint32_t *k = items.data() + c.start, *end = k + c.count; k < end; k++) {
         const uint32_t i = *k;
-        if (!shapes::BoundsOverlap(box, bounds[i]) || !accepts(probes[i].layerBit, triggers[i] != 0)) continue;
+        if (!wanted(i) || !shapes::BoundsOverlap(box, bounds[i]) || !accepts(probes[i].layerBit, triggers[i] != 0))
+            continue;
         if ((probes[i].center - center).SqrLength() <= reachSq || exact(i)) add(i);
     }
 }

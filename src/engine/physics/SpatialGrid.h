@@ -43,10 +43,10 @@ public:
 
     // The items of a sphere query whose bounds may meet `box`, the box around the
     // sphere: part(i) for each item kept aside, and HomeCells::Visit's add(i) and
-    // exact(i) for those in cells (see there for accepts and reachSq).
-    template <class Accepts, class Part, class Add, class Exact>
-    void VisitSphere(Vec3 center, float radius, float reachSq, const Aabb& box, Accepts&& accepts, Part&& part,
-                     Add&& add, Exact&& exact);
+    // exact(i) for those in cells (see there for mayPack, accepts, wanted and reachSq).
+    template <class Accepts, class Wanted, class Part, class Add, class Exact>
+    void VisitSphere(Vec3 center, float radius, float reachSq, const Aabb& box, bool mayPack, Accepts&& accepts,
+                     Wanted&& wanted, Part&& part, Add&& add, Exact&& exact);
 
     // Walks the cells along the ray of `boxes` (`direction`, its unit direction) in
     // order, items aside first (only those wanted(i)), calling visit(i) once per item
@@ -298,9 +298,9 @@ void SpatialGrid::VisitBox(const Aabb& box, Visit&& visit) {
     });
 }
 
-template <class Accepts, class Part, class Add, class Exact>
-void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aabb& box, Accepts&& accepts,
-                              Part&& part, Add&& add, Exact&& exact) {
+template <class Accepts, class Wanted, class Part, class Add, class Exact>
+void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aabb& box, bool mayPack,
+                              Accepts&& accepts, Wanted&& wanted, Part&& part, Add&& add, Exact&& exact) {
     for (uint32_t item : oversized) part(item);
     CellRange r;
     if (!RangeOf(box, r)) return;
@@ -308,7 +308,7 @@ void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aa
     for (int a = 0; a < 3; a++) r.lo[a] = static_cast<int16_t>(std::max(0, r.lo[a] - span[a]));
     // A cell holding nothing in its lists is home to nothing: its small entry settles it.
     ForCells(r, [&](size_t cell) {
-        if (cells[cell].count != 0) homes.Visit(cell, epoch, box, center, radius, reachSq, accepts, add, exact);
+        if (cells[cell].count != 0) homes.Visit(cell, epoch, box, center, radius, reachSq, mayPack, accepts, wanted, add, exact);
     });
 }
 
