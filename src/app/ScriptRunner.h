@@ -5,25 +5,9 @@
 
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "app/SessionHost.h"
 
 namespace app {
-
-// Lets the console drive a game session.
-class SessionHost final : public ConsoleHost {
-public:
-    explicit SessionHost(GameSession& session) : session(session) {}
-    engine::World& GetWorld() override { return session.GetWorld(); }
-    void Frame() override { session.Frame(); }
-    void Restart() override { session.Restart(); }
-    void Crash() override { session.Crash(); }
-    void Quit() override { session.Quit(); }
-    bool Quitting() const override { return session.Quitting(); }
-    void ShiftClock(std::chrono::milliseconds by) override { session.ShiftClock(by); }
-    void SetClock(engine::Instant at) override { session.SetClock(at); }
-
-private:
-    GameSession& session;
-};
 
 // Runs a console script against a started session (its first command runs on
 // the first frame), then quits the session as the application quits.

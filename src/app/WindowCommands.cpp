@@ -19,6 +19,7 @@
 namespace app {
 
 void WindowHost::Frame() {
+    GameSession& session = Session();
     if (!runner.PumpEvents(nullptr)) {
         session.Quit();  // the window was closed: quit as the application quits
         return;

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "app/SessionHost.h"
 #include "frontend/DesktopRunner.h"
 
 namespace app {
@@ -12,20 +13,13 @@ namespace app {
 // Lets the console drive a session in the window: each frame also handles the
 // window's events (closing, resizing) and draws and swaps, so a script can be
 // watched as it plays. The script is the finger: the mouse does not reach the game.
-class WindowHost final : public ConsoleHost {
+class WindowHost final : public SessionHost {
 public:
-    WindowHost(GameSession& session, frontend::DesktopRunner& runner) : session(session), runner(runner) {}
-    engine::World& GetWorld() override { return session.GetWorld(); }
+    WindowHost(GameSession& session, frontend::DesktopRunner& runner)
+        : SessionHost(session), runner(runner) {}
     void Frame() override;
-    void Restart() override { session.Restart(); }
-    void Crash() override { session.Crash(); }
-    void Quit() override { session.Quit(); }
-    bool Quitting() const override { return session.Quitting(); }
-    void ShiftClock(std::chrono::milliseconds by) override { session.ShiftClock(by); }
-    void SetClock(engine::Instant at) override { session.SetClock(at); }
 
 private:
-    GameSession& session;
     frontend::DesktopRunner& runner;
 };
 

@@ -20,7 +20,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 WebGame::WebGame(frontend::WebRunner& runner, const LaunchOptions& launch, bool manualStepping)
-    : runner(runner), session(CommandLine::ToSessionOptions(launch)), console(*this, output), manual(manualStepping) {
+    // The host's part is bound to the session before the session is built; it is only used after.
+    : SessionHost(session), runner(runner), session(CommandLine::ToSessionOptions(launch)), console(*this, output),
+      manual(manualStepping) {
     ScriptRunner::RegisterCommands(console);
     // Real speakers behind the recorder, so the console's `sounds` still works in the page.
     session.SetWorldSetup([](engine::World& world) {

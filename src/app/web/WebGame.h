@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "app/SessionHost.h"
 
 namespace frontend {
 class WebRunner;
@@ -21,7 +22,7 @@ namespace app {
 // console's frames advance the game, so a slow machine plays exactly the same.
 // The save lives in IndexedDB: the page loads it before start-up, and every
 // flush of the store is followed by a sync (see web/outpost-pre.js).
-class WebGame final : public ConsoleHost {
+class WebGame final : public SessionHost {
 public:
     static constexpr const char* DATA_DIR = "/data";
     static constexpr const char* ASSET_DIR = "/assets";
@@ -39,15 +40,8 @@ public:
     // The page is hidden or closing: what is in memory goes to disk and to IndexedDB.
     void PageHidden();
 
-    // ConsoleHost
-    engine::World& GetWorld() override { return session.GetWorld(); }
+    // The console's frame: the page's screen and input first.
     void Frame() override;
-    void Restart() override { session.Restart(); }
-    void Crash() override { session.Crash(); }
-    void Quit() override { session.Quit(); }
-    bool Quitting() const override { return session.Quitting(); }
-    void ShiftClock(std::chrono::milliseconds by) override { session.ShiftClock(by); }
-    void SetClock(engine::Instant at) override { session.SetClock(at); }
 
 private:
     void Tick();
