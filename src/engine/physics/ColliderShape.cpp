@@ -6,7 +6,6 @@
 namespace engine {
 namespace {
 
-float Get(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 Vec3 Rotate(const Vec3 (&axes)[3], Vec3 v) { return axes[0] * v.x + axes[1] * v.y + axes[2] * v.z; }
 
@@ -38,9 +37,9 @@ void ColliderShape::Form(const Collider& c, ShapeKind kind, const Pose& pose, Wo
         case ShapeKind::CAPSULE: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
             int axis = capsule.direction >= 0 && capsule.direction <= 2 ? capsule.direction : 1;  // a bad axis reads as the default
-            float across = std::max(Get(s, (axis + 1) % 3), Get(s, (axis + 2) % 3));
+            float across = std::max(shapes::Axis(s, (axis + 1) % 3), shapes::Axis(s, (axis + 2) % 3));
             shape.radius = std::fabs(capsule.radius) * across;
-            float halfCore = std::max(0.0f, std::fabs(capsule.height) * Get(s, axis) * 0.5f - shape.radius);
+            float halfCore = std::max(0.0f, std::fabs(capsule.height) * shapes::Axis(s, axis) * 0.5f - shape.radius);
             along = axes[axis] * halfCore;
             break;
         }

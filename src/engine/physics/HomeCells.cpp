@@ -3,14 +3,7 @@
 namespace engine {
 namespace {
 
-float Along(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
-
-Aabb Union(const Aabb& a, const Aabb& b) {
-    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
-            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
-}
-
-Aabb Around(const Aabb& a, Vec3 p) { return Union(a, {p, p}); }
+Aabb Around(const Aabb& a, Vec3 p) { return shapes::Union(a, {p, p}); }
 
 }  // namespace
 
@@ -85,10 +78,10 @@ void HomeCells::Pack(size_t cell, uint64_t epoch) {
     // The axis stays unless another spreads far wider: a new axis costs a full sort.
     const Vec3 size = spread.max - spread.min;
     const int widest = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
-    if (Along(size, c.axis) * 2 < Along(size, widest)) c.axis = static_cast<uint8_t>(widest);
+    if (shapes::Axis(size, c.axis) * 2 < shapes::Axis(size, widest)) c.axis = static_cast<uint8_t>(widest);
     const int axis = c.axis;
     order.clear();
-    for (uint32_t k = 0; k < c.count; k++) order.push_back({Along(probes[list[k]].center, axis), list[k]});
+    for (uint32_t k = 0; k < c.count; k++) order.push_back({shapes::Axis(probes[list[k]].center, axis), list[k]});
     for (size_t k = 1; k < order.size(); k++) {
         const auto moving = order[k];
         size_t at = k;
@@ -109,10 +102,10 @@ void HomeCells::Pack(size_t cell, uint64_t epoch) {
     Record* last = first + c.count;
     for (Record* g = first; g < last;) {
         Group group{g->bounds, {g->center, g->center}, g->layerBit, g->trigger, 0};
-        const float from = Along(g->center, axis);
+        const float from = shapes::Axis(g->center, axis);
         Record* r = g + 1;
-        for (; r < std::min(g + GROUP, last) && Along(r->center, axis) - from <= groupSpread; r++) {
-            group.bounds = Union(group.bounds, r->bounds);
+        for (; r < std::min(g + GROUP, last) && shapes::Axis(r->center, axis) - from <= groupSpread; r++) {
+            group.bounds = shapes::Union(group.bounds, r->bounds);
             group.centers = Around(group.centers, r->center);
             group.layers &= r->layerBit;
             group.trigger |= r->trigger;

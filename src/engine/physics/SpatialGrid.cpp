@@ -8,17 +8,9 @@ namespace {
 
 constexpr float INF = std::numeric_limits<float>::infinity();
 
-float Get(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-
 float LargestExtent(const Aabb& b) { return std::max({b.max.x - b.min.x, b.max.y - b.min.y, b.max.z - b.min.z}); }
 
-Aabb Union(const Aabb& a, const Aabb& b) {
-    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
-            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
-}
-
 }  // namespace
-
 
 const Aabb& SpatialGrid::CrowdBox(size_t cell) {
     Aabb& box = crowdBoxes[cell];
@@ -26,7 +18,7 @@ const Aabb& SpatialGrid::CrowdBox(size_t cell) {
     const uint32_t* k = cellItems.data() + cells[cell].start;
     const std::vector<Aabb>& all = *itemBounds;
     box = all[*k];
-    for (const uint32_t* end = k + cells[cell].count; ++k < end;) box = Union(box, all[*k]);
+    for (const uint32_t* end = k + cells[cell].count; ++k < end;) box = shapes::Union(box, all[*k]);
     crowdStamps[cell] = epoch;
     return box;
 }
@@ -57,7 +49,7 @@ void SpatialGrid::Build(const std::vector<Aabb>& bounds, const std::vector<uint8
             oversized.push_back(static_cast<uint32_t>(i));
             continue;
         }
-        extent = any ? Union(extent, bounds[i]) : bounds[i];
+        extent = any ? shapes::Union(extent, bounds[i]) : bounds[i];
         any = true;
         inCells++;
     }
@@ -207,15 +199,16 @@ void SpatialGrid::Grow(uint32_t item) {
 }
 
 int SpatialGrid::CellIndex(float value, int axis) const {
-    return Clamped((value - Get(gridMin, axis)) * inverseCell, axis);
+    return Clamped((value - shapes::Axis(gridMin, axis)) * inverseCell, axis);
 }
 
 bool SpatialGrid::RangeOf(const Aabb& box, CellRange& range) const {
     if (cells.empty()) return false;
     for (int a = 0; a < 3; a++) {
-        if (!(Get(box.max, a) >= Get(gridMin, a) && Get(box.min, a) <= Get(gridMax, a))) return false;
-        range.lo[a] = static_cast<int16_t>(CellIndex(Get(box.min, a), a));
-        range.hi[a] = static_cast<int16_t>(CellIndex(Get(box.max, a), a));
+        const float lo = shapes::Axis(box.min, a), hi = shapes::Axis(box.max, a);
+        if (!(hi >= shapes::Axis(gridMin, a) && lo <= shapes::Axis(gridMax, a))) return false;
+        range.lo[a] = static_cast<int16_t>(CellIndex(lo, a));
+        range.hi[a] = static_cast<int16_t>(CellIndex(hi, a));
     }
     return true;
 }

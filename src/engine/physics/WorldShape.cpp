@@ -11,8 +11,6 @@ namespace {
 constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr float PARALLEL = 1e-12f;
 
-float Get(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-
 float BoxDistanceSq(const WorldShape& box, Vec3 p) {
     Vec3 local = p - box.center;
     auto excess = [](float along, float half) { return std::max(std::fabs(along) - half, 0.0f); };
@@ -38,7 +36,7 @@ bool SegmentCrossesBox(Vec3 a, Vec3 b, const WorldShape& box) {
     for (int i = 0; i < 3; i++) {
         float o = Vec3::Dot(oa, box.axes[i]);
         float d = Vec3::Dot(ab, box.axes[i]);
-        float h = Get(box.half, i);
+        float h = Axis(box.half, i);
         if (std::fabs(d) < PARALLEL) {
             if (std::fabs(o) > h) return false;
             continue;
@@ -164,7 +162,7 @@ std::optional<ShapeHit> RayBox(const WorldShape& box, Vec3 origin, Vec3 directio
     for (int i = 0; i < 3; i++) {
         float o = Vec3::Dot(p, box.axes[i]);
         float d = Vec3::Dot(direction, box.axes[i]);
-        float h = Get(box.half, i);
+        float h = Axis(box.half, i);
         if (std::fabs(o) >= h) inside = false;
         if (std::fabs(d) < PARALLEL) {
             if (std::fabs(o) > h) return std::nullopt;
@@ -229,7 +227,7 @@ void RotationAxes(Quat q, Vec3 (&axes)[3]) {
 RaySlab::RaySlab(Vec3 o, Vec3 d) : origin(o) {
     auto invert = [](float v) { return std::fabs(v) < RaySlab::PARALLEL ? 0.0f : 1 / v; };
     inverse = {invert(d.x), invert(d.y), invert(d.z)};
-    for (int a = 0; a < 3; a++) parallel[a] = std::fabs(Get(d, a)) < RaySlab::PARALLEL;
+    for (int a = 0; a < 3; a++) parallel[a] = std::fabs(Axis(d, a)) < RaySlab::PARALLEL;
 }
 
 bool OverlapsSphere(const WorldShape& shape, Vec3 center, float radius) {

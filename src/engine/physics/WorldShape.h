@@ -45,6 +45,13 @@ WorldShape Capsule(Vec3 segmentA, Vec3 segmentB, float radius);
 // False for shapes that no query should see: non-finite or absurdly far numbers, or
 // no extent at all (a collider scaled to zero).
 bool IsUsable(const WorldShape& shape);
+// A vector's x, y or z by number.
+inline float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+// The box around both.
+inline Aabb Union(const Aabb& a, const Aabb& b) {
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+}
 // Without branches: in a scan the outcome is too random to predict.
 inline bool BoundsOverlap(const Aabb& a, const Aabb& b) {
     return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
