@@ -347,7 +347,7 @@ bool Console::Take(LineRead read, std::string_view line) {
     if (stopped || host.Quitting()) return false;
     if (read == LineRead::END) return false;
     if (read == LineRead::READ_ERROR) {
-        Error("the script cannot be read on; it ends here");
+        Error("reading the script failed; it ends here");
         out.flush();
         return false;
     }

@@ -416,7 +416,7 @@ TEST_F(ConsoleTest, AReadErrorIsAnErrorLineAndEndsTheScriptWithOne) {
     std::ostringstream out;
     app::Console console(host, out);
     EXPECT_EQ(console.Run(in), 1);
-    EXPECT_EQ(out.str(), "before\nerror: the script cannot be read on; it ends here\n");
+    EXPECT_EQ(out.str(), "before\nerror: reading the script failed; it ends here\n");
     EXPECT_TRUE(host.Quitting());
 }
 
@@ -433,7 +433,7 @@ TEST(ConsoleScriptFileTest, AFileThatFailsToReadIsAnErrorLineAndExitOneNotAnAbor
     const int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal: " << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(output, "error: the script cannot be read on; it ends here\n");
+    EXPECT_EQ(output, "error: reading the script failed; it ends here\n");
 }
 
 // A stream whose text only counts once it has been flushed, as a pipe reader sees it.

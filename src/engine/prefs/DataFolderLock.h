@@ -22,10 +22,8 @@ public:
     bool Held() const { return fd >= 0; }
     // Another process holds the lock (as opposed to a folder that cannot be locked at all).
     bool HeldElsewhere() const { return heldElsewhere; }
-    // The folder takes no new file at all (missing and not creatable, read-only, full):
-    // no copy can save there either, so playing without the lock overwrites nothing.
-    bool FolderRefusesFiles() const { return folderRefusesFiles; }
-    // Whether the game may play on the folder: locked, or nothing can be saved there.
+    // Whether the game may play on the folder: locked, or the folder takes no new file at
+    // all (missing and not creatable, read-only, full), where no copy can save either.
     bool MayPlay() const { return Held() || folderRefusesFiles; }
     // Why the lock was not taken; empty when it was.
     const std::string& Error() const { return error; }
