@@ -4,8 +4,12 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string_view>
+#include <system_error>
+#include <unistd.h>
 
 #include "engine/core/Chars.h"
 #include "engine/prefs/DataFolder.h"
@@ -130,7 +134,13 @@ std::optional<std::string> ApplyAutoplay(ParseState& s, std::string_view value) 
 
 std::optional<std::string> ApplyBalanceReport(ParseState& s, std::string_view value) {
     if (value.empty()) return "the file name is empty";
-    s.options.balanceReport = std::filesystem::path(std::string(value));
+    const std::filesystem::path csv{std::string(value)};
+    std::filesystem::path png = csv;
+    png.replace_extension(".png");
+    // The report is written after minutes of play: a path that cannot take it is refused now.
+    for (const std::filesystem::path& file : {csv, png})
+        if (auto why = CommandLine::CheckOutputFile(file)) return why;
+    s.options.balanceReport = csv;
     return std::nullopt;
 }
 
@@ -245,6 +255,21 @@ std::string CommandLine::Usage() {
     }
     text += "\nA script run exits 0 when every command succeeded and 1 otherwise; a bad command line exits 2.\n";
     return text;
+}
+
+std::optional<std::string> CommandLine::CheckOutputFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) return file.string() + " is not a regular file";
+        if (::access(file.c_str(), W_OK) != 0) return file.string() + " cannot be written: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "no file can be made in " + folder.string() + ": " + std::strerror(errno);
+    return std::nullopt;
 }
 
 std::string CommandLine::VersionText() { return std::string(PROGRAM) + " " + OUTPOST_VERSION + "\n"; }

@@ -58,6 +58,9 @@ public:
     static std::string Usage();
     static std::string VersionText();
 
+    // Why `file` cannot be written (a folder, a missing folder, no permission), or nothing.
+    static std::optional<std::string> CheckOutputFile(const std::filesystem::path& file);
+
     // Fills the defaults that depend on the machine: data folder, seed and clock.
     static SessionOptions ToSessionOptions(const LaunchOptions& options);
 };

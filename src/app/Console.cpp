@@ -86,11 +86,16 @@ Console::LineRead Console::ReadLine(std::istream& in, std::string& line) {
     if (!buf) return LineRead::END;
     using Traits = std::streambuf::traits_type;
     bool any = false;
-    for (Traits::int_type ch = buf->sbumpc(); !Traits::eq_int_type(ch, Traits::eof()); ch = buf->sbumpc()) {
-        any = true;
-        if (ch == '\n') break;
-        if (line.size() >= MAX_LINE_BYTES) return LineRead::TOO_LONG;
-        line.push_back(Traits::to_char_type(ch));
+    try {
+        for (Traits::int_type ch = buf->sbumpc(); !Traits::eq_int_type(ch, Traits::eof()); ch = buf->sbumpc()) {
+            any = true;
+            if (ch == '\n') break;
+            if (line.size() >= MAX_LINE_BYTES) return LineRead::TOO_LONG;
+            line.push_back(Traits::to_char_type(ch));
+        }
+    } catch (const std::ios_base::failure&) {
+        // A file buffer throws when read(2) fails (EIO, a special file); the line read so far is no command.
+        return LineRead::READ_ERROR;
     }
     return any ? LineRead::LINE : LineRead::END;
 }
@@ -341,6 +346,11 @@ int Console::Run(std::istream& script) {
 bool Console::Take(LineRead read, std::string_view line) {
     if (stopped || host.Quitting()) return false;
     if (read == LineRead::END) return false;
+    if (read == LineRead::READ_ERROR) {
+        Error("reading the script failed; it ends here");
+        out.flush();
+        return false;
+    }
     if (read == LineRead::TOO_LONG) {
         // What follows the cut is no command, and reading on may never end.
         Error("line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes; the script ends here");

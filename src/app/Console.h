@@ -55,16 +55,16 @@ public:
     void AddCommand(std::string word, Handler handler);
     bool HasCommand(std::string_view word) const;
 
-    enum class LineRead { LINE, TOO_LONG, END };
+    enum class LineRead { LINE, TOO_LONG, END, READ_ERROR };
     // Reads one line (without its newline) into `line`; TOO_LONG once it outgrows
-    // MAX_LINE_BYTES, having read no further.
+    // MAX_LINE_BYTES, having read no further; READ_ERROR when the source failed.
     static LineRead ReadLine(std::istream& in, std::string& line);
 
     // Runs the script to its end, to `quit` or to an overlong line, then quits
     // as the application quits (unless the run already has). Returns the exit code.
     int Run(std::istream& script);
     // Runs one line as read; false once the script should stop (its end, an
-    // overlong line, `quit` or the run quitting).
+    // overlong line, a read error, `quit` or the run quitting).
     bool Take(LineRead read, std::string_view line);
     // Ends the script: quits as the application quits unless the run has. The exit code.
     int Finish();

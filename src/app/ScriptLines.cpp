@@ -20,7 +20,7 @@ std::optional<Console::LineRead> ScriptLines::Next(std::string& line) {
             buffer.erase(0, newline == std::string::npos ? buffer.size() : newline + 1);
             return Console::LineRead::LINE;
         }
-        if (ended) return Console::LineRead::END;
+        if (ended) return failed ? Console::LineRead::READ_ERROR : Console::LineRead::END;
         if (!ReadAvailable()) return std::nullopt;
     }
 }
@@ -33,6 +33,7 @@ bool ScriptLines::ReadAvailable() {
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
     if (n <= 0) {
         ended = true;  // the writer is gone (or the descriptor broke): the script is over
+        failed = n < 0;
         return true;
     }
     buffer.append(chunk, static_cast<size_t>(n));

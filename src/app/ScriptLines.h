@@ -15,7 +15,8 @@ public:
     explicit ScriptLines(int fd) : fd(fd) {}  // not closed here
 
     // The next line when a whole one is there (or the last one at the end);
-    // nothing while the writer has not sent one yet.
+    // nothing while the writer has not sent one yet; READ_ERROR after the lines
+    // read before the descriptor failed.
     std::optional<Console::LineRead> Next(std::string& line);
 
 private:
@@ -25,6 +26,7 @@ private:
     int fd;
     std::string buffer;
     bool ended = false;
+    bool failed = false;  // ended by a read error rather than by the writer closing
 };
 
 }  // namespace app

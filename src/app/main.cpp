@@ -37,7 +37,8 @@ int RunBot(const app::LaunchOptions& launch) {
     return app::Autoplay::RunCommandLine(launch, writer, std::cout);
 }
 
-// A second copy on the same data folder would overwrite the first one's saves.
+// A second copy on the same data folder would overwrite the first one's saves, and so
+// would any copy playing on it without the lock.
 constexpr int EXIT_FOLDER_IN_USE = 3;
 
 }  // namespace
@@ -49,13 +50,19 @@ int main(int argc, char** argv) {
         std::fputs(parsed.exit->text.c_str(), stream);
         return parsed.exit->code;
     }
-    if (parsed.options.autoplay || parsed.options.balanceReport) return RunBot(parsed.options);
+    // The bot plays on scratch folders of its own unless --data-dir names one.
+    const bool ownFolder = parsed.options.balanceReport || (parsed.options.autoplay && !parsed.options.dataDir);
+    if (ownFolder) return RunBot(parsed.options);
     const engine::DataFolderLock lock(app::CommandLine::ToSessionOptions(parsed.options).dataDir);
-    if (lock.HeldElsewhere()) {
-        std::fprintf(stderr, "outpost16: %s; close it first\n", lock.Error().c_str());
+    if (!lock.MayPlay()) {
+        std::fprintf(stderr, "outpost16: %s; %s\n", lock.Error().c_str(),
+                     lock.HeldElsewhere() ? "close it first"
+                                             : "the game does not start without its lock, which keeps a second copy "
+                                               "from overwriting its saves");
         return EXIT_FOLDER_IN_USE;
     }
-    // A folder that cannot be locked at all is the store's to report when it saves.
+    // A folder that takes no file at all is the store's to report when it saves.
+    if (parsed.options.autoplay) return RunBot(parsed.options);
 #ifdef OUTPOST_HAS_WINDOW
     if (!parsed.options.headless) return app::WindowCommands::RunDesktop(parsed.options);
 #else

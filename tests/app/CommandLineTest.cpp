@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/CommandLine.h"
+#include "engine/PrefsTestFolder.h"
 
 namespace {
 
@@ -52,7 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{{"--safe-area", "a,b,c,d"}, "--safe-area"},
                     Refusal{{"--msaa", "3"}, "--msaa"},
                     Refusal{{"--msaa", "-1"}, "--msaa"},
-                    Refusal{{"--msaa", "four"}, "'four'"}));
+                    Refusal{{"--msaa", "four"}, "'four'"},
+                    // Refused before the minutes of play, not when the report is written.
+                    Refusal{{"--balance-report", "/"}, "--balance-report"},
+                    Refusal{{"--balance-report", "/tmp"}, "not a regular file"},
+                    Refusal{{"--balance-report", "/no-such-folder-outpost16/report.csv"}, "does not exist"}));
+
+TEST(CommandLine, TheBalanceReportNeedsBothOfItsFilesWritableBeforeItPlays) {
+    PrefsTestFolder folder;
+    const std::filesystem::path csv = folder.Path() / "report.csv";
+    auto taken = CommandLine::Parse(std::vector<std::string>{"--balance-report", csv.string()});
+    ASSERT_FALSE(taken.exit.has_value()) << taken.exit->text;
+    EXPECT_EQ(taken.options.balanceReport, csv);
+
+    std::filesystem::create_directory(folder.Path() / "report.png");  // where the plot goes
+    auto refused = CommandLine::Parse(std::vector<std::string>{"--balance-report", csv.string()});
+    ASSERT_TRUE(refused.exit.has_value());
+    EXPECT_EQ(refused.exit->code, 2);
+    EXPECT_NE(refused.exit->text.find("report.png is not a regular file"), std::string::npos) << refused.exit->text;
+}
 
 TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     auto r = CommandLine::Parse(std::vector<std::string>{"--headless", "--help", "--bogus"});

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <span>
 #include <stdexcept>
+#include <sys/wait.h>
 
 #include "app/Console.h"
 #include "engine/PrefsTestFolder.h"
@@ -388,6 +390,50 @@ TEST_F(ConsoleTest, AStreamWithoutNewlinesEndsAtTheLineLimit) {
     EXPECT_EQ(console.Run(in), 1);
     EXPECT_EQ(out.str(), "error: line longer than 65536 bytes; the script ends here\n");
     EXPECT_LE(zeros.taken, app::Console::MAX_LINE_BYTES + 1) << "read on past the limit";
+}
+
+// Gives its text, then fails as a file buffer does when read(2) fails.
+class FailingAfter final : public std::streambuf {
+public:
+    explicit FailingAfter(std::string text) : text(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (given) throw std::ios_base::failure("basic_filebuf::underflow error reading the file");
+        given = true;
+        setg(text.data(), text.data(), text.data() + text.size());
+        return traits_type::to_int_type(text[0]);
+    }
+
+private:
+    std::string text;
+    bool given = false;
+};
+
+TEST_F(ConsoleTest, AReadErrorIsAnErrorLineAndEndsTheScriptWithOne) {
+    FailingAfter failing("echo before\nframes 1\n");
+    std::istream in(&failing);
+    std::ostringstream out;
+    app::Console console(host, out);
+    EXPECT_EQ(console.Run(in), 1);
+    EXPECT_EQ(out.str(), "before\nerror: reading the script failed; it ends here\n");
+    EXPECT_TRUE(host.Quitting());
+}
+
+TEST(ConsoleScriptFileTest, AFileThatFailsToReadIsAnErrorLineAndExitOneNotAnAbort) {
+    PrefsTestFolder data;
+    // /proc/self/mem opens, then reading its offset 0 fails with EIO.
+    const std::string command = std::string("'") + OUTPOST_BINARY + "' --headless --seed 1 --clock 2026-03-01T12:00:00Z" +
+                                " --data-dir '" + data.Path().string() + "' --script /proc/self/mem 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, "error: reading the script failed; it ends here\n");
 }
 
 // A stream whose text only counts once it has been flushed, as a pipe reader sees it.

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/GameSession.h"
 #include "engine/PrefsTestFolder.h"
@@ -23,11 +26,10 @@ struct GameRun {
     std::string output;
 };
 
-// Runs the real game headless on `dataDir` with a two-line script; `streams` picks what is read.
-GameRun RunGame(const fs::path& dataDir, const fs::path& script, const std::string& streams) {
-    WriteTextFile(script, "until state MENU\nquit\n");
+// Runs the real game headless on `dataDir` with `args`; `streams` picks what is read.
+GameRun RunBinary(const fs::path& dataDir, const std::string& args, const std::string& streams) {
     const std::string command = std::string("'") + OUTPOST_BINARY + "' --headless --seed 1 --clock 2026-03-01T12:00:00Z" +
-                                " --data-dir '" + dataDir.string() + "' --script '" + script.string() + "' " + streams;
+                                " --data-dir '" + dataDir.string() + "' " + args + " " + streams;
     GameRun run;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -36,6 +38,12 @@ GameRun RunGame(const fs::path& dataDir, const fs::path& script, const std::stri
     const int status = ::pclose(pipe);
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The same with a two-line script.
+GameRun RunGame(const fs::path& dataDir, const fs::path& script, const std::string& streams) {
+    WriteTextFile(script, "until state MENU\nquit\n");
+    return RunBinary(dataDir, "--script '" + script.string() + "'", streams);
 }
 
 int Lines(const std::string& text) {
@@ -65,6 +73,95 @@ TEST(DataFolderLockTest, ASecondCopyOnTheFolderSaysSoInOneLineAndExitsWithThree)
     const GameRun alone = RunGame(data, folder.Path() / "s.o16", "2>&1 >/dev/null");
     EXPECT_EQ(alone.code, 0) << alone.output;
     EXPECT_TRUE(fs::exists(data / "prefs.json"));
+}
+
+// Whatever is left at the lock's name, the lock is taken on a regular file in the
+// folder, so it still keeps a second copy off; a link's target is never touched.
+TEST(DataFolderLockTest, ALeftoverAtTheLocksNameIsMovedAsideAndTheLockStillHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& lock, const fs::path& outside)> plant;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
+        {"a FIFO", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+        {"a dangling link", [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside, lock); }},
+        {"a link to a file outside",
+         [](const fs::path& lock, const fs::path& outside) {
+             WriteTextFile(outside, "not the game's");
+             fs::create_symlink(outside, lock);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrefsTestFolder folder;
+        const fs::path data = folder.Path() / "data";
+        const fs::path lock = data / engine::DataFolderLock::FILE_NAME;
+        const fs::path outside = folder.Path() / "outside";
+        fs::create_directory(data);
+        c.plant(lock, outside);
+        const bool outsideExisted = fs::exists(outside);
+        {
+            engine::DataFolderLock first(data);
+            ASSERT_TRUE(first.Held()) << first.Error();
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(data / "outpost16.lock.aside")));
+            const GameRun second = RunGame(data, folder.Path() / "s.o16", "2>&1 >/dev/null");
+            EXPECT_EQ(second.code, 3) << second.output;
+            EXPECT_NE(second.output.find("another copy of the game"), std::string::npos) << second.output;
+        }
+        EXPECT_EQ(fs::exists(outside), outsideExisted) << "the link's target was made";
+        if (outsideExisted) {
+            EXPECT_EQ(ReadTextFile(outside), "not the game's");
+        }
+    }
+}
+
+TEST(DataFolderLockTest, ALockThatCannotBeTakenRefusesToStartInsteadOfPlayingUnlocked) {
+    struct Case {
+        const char* what;
+        bool needsUser;  // root opens any file
+        std::function<void(const fs::path& lock)> plant;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder that cannot go aside", false,
+         [](const fs::path& lock) {
+             fs::create_directory(lock);
+             fs::create_directories(fs::path(lock.string() + ".aside") / "full");
+         },
+         "cannot move the leftover"},
+        {"a lock file the player cannot open", true,
+         [](const fs::path& lock) {
+             WriteTextFile(lock, "");
+             fs::permissions(lock, fs::perms::none);
+         },
+         "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsUser && ::geteuid() == 0) continue;
+        PrefsTestFolder folder;
+        const fs::path data = folder.Path() / "data";
+        fs::create_directory(data);
+        c.plant(data / engine::DataFolderLock::FILE_NAME);
+        const GameRun refused = RunGame(data, folder.Path() / "s.o16", "2>&1 >/dev/null");
+        EXPECT_EQ(refused.code, 3);
+        EXPECT_EQ(Lines(refused.output), 1) << refused.output;
+        EXPECT_NE(refused.output.find(c.says), std::string::npos) << refused.output;
+        EXPECT_FALSE(fs::exists(data / "prefs.json")) << "it played without the lock";
+    }
+}
+
+TEST(DataFolderLockTest, TheBotOnAGivenDataFolderTakesTheLockToo) {
+    PrefsTestFolder folder;
+    const fs::path data = folder.Path() / "data";
+    engine::DataFolderLock first(data);
+    ASSERT_TRUE(first.Held()) << first.Error();
+    const GameRun refused = RunBinary(data, "--autoplay 1", "2>&1 >/dev/null");
+    EXPECT_EQ(refused.code, 3) << refused.output;
+    EXPECT_NE(refused.output.find("another copy of the game"), std::string::npos) << refused.output;
+    EXPECT_FALSE(fs::exists(data / "prefs.json")) << "the bot played on the folder in use";
 }
 
 TEST(SaveFailureTest, HeadlessSaysOnStandardErrorThatItCannotSaveAndWhere) {

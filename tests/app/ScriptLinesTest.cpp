@@ -61,4 +61,13 @@ TEST_F(ScriptLinesTest, ALineOverTheLimitEndsTheScriptWithoutWaitingForItsEnd) {
     EXPECT_EQ(lines.Next(line), Console::LineRead::TOO_LONG) << "no newline is needed to tell";
 }
 
+TEST(ScriptLinesReadErrorTest, ADescriptorThatFailsEndsWithAReadErrorNotAnEnd) {
+    const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);  // reading offset 0 fails with EIO
+    ASSERT_GE(fd, 0);
+    ScriptLines lines(fd);
+    std::string line;
+    EXPECT_EQ(lines.Next(line), Console::LineRead::READ_ERROR);
+    ::close(fd);
+}
+
 }  // namespace

@@ -262,6 +262,26 @@ TEST_F(EventLogTest, AFifoAtTheNameIsRefusedWithoutHanging) {
     EXPECT_NE(LogText().find("events: cannot open"), std::string::npos);
 }
 
+// A link at the name, dangling or not, must not carry the events out of the data folder.
+TEST_F(EventLogTest, ALinkAtTheNameIsRefusedAndItsTargetNeitherWrittenNorMade) {
+    for (const bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file outside");
+        Log::TakeSince();
+        PrefsTestFolder dir, outside;
+        const std::filesystem::path target = outside.Path() / "target";
+        if (!dangling) WriteTextFile(target, "not the game's\n");
+        std::filesystem::create_symlink(target, dir.Path() / EventLog::FILE_NAME);
+        EventLog linked(dir.Path(), [] { return At(); });
+        linked.Send({"analytics", "level_start", {}});
+        EXPECT_EQ(linked.TakeLines(), (Lines{"analytics level_start"})) << "kept in memory";
+        EXPECT_EQ(std::filesystem::exists(target), !dangling);
+        if (!dangling) {
+            EXPECT_EQ(ReadTextFile(target), "not the game's\n");
+        }
+        EXPECT_NE(LogText().find("events: cannot open"), std::string::npos);
+    }
+}
+
 TEST_F(EventLogTest, ATornLastLineIsEndedBeforeTheNextEvent) {
     WriteTextFile(File(), "{\"time\":\"2026-03-01T11:59:59.000Z\",\"serv");  // a full disk cut it here
     log.Send({"analytics", "level_start", {{"level", "1"}}});

@@ -329,6 +329,23 @@ TEST_F(BaseScreenTest, TheDoubledClaimPaysTwiceAtOnce) {
     EXPECT_EQ(sent.back(), "analytics rv_claim_base coin=1000");
 }
 
+// A clock set back leaves IdleTime negative; a claim then pays nothing and leaves the
+// missing time owed, so the clock put right later pays only for time that passed.
+TEST_F(BaseScreenTest, AClaimWithTheClockSetBackKeepsTheMissingTimeOwed) {
+    gm->SetUpgradeBarrack(1);
+    gm->SetMoney(1000);
+    OpenAfterTutorial();
+    world->GetTime().timeScale = 0;
+    for (engine::Button* button : {base->claim.Get(), base->claimAds.Get()}) {
+        SCOPED_TRACE(button == base->claim.Get() ? "claim" : "doubled claim");
+        gm->SetIdleTime(-86398);
+        button->Click();
+        EXPECT_EQ(gm->Money(), 1000);
+        EXPECT_EQ(gm->IdleTime(), -86398);
+        EXPECT_EQ(UserData::Load(world->Prefs()).idleTime, -86398);
+    }
+}
+
 // It pays without a video, so the ad state has no say in it.
 TEST_F(BaseScreenTest, TheDoubledClaimIsOfferedWhateverTheAdState) {
     gm->SetUpgradeBarrack(1);

@@ -217,6 +217,30 @@ TEST_F(RoundTest, HordeLossKeepsTheBestKillCountAndShowsTheResult) {
     }
 }
 
+// Bullets, flames and a nuke video still under way when a zombie reaches the base kill
+// after the result is decided: the result shows and owes the round as it stood.
+TEST_F(RoundTest, KillsAfterAHordeIsLostNeitherCountNorPay) {
+    for (const bool byNuke : {false, true}) {
+        SCOPED_TRACE(byNuke ? "a nuke video ending after the loss" : "shots landing after the loss");
+        Load(1);
+        QuietSpawners();
+        gm->StartHordeRound();
+        std::vector<Enemy*> field = Field(3);
+        Hit(*field[0], 1e6f);
+        if (byNuke) gm->Nuke();
+        gm->Lose();
+        if (byNuke) WatchVideo();
+        else
+            for (Enemy* late : {field[1], field[2]}) Hit(*late, 1e6f);
+        EXPECT_EQ(gm->TempKill(), 1);
+        EXPECT_EQ(gm->TempMoney(), 50);
+        EXPECT_EQ(gm->HighestKills(), 1);
+        Settle();
+        EXPECT_EQ(ui->currState, UISTATE::RESULT);
+        EXPECT_EQ(gm->TempMoney(), 50) << "what the result screen shows and pays";
+    }
+}
+
 // ---- Nuke ----
 
 struct NukeCase {

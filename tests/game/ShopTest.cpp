@@ -140,14 +140,27 @@ TEST_F(ShopTest, TheRewardComesBackADayLaterAndTheStateOutlivesARestart) {
     EXPECT_TRUE(BadgesLit());
 }
 
-TEST_F(ShopTest, AClockSetBeforeTheClaimKeepsTheRewardAndCountsTheSpanWithoutItsDays) {
-    const engine::Instant claim = std::chrono::floor<seconds>(world->Now()) + hours(2);
-    gm->SetLastClaimTime(claim);
-    // 26 h to go minus half a second: a day and 01:59:59.5.
-    world->Clock().Set(claim - hours(2) + milliseconds(500), world->GetTime().realtimeSinceStartup);
-    Shop().UpdateRewardState();
-    EXPECT_FALSE(Shop().canClaimReward);
-    EXPECT_EQ(Shop().nextReward->text, "01:59:59");
+// A claim stamped later than now (claimed with the clock ahead, then the clock put right,
+// or the clock set back) counts as made now: withheld, the countdown reads a day, and the
+// reward comes back a day later on the real clock instead of at that far date.
+TEST_F(ShopTest, AClaimLaterThanNowCountsAsNowAndTheRewardComesBackADayLater) {
+    const engine::Instant start = std::chrono::floor<seconds>(world->Now());
+    for (const engine::Instant claim : {start + hours(2), *DateStamp::ParseIso("9999-12-31T12:00:00Z")}) {
+        SCOPED_TRACE(DateStamp::ClaimText(claim));
+        world->Clock().Set(start + milliseconds(500), world->GetTime().realtimeSinceStartup);
+        gm->SetLastClaimTime(claim);
+        Shop().UpdateRewardState();
+        EXPECT_FALSE(Shop().canClaimReward);
+        EXPECT_EQ(Shop().nextReward->text, "23:59:59");
+        EXPECT_EQ(UserData::Load(world->Prefs()).lastClaimTime, DateStamp::ClaimText(start)) << "stored as now";
+        world->Clock().Shift(hours(23));
+        Shop().UpdateRewardState();
+        EXPECT_FALSE(Shop().canClaimReward);
+        EXPECT_EQ(Shop().nextReward->text, "00:59:59");
+        world->Clock().Shift(hours(1));
+        Shop().UpdateRewardState();
+        EXPECT_TRUE(Shop().canClaimReward);
+    }
 }
 
 TEST_F(ShopTest, CloseReturnsToTheMenuUnderneath) {

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -83,6 +85,15 @@ UserData Distinct() {
     d.highestKills = INT_MAX - 1;
     d.totalBuy = 77;
     return d;
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 // A store in a fresh temporary folder, removed afterwards.
@@ -323,6 +334,46 @@ TEST_F(UserDataTest, DamagedTextReachesTheDiskWithTheNextSave) {
     engine::PreferenceStore reopened(folder);
     EXPECT_EQ(reopened.GetString(UserData::DAMAGED_KEY), "{broken");
     EXPECT_EQ(reopened.GetString(UserData::DATA_KEY), DEFAULT_JSON);
+}
+
+// One bad token typed into the record on disk ("money":NaN): the record comes back from
+// the backup file, and the flushes after it never put a record of defaults over that backup.
+TEST_F(UserDataTest, AnUnreadableRecordFallsBackToTheBackupsAndTheBackupOutlivesIt) {
+    struct Case {
+        const char* what;
+        bool backupReadable;
+    };
+    for (const Case& c : {Case{"a good backup", true}, Case{"a backup as bad", false}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        UserData older = Distinct();
+        older.money = 1234;
+        older.Save(*store);
+        Distinct().Save(*store);  // the older record is now the backup
+        const std::filesystem::path main = store->FilePath();
+        const std::filesystem::path backup = main.string() + ".bak";
+        const auto spoil = [](const std::filesystem::path& file, const std::string& from) {
+            std::string text = ReadTextFile(file);
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << text;
+            WriteTextFile(file, text.replace(at, from.size(), R"(\"money\":NaN)"));
+        };
+        spoil(main, R"(\"money\":2147483647)");
+        if (!c.backupReadable) spoil(backup, R"(\"money\":1234)");
+        const std::string backupText = ReadTextFile(backup);
+
+        store.emplace(folder);  // the next start
+        const UserData loaded = UserData::Load(*store);
+        EXPECT_EQ(loaded, c.backupReadable ? older : UserData{});
+        EXPECT_NE(store->GetString(UserData::DAMAGED_KEY).find("NaN"), std::string::npos);
+        loaded.Save(*store);
+        EXPECT_EQ(ReadTextFile(backup), backupText) << "the first flush keeps the backup";
+        loaded.Save(*store);
+        engine::PreferenceStore fromBackup(folder);
+        fromBackup.SetString(UserData::DATA_KEY, *fromBackup.BackupString(UserData::DATA_KEY));
+        EXPECT_EQ(UserData::Load(fromBackup), loaded) << "later backups hold the record loaded, never a mix";
+    }
 }
 
 TEST_F(UserDataTest, BoardKeysRoundTripAndStayOutOfTheRecord) {

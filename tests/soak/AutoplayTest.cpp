@@ -110,7 +110,7 @@ TEST(AutoplayCommandLineTest, TakesLevelsAndAReportFile) {
     const Case cases[] = {
         {{"--headless", "--autoplay", "20"}, true, 20, false},
         {{"--autoplay=3"}, true, 3, false},
-        {{"--balance-report", "docs/balance.csv"}, true, 0, true},
+        {{"--balance-report", "balance.csv"}, true, 0, true},  // a file in a folder that exists
         {{"--autoplay", "0"}, false, 0, false},
         {{"--autoplay", "-4"}, false, 0, false},
         {{"--autoplay", "many"}, false, 0, false},

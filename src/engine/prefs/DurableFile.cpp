@@ -1,5 +1,7 @@
 #include "engine/prefs/DurableFile.h"
 
+#include "engine/core/Log.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -109,16 +111,18 @@ bool SyncFolder(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
-// Moves a non-regular file at `path` out of the way; a missing or regular one is left alone.
-bool ClearWay(const std::filesystem::path& path, std::string& error) {
+}  // namespace
+
+bool DurableFile::ClearWay(const std::filesystem::path& path, std::string& error) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
-    if (DurableFile::MoveAside(path, DurableFile::AsidePath(path), error)) return true;
+    if (MoveAside(path, AsidePath(path), error)) {
+        Log::Warning(path.string() + " was not a regular file; moved aside as " + AsidePath(path).string());
+        return true;
+    }
     error = "cannot move the leftover " + path.string() + " aside: " + error;
     return false;
 }
-
-}  // namespace
 
 std::filesystem::path DurableFile::AsidePath(const std::filesystem::path& path) {
     std::filesystem::path aside = path;

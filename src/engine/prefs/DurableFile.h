@@ -24,6 +24,9 @@ public:
     // but a regular file standing at either name (a folder, FIFO or link left behind) is
     // moved aside as "<name>.aside" first, so one leftover cannot make every save fail.
     static bool Write(const std::filesystem::path& path, std::string_view text, std::string& error);
+    // Moves anything but a regular file at `path` (a folder, FIFO, socket or link, dangling
+    // or not) aside as "<path>.aside", with a warning; a missing or regular one is left alone.
+    static bool ClearWay(const std::filesystem::path& path, std::string& error);
     // Renames path to target, replacing an older target.
     static bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& target, std::string& error);
     static std::filesystem::path TempPath(const std::filesystem::path& path);

@@ -143,6 +143,14 @@ std::map<std::string, std::string> PreferenceStore::Dump() const {
     return out;
 }
 
+std::optional<std::string> PreferenceStore::BackupString(const std::string& key) const {
+    Source backup = ReadSource(SiblingPath(BACKUP_SUFFIX));
+    if (backup.state != SourceState::GOOD) return std::nullopt;
+    auto it = backup.parsed.strings.find(key);
+    if (it == backup.parsed.strings.end()) return std::nullopt;
+    return std::move(it->second);
+}
+
 std::filesystem::path PreferenceStore::SiblingPath(const char* suffix) const {
     std::filesystem::path path = FilePath();
     path += suffix;

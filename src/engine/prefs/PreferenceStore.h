@@ -36,6 +36,13 @@ public:
     // Forgets unflushed writes and reads the file again, as a new process would.
     void Reload();
 
+    // The string under `key` in the backup file ("<file>.bak") as it is on disk; nothing
+    // when the backup is missing, damaged or holds no such string.
+    std::optional<std::string> BackupString(const std::string& key) const;
+    // The file on disk holds a value the game refused: the next flush keeps the backup as it
+    // is instead of making that file the backup, so the good backup outlives the refusal.
+    void KeepBackup() { diskText.reset(); }
+
     // Every key with its value as text, sorted by key (for the console's `prefs`).
     std::map<std::string, std::string> Dump() const;
     const std::filesystem::path& Folder() const { return folder; }

@@ -61,8 +61,9 @@ bool EventLog::OpenFile() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path path = FilePath();
-    // O_NONBLOCK: a FIFO planted under the name must not hang the game.
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    // O_NONBLOCK: a FIFO planted under the name must not hang the game. O_NOFOLLOW: a link
+    // there must not carry the events (or a new file) out of the data folder.
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd < 0) {
         const int err = errno;
         if (!failing) Log::Error("events: cannot open " + path.string() + ": " + std::strerror(err) + "; events are kept in memory only");
@@ -78,7 +79,7 @@ bool EventLog::OpenFile() {
     torn = false;
     if (fileBytes > 0) {
         char last = '\n';
-        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
         if (reader >= 0) {
             torn = ::pread(reader, &last, 1, static_cast<off_t>(fileBytes - 1)) == 1 && last != '\n';
             ::close(reader);

@@ -14,9 +14,10 @@ namespace engine {
 // The local stand-in of the analytics services and the attribution tracker:
 // each event sent becomes one JSON line appended to events.jsonl in the data
 // folder, flushed as it is written, so a crash loses nothing already sent. The file
-// is opened as the store opens its own (a FIFO or folder at the name is refused, never
-// waited on), a line torn by a full disk or a kill is ended before the next is added,
-// and past MAX_FILE_BYTES the file becomes "events.jsonl.1" (one old file kept).
+// is opened as the store opens its own (a FIFO, folder or link at the name is refused,
+// never waited on or followed), a line torn by a full disk or a kill is ended before
+// the next is added, and past MAX_FILE_BYTES the file becomes "events.jsonl.1" (one
+// old file kept).
 // The "second" service buffers its events until Flush(), as its real SDK does;
 // buffered events die with a crash. The console reads back what was written.
 class EventLog final : public EventSink {

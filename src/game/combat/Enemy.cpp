@@ -90,7 +90,8 @@ void Enemy::AddDamage(float damage) {
     if (health > 0) return;
     ShowHealthBar(false);
     GameManager* gm = GameManager::Instance();
-    if (gm) {
+    // Bullets and flames still in the air after the result is decided kill for nothing.
+    if (gm && RoundRules::KillsCount(*gm)) {
         gm->SetTempKill(gm->TempKill() + 1);
         if (gm->isHorde) PayHordeKill(*gm);
     }
@@ -103,7 +104,7 @@ void Enemy::AddDamage(float damage) {
 void Enemy::DieNuke() {
     if (isDead) return;
     ShowHealthBar(false);
-    if (GameManager* gm = GameManager::Instance(); gm && gm->isHorde) PayHordeKill(*gm);
+    if (GameManager* gm = GameManager::Instance(); gm && gm->isHorde && RoundRules::KillsCount(*gm)) PayHordeKill(*gm);
     Perish();
 }
 

@@ -234,12 +234,18 @@ void RoundRules::KillField(GameManager& gm) {
         auto zombie = entry.Lock();
         Enemy* enemy = zombie ? zombie->GetComponent<Enemy>() : nullptr;
         if (!enemy || enemy->IsDead()) continue;  // removed, or already in its death animation
+        const bool counts = KillsCount(gm);  // a video may end after the round was lost
         enemy->DieNuke();
-        gm.SetTempKill(gm.TempKill() + 1);
+        if (counts) gm.SetTempKill(gm.TempKill() + 1);
         gm.totalZombie -= 1;
     }
     stage->zombieList.clear();
     if (gm.isHorde) RefreshHordeKills();  // each DieNuke drew the counter before its own kill counted
+}
+
+bool RoundRules::KillsCount(const GameManager& gm) {
+    const LevelController* stage = gm.levelController.Get();
+    return !stage || !stage->roundOver;
 }
 
 float RoundRules::TimerLeft(const GameManager& gm) {

@@ -42,6 +42,9 @@ public:
     static engine::Task CheckNuke(GameManager& gm);
     // The nuke button: a rewarded video, then every living zombie dies.
     static void Nuke(GameManager& gm);
+    // Whether a kill still counts (and, in a horde, pays): not once the round is won or
+    // lost, when its result is decided and shown.
+    static bool KillsCount(const GameManager& gm);
     // Share of the round's kill target still to go: 1 at the start, 0 at the target.
     static float TimerLeft(const GameManager& gm);
 

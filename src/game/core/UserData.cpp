@@ -92,18 +92,14 @@ bool NestsTooDeep(std::string_view text) {
     return false;
 }
 
-void RefuseRecord(const std::string& why) {
-    engine::Log::Error("UserData: saved record refused (" + why + "); starting from defaults, text kept as " +
-                       UserData::DAMAGED_KEY);
-}
-
-std::optional<Json> ParseRecord(const std::string& text) {
+// The record as a JSON object, or nothing with `why` it was refused.
+std::optional<Json> ParseRecord(const std::string& text, std::string& why) {
     if (text.size() > MAX_TEXT_BYTES) {
-        RefuseRecord(std::to_string(text.size()) + " bytes is too large");
+        why = std::to_string(text.size()) + " bytes is too large";
         return std::nullopt;
     }
     if (NestsTooDeep(text)) {
-        RefuseRecord("nested deeper than " + std::to_string(MAX_DEPTH));
+        why = "nested deeper than " + std::to_string(MAX_DEPTH);
         return std::nullopt;
     }
     Json parsed;
@@ -111,14 +107,21 @@ std::optional<Json> ParseRecord(const std::string& text) {
         parsed = Json::parse(engine::JsonText::TameHugeNumbers(text));
     } catch (const Json::exception& e) {
         // The parser quotes the offending token, which a hostile text can make huge.
-        RefuseRecord(std::string("not JSON: ") + std::string(e.what()).substr(0, 200));
+        why = std::string("not JSON: ") + std::string(e.what()).substr(0, 200);
         return std::nullopt;
     }
     if (!parsed.is_object()) {
-        RefuseRecord(std::string("a JSON ") + parsed.type_name() + ", not an object");
+        why = std::string("a JSON ") + parsed.type_name() + ", not an object";
         return std::nullopt;
     }
     return parsed;
+}
+
+// The backup's record when it is readable, as the store kept it one flush before.
+std::optional<Json> BackupRecord(const engine::PreferenceStore& store) {
+    const std::optional<std::string> text = store.BackupString(UserData::DATA_KEY);
+    std::string why;
+    return text ? ParseRecord(*text, why) : std::nullopt;
 }
 
 // A whole number, or a number beyond the int range (saturated: the range clamp tells).
@@ -189,10 +192,17 @@ UserData UserData::Load(engine::PreferenceStore& store) {
     UserData data;
     const std::string text = store.GetString(DATA_KEY);
     if (text.empty()) return data;
-    const std::optional<Json> record = ParseRecord(text);
+    std::string why;
+    std::optional<Json> record = ParseRecord(text, why);
     if (!record) {
         store.SetString(DAMAGED_KEY, text);
-        return data;
+        // The file on disk holds the refused record; the backup may hold the last good one,
+        // and must not be replaced by it or by a record made of defaults.
+        store.KeepBackup();
+        record = BackupRecord(store);
+        engine::Log::Error("UserData: saved record refused (" + why + "); starting from " +
+                           (record ? "the backup's record" : "defaults") + ", text kept as " + DAMAGED_KEY);
+        if (!record) return data;
     }
     ReadFields(*record, data);
     return data;

@@ -40,8 +40,10 @@ public:
     using Board = std::array<std::array<int, TILE_SLOTS>, BOARD_TILES>;
 
     // Defaults when nothing is saved; a damaged record is logged, kept aside under
-    // DAMAGED_KEY and replaced by defaults; a field of the wrong type keeps its default;
-    // a number outside its field's range (1e400 included) is clamped into it, with a warning.
+    // DAMAGED_KEY and replaced by the backup file's record (defaults when that is no
+    // better), and the store keeps its backup through the next flush; a field of the
+    // wrong type keeps its default; a number outside its field's range (1e400 included)
+    // is clamped into it, with a warning.
     static UserData Load(engine::PreferenceStore& store);
     std::string ToJson() const;
     // Writes the record and flushes the store.

@@ -174,7 +174,9 @@ void UIBase::Pay(int amount) {
         // Paid and emptied in one write: a kill between the two would pay the base twice.
         engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
         gm->SetMoney(std::max(0, ClampToInt(static_cast<int64_t>(gm->Money()) + std::max(amount, 0))));
-        gm->SetIdleTime(0);
+        // Time owed by a clock set back stays owed: forgiving it would let the restored
+        // clock pay for the same hours again.
+        gm->SetIdleTime(std::min(gm->IdleTime(), 0));
     }
     UpdateUI();
     RefreshTopPanel();

@@ -80,8 +80,12 @@ void UIShop::ShowBadges(bool on) const {
 }
 
 void UIShop::UpdateRewardState() {
-    const GameManager* gm = GameManager::Instance();
-    canClaimReward = CanClaim(gm ? gm->LastClaimTime() : std::nullopt, GetWorld().Now(), claimCooldown);
+    GameManager* gm = GameManager::Instance();
+    const engine::Instant now = GetWorld().Now();
+    // A claim stamped later than now is stored as made now, once: the cooldown then runs
+    // from here on the real clock instead of waiting for that far date.
+    if (const auto last = gm ? gm->LastClaimTime() : std::nullopt; last && *last > now) gm->SetLastClaimTime(now);
+    canClaimReward = CanClaim(gm ? gm->LastClaimTime() : std::nullopt, now, claimCooldown);
     ShowBadges(canClaimReward);
     UpdateUI();
 }
@@ -97,7 +101,9 @@ void UIShop::UpdateUI() {
     const auto last = gm ? gm->LastClaimTime() : std::nullopt;
     if (!last) return;
     const auto cooldown = std::chrono::milliseconds(std::llround(static_cast<double>(claimCooldown) * MS_PER_HOUR));
-    SetText(nextReward, CountdownText(*last + cooldown - GetWorld().Now()));
+    // A claim later than now counts as made now, as UpdateRewardState stores it.
+    const engine::Instant now = GetWorld().Now();
+    SetText(nextReward, CountdownText(std::min(*last, now) + cooldown - now));
 }
 
 void UIShop::BuyCurrency(int money) {
