@@ -65,6 +65,19 @@ void GameManager::SaveRecord() {
     if (auto o = OwnerShared(); o && o->GetWorld()) userData.Save(o->GetWorld()->Prefs());
 }
 
+void GameManager::AddMoney(int64_t amount) {
+    SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(Money()) + amount, 0,
+                                                  std::numeric_limits<int>::max())));
+    if (auto o = OwnerShared(); o && o->GetWorld())
+        if (auto* ui = UIManager::Find(o->GetWorld())) ui->UpdateTopPanel();
+}
+
+bool GameManager::Spend(int64_t price) {
+    if (price < 0 || Money() < price) return false;  // a negative price would be a gift
+    AddMoney(-price);
+    return true;
+}
+
 std::optional<engine::Instant> GameManager::LastClaimTime() const {
     if (userData.lastClaimTime.empty()) return std::nullopt;
     return DateStamp::ParseClaimText(userData.lastClaimTime);

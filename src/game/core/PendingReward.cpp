@@ -34,7 +34,7 @@ void PendingReward::Pay(GameManager& game, int amount) {
     engine::PreferenceStore& store = game.GetWorld().Prefs();
     engine::FlushGroup oneWrite(store);
     SetOwed(store, ClampToInt(static_cast<int64_t>(Owed(store)) - std::max(amount, 0)));
-    game.SetMoney(std::max(0, ClampToInt(static_cast<int64_t>(game.Money()) + amount)));
+    game.AddMoney(amount);
 }
 
 void PendingReward::PayOnStart(GameManager& game) {

@@ -17,7 +17,6 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -35,10 +34,6 @@ void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (auto l = label.Lock()) l->text = text;
 }
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-void RefreshTopPanel() {
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-}
 }  // namespace
 
 float UIBase::FillOf(int total, int max) {
@@ -173,11 +168,10 @@ void UIBase::Pay(int amount) {
     {
         // Paid and emptied in one write: a kill between the two would pay the base twice.
         engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
-        gm->SetMoney(std::max(0, ClampToInt(static_cast<int64_t>(gm->Money()) + std::max(amount, 0))));
+        gm->AddMoney(std::max(amount, 0));
         gm->SetIdleTime(0);
     }
     UpdateUI();
-    RefreshTopPanel();
 }
 
 void UIBase::Claim() {

@@ -15,7 +15,6 @@
 #include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 #include "game/ui/UnlockNote.h"
 
 namespace game {
@@ -296,8 +295,6 @@ void UIMenu::RandomUnlock() {
     if (ActiveInScene(tutorial)) Show(tutorial, false);
     GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
     EnableUI();
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     gm->CheckTile();
 }
 

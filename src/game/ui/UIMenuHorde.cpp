@@ -14,7 +14,6 @@
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 #include "game/ui/UnlockNote.h"
 
 namespace game {
@@ -163,8 +162,6 @@ void UIMenuHorde::RandomUnlock() {
     if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
     GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
     EnableUI();
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     gm->CheckTile();
 }
 

@@ -17,7 +17,6 @@
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -244,11 +243,9 @@ void UIUpgrade::Buy(STAT stat) {
     GameEvents::ButtonClick(BUTTON_NAMES[column]);
     {
         engine::FlushGroup oneWrite(gm->GetWorld().Prefs());  // price and level in one write
-        gm->SetMoney(gm->Money() - price);
+        gm->Spend(price);
         (gm->*LEVEL_SETTERS[skinID][column])(level + 1);
     }
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     UpdateUpgrade();
 }
 

@@ -20,7 +20,6 @@
 #include "game/presentation/AudioManager.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -231,8 +230,6 @@ void RewardScreen::CoinLanded() {
     }
     landed++;
     TapFeedback::Haptic();
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
 }
 
 void RewardScreen::Return() {
