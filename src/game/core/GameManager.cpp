@@ -15,6 +15,7 @@
 #include "game/board/TileManager.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/RoundRules.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/Const.h"
 #include "game/core/DateStamp.h"
 #include "game/core/MDL.h"
@@ -55,10 +56,6 @@ int64_t SaturatingProduct(int64_t count, int64_t rate) {
 
 const engine::Vec3 BOARD_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
 const engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
-
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 }  // namespace
 
 void GameManager::SaveRecord() {

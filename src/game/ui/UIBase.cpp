@@ -1,7 +1,6 @@
 #include "game/ui/UIBase.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <functional>
 
@@ -9,6 +8,7 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
 #include "game/services/GameEvents.h"
@@ -33,7 +33,6 @@ void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (auto l = label.Lock()) l->text = text;
 }
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 }  // namespace
 
 float UIBase::FillOf(int total, int max) {
