@@ -289,12 +289,18 @@ void UIMenu::ShowSegments(int frames, int lit) {
 }
 
 void UIMenu::RandomUnlock() {
+    RandomRecruit([this] {
+        if (ActiveInScene(tutorial)) Show(tutorial, false);
+        EnableUI();
+    });
+}
+
+void UIMenu::RandomRecruit(const std::function<void()>& refreshMenu) {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
-    if (ActiveInScene(tutorial)) Show(tutorial, false);
+    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPriceNow())) return;
     GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
-    EnableUI();
+    refreshMenu();
     gm->CheckTile();
 }
 

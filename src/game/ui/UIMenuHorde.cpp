@@ -157,12 +157,7 @@ void UIMenuHorde::Play() {
 }
 
 void UIMenuHorde::RandomUnlock() {
-    TapFeedback::Tap(SFX::ACCEPT);
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
-    GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
-    EnableUI();
-    gm->CheckTile();
+    UIMenu::RandomRecruit([this] { EnableUI(); });
 }
 
 }  // namespace game
