@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 #include "soak/LoadInvariants.h"
 #include "soak/LoadRun.h"
