@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "ScreenTestWorld.h"
@@ -22,6 +23,8 @@ struct MoneyCase {
     bool taken;  // what Spend answers
     int end;
 };
+
+void PrintTo(const MoneyCase& c, std::ostream* out) { *out << c.name; }
 
 class MoneyTest : public ScreenTestWorld, public ::testing::WithParamInterface<MoneyCase> {};
 
