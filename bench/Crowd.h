@@ -3,7 +3,6 @@
 // to die, walked back to the far end before they reach the base, so a round
 // holds the same crowd for as many frames as it is measured.
 #include "engine/core/Random.h"
-#include "engine/scene/World.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/LevelController.h"
 

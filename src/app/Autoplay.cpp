@@ -1,19 +1,16 @@
 #include "app/Autoplay.h"
 
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <fstream>
 #include <ostream>
 
+#include "app/BalanceReport.h"
 #include "app/BoardCommands.h"
+#include "app/FixedText.h"
 #include "app/PointerCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ServiceCommands.h"
@@ -25,7 +22,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/LevelController.h"
-#include "game/combat/SpawnRules.h"
 #include "game/core/GameManager.h"
 
 namespace app {
@@ -59,12 +55,6 @@ const char* OutcomeWord(RoundReport::OUTCOME outcome) {
         case RoundReport::OUTCOME::LEFT: return "left";
     }
     return "?";
-}
-
-std::string Fixed(double value, int digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
-    return text;
 }
 
 std::optional<long long> ParseWhole(std::string_view text) {
@@ -129,12 +119,12 @@ std::string Autoplay::State() { return Get("UIManager.settledState").value_or("?
 
 // A requested screen change has run and the fade of a transition is gone: what shows now takes the finger.
 void Autoplay::Settle(double seconds) {
-    Try("until UIManager.raycast == hidden timeout " + Fixed(seconds, 1));
-    Try("until hidden UIManager.transition timeout " + Fixed(seconds, 1));
+    Try("until UIManager.raycast == hidden timeout " + FixedText(seconds, 1));
+    Try("until hidden UIManager.transition timeout " + FixedText(seconds, 1));
 }
 
 bool Autoplay::WaitState(std::string_view state, double seconds) {
-    return Try("until state " + std::string(state) + " timeout " + Fixed(seconds, 1));
+    return Try("until state " + std::string(state) + " timeout " + FixedText(seconds, 1));
 }
 
 bool Autoplay::Exists(std::string_view path) { return console.Paths().Resolve(path).Ok(); }
@@ -208,7 +198,7 @@ int Autoplay::MergeAll() {
 bool Autoplay::CloseNewTroop() {
     if (State() != "NEW_TROOP") return true;
     if (!PressWhenReady("uiNewTroop.recruit", BUTTON_SECONDS)) return false;
-    return Try("until UIManager.settledState != NEW_TROOP timeout " + Fixed(SCREEN_SECONDS, 1));
+    return Try("until UIManager.settledState != NEW_TROOP timeout " + FixedText(SCREEN_SECONDS, 1));
 }
 
 // --- spending at the menu ---
@@ -388,7 +378,7 @@ void Autoplay::PauseAndResume(bool horde) {
 bool Autoplay::CollectReward(const char* screen) {
     const std::string cont = std::string(screen) + ".cont";
     if (!PressWhenReady(cont, BUTTON_SECONDS)) return false;
-    return Try("until UIManager.settledState != " + State() + " timeout " + Fixed(SCREEN_SECONDS, 1));
+    return Try("until UIManager.settledState != " + State() + " timeout " + FixedText(SCREEN_SECONDS, 1));
 }
 
 std::optional<RoundReport> Autoplay::FightRound(bool horde) {
@@ -426,7 +416,7 @@ std::optional<RoundReport> Autoplay::FightRound(bool horde) {
     } else {
         report.kills = static_cast<int>(GetNumber("GameManager.TempKill").value_or(0));
         Try("until UIManager.settledState != " + std::string(horde ? "INGAME_HORDE" : "INGAME") + " timeout " +
-            Fixed(SCREEN_SECONDS, 1));
+            FixedText(SCREEN_SECONDS, 1));
         const std::string state = State();
         if (state == "WIN") report.outcome = RoundReport::OUTCOME::WON;
         else if (state == "LOSE" || state == "RESULT") report.outcome = RoundReport::OUTCOME::LOST;
@@ -522,7 +512,7 @@ std::vector<RoundReport> Autoplay::Play(int rounds, const std::function<void(con
 std::string Autoplay::Describe(const RoundReport& r) {
     std::string head = r.horde ? "horde" : "level " + std::to_string(r.level);
     return head + ": " + OutcomeWord(r.outcome) + ", kills " + std::to_string(r.kills) + ", money " +
-           std::to_string(r.money) + ", " + Fixed(r.seconds, 1) + " s";
+           std::to_string(r.money) + ", " + FixedText(r.seconds, 1) + " s";
 }
 
 std::string Autoplay::Summary(const std::vector<RoundReport>& reports) {
@@ -539,7 +529,7 @@ std::string Autoplay::Summary(const std::vector<RoundReport>& reports) {
     }
     return "summary: " + std::to_string(reports.size()) + " rounds (" + std::to_string(horde) + " horde), " +
            std::to_string(won) + " won, " + std::to_string(lost) + " lost, " + std::to_string(left) + " left, level " +
-           std::to_string(highest) + " reached, money " + std::to_string(money) + ", " + Fixed(seconds, 1) +
+           std::to_string(highest) + " reached, money " + std::to_string(money) + ", " + FixedText(seconds, 1) +
            " s of game time in rounds";
 }
 
@@ -562,250 +552,6 @@ int Autoplay::PlayAndReport(GameSession& session, int rounds, std::ostream& stre
     stream.flush();
     const int normal = static_cast<int>(std::count_if(reports.begin(), reports.end(), [](auto& r) { return !r.horde; }));
     return errors == 0 && bot.Problems().empty() && normal == rounds ? 0 : 1;
-}
-
-// --- the balance report ---
-
-namespace {
-
-struct Canvas {
-    Picture& picture;
-    void Put(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
-        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 3;
-        picture.pixels[i] = r;
-        picture.pixels[i + 1] = g;
-        picture.pixels[i + 2] = b;
-    }
-    void Fill(int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b) {
-        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) Put(x, y, r, g, b);
-    }
-    // Two pixels wide, so the curves read at a glance.
-    void Line(int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b) {
-        const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
-        for (int i = 0; i <= steps; ++i) {
-            int x = x0 + (x1 - x0) * i / steps;
-            int y = y0 + (y1 - y0) * i / steps;
-            Fill(x, y, x + 1, y + 1, r, g, b);
-        }
-    }
-    // Digits of a 3 x 5 font, `scale` pixels a dot; enough for the axis figures.
-    void Number(int x, int y, int value, int scale) {
-        static constexpr uint16_t DIGITS[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
-                                                0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
-        const std::string text = std::to_string(value);
-        for (size_t c = 0; c < text.size(); ++c) {
-            const uint16_t glyph = DIGITS[text[c] - '0'];
-            for (int row = 0; row < 5; ++row)
-                for (int col = 0; col < 3; ++col)
-                    if (glyph & (1u << (14 - (row * 3 + col)))) {
-                        int px = x + static_cast<int>(c) * 4 * scale + col * scale;
-                        Fill(px, y + row * scale, px + scale - 1, y + row * scale + scale - 1, 40, 40, 40);
-                    }
-        }
-    }
-};
-
-}  // namespace
-
-std::vector<BalanceReport::Row> BalanceReport::Collect(const std::vector<std::vector<RoundReport>>& runs, int levels) {
-    std::vector<Row> rows(static_cast<size_t>(std::max(levels, 0)));
-    for (int i = 0; i < levels; ++i) rows[static_cast<size_t>(i)].level = i + 1;
-    for (const auto& run : runs) {
-        std::vector<bool> seen(rows.size(), false);
-        for (const RoundReport& r : run) {
-            if (r.horde || r.level < 1 || r.level > levels || r.outcome == RoundReport::OUTCOME::LEFT) continue;
-            Row& row = rows[static_cast<size_t>(r.level - 1)];
-            row.attempts++;
-            row.wins += r.outcome == RoundReport::OUTCOME::WON;
-            row.seconds += r.seconds;
-            seen[static_cast<size_t>(r.level - 1)] = true;
-        }
-        for (size_t i = 0; i < rows.size(); ++i) rows[i].seeds += seen[i];
-    }
-    return rows;
-}
-
-std::string BalanceReport::Csv(const std::vector<Row>& rows) {
-    std::string text = "level,win_rate,mean_round_seconds,attempts,seeds,boss\n";
-    for (const Row& r : rows)
-        text += std::to_string(r.level) + "," + Fixed(r.WinRate(), 3) + "," + Fixed(r.MeanSeconds(), 1) + "," +
-                std::to_string(r.attempts) + "," + std::to_string(r.seeds) + "," +
-                (game::SpawnRules::IsBossLevel(r.level) ? "1" : "0") + "\n";
-    return text;
-}
-
-Picture BalanceReport::Plot(const std::vector<Row>& rows, int width, int height) {
-    Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 255)};
-    Canvas c{picture};
-    const int left = 48, right = width - 16, top = 16, bottom = height - 40;
-    const int levels = static_cast<int>(rows.size());
-    if (levels == 0 || right <= left || bottom <= top) return picture;
-    auto x = [&](int level) { return left + (right - left) * (level - 1) / std::max(levels - 1, 1); };
-    auto y = [&](double share) { return bottom - static_cast<int>(std::lround(share * (bottom - top))); };
-    for (int q = 0; q <= 4; ++q) c.Fill(left, y(q / 4.0), right, y(q / 4.0), 225, 225, 225);
-    for (const Row& r : rows)
-        if (game::SpawnRules::IsBossLevel(r.level)) {
-            c.Fill(x(r.level) - 1, top, x(r.level) + 1, bottom, 255, 215, 215);
-            c.Fill(x(r.level) - 2, bottom + 2, x(r.level) + 2, bottom + 8, 210, 30, 30);
-        }
-    c.Fill(left, top, left, bottom, 40, 40, 40);
-    c.Fill(left, bottom, right, bottom, 40, 40, 40);
-    double longest = 0;
-    for (const Row& r : rows) longest = std::max(longest, r.MeanSeconds());
-    // A plain flag rather than an optional pair: g++ -O2 warns through the optional.
-    bool joined = false;
-    std::pair<int, int> lastWin{0, 0}, lastLength{0, 0};
-    for (const Row& r : rows) {
-        if (r.attempts == 0) {  // a level no seed reached leaves a gap
-            joined = false;
-            continue;
-        }
-        std::pair<int, int> win{x(r.level), y(r.WinRate())};
-        std::pair<int, int> length{x(r.level), y(longest > 0 ? r.MeanSeconds() / longest : 0)};
-        if (joined) {
-            c.Line(lastLength.first, lastLength.second, length.first, length.second, 60, 110, 220);
-            c.Line(lastWin.first, lastWin.second, win.first, win.second, 20, 150, 60);
-        }
-        c.Fill(win.first - 1, win.second - 1, win.first + 1, win.second + 1, 20, 150, 60);
-        lastWin = win;
-        lastLength = length;
-        joined = true;
-    }
-    c.Number(left - 14, y(0) - 5, 0, 2);
-    c.Number(left - 14, y(1) - 5, 1, 2);
-    for (int level : {1, levels / 4, levels / 2, 3 * levels / 4, levels})
-        if (level >= 1) c.Number(x(level) - 4, bottom + 14, level, 2);
-    if (longest > 0) c.Number(right - 40, top + 4, static_cast<int>(std::lround(longest)), 2);  // seconds at the top of the blue scale
-    return picture;
-}
-
-namespace {
-
-
-std::vector<RoundReport> PlaySeed(SessionOptions options, std::ostream& out) {
-    GameSession session(options);
-    session.Start();
-    SessionHost host(session);
-    Autoplay bot(host);
-    std::vector<RoundReport> reports;
-    while (static_cast<int>(reports.size()) < BalanceReport::MAX_ROUNDS && !host.Quitting() &&
-           bot.GetNumber("GameManager.Level").value_or(1) <= BalanceReport::LEVELS) {
-        std::vector<RoundReport> got = bot.Play(1);
-        if (got.empty()) break;
-        reports.insert(reports.end(), got.begin(), got.end());
-    }
-    double seconds = 0;
-    for (const RoundReport& r : reports) seconds += r.seconds;
-    out << "seed " << options.seed << ": level " << bot.GetNumber("GameManager.Level").value_or(0) << " after "
-        << reports.size() << " rounds, " << Fixed(seconds, 0) << " s of game time in rounds" << std::endl;
-    if (!host.Quitting()) host.Quit();
-    return reports;
-}
-
-// A round as one line of text between processes, and back.
-std::string Encode(const RoundReport& r) {
-    return std::to_string(r.level) + " " + std::to_string(static_cast<int>(r.outcome)) + " " + std::to_string(r.horde) +
-           " " + std::to_string(r.kills) + " " + std::to_string(r.money) + " " + Fixed(r.seconds, 3) + "\n";
-}
-
-std::optional<RoundReport> Decode(const std::string& line) {
-    RoundReport r;
-    int outcome = 0, horde = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d %d %d %lf", &r.level, &outcome, &horde, &r.kills, &r.money, &r.seconds) != 6 ||
-        outcome < 0 || outcome > 2)
-        return std::nullopt;
-    r.outcome = static_cast<RoundReport::OUTCOME>(outcome);
-    r.horde = horde != 0;
-    return r;
-}
-
-// The seeds play side by side, one process each (a world belongs to the thread
-// that steps it, and the log is the process's own), and send their rounds back
-// through a pipe.
-std::vector<std::vector<RoundReport>> PlaySeeds(const SessionOptions& base, const std::filesystem::path& scratch,
-                                                std::ostream& out) {
-    struct Child {
-        pid_t pid = -1;
-        int fd = -1;
-    };
-    std::vector<Child> children;
-    out.flush();
-    for (int s = 0; s < BalanceReport::SEEDS; ++s) {
-        SessionOptions options = base;
-        options.seed = base.seed + static_cast<uint64_t>(s);
-        options.dataDir = scratch / ("seed-" + std::to_string(options.seed));
-        int fds[2];
-        if (::pipe(fds) != 0) break;
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            std::string text;
-            for (const RoundReport& r : PlaySeed(options, out)) text += Encode(r);
-            for (size_t done = 0; done < text.size();) {
-                ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
-                if (n <= 0) break;
-                done += static_cast<size_t>(n);
-            }
-            out.flush();
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            break;
-        }
-        children.push_back({pid, fds[0]});
-    }
-    std::vector<std::vector<RoundReport>> runs;
-    for (const Child& child : children) {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(child.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-        ::close(child.fd);
-        ::waitpid(child.pid, nullptr, 0);
-        std::vector<RoundReport> run;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);)
-            if (auto r = Decode(line)) run.push_back(*r);
-        runs.push_back(std::move(run));
-    }
-    return runs;
-}
-
-}  // namespace
-
-int BalanceReport::Run(const SessionOptions& base, const std::filesystem::path& csvFile, const PictureWriter& writer,
-                       std::ostream& out) {
-    engine::ScratchFolder scratch("outpost16-balance");
-    if (scratch.Path().empty()) {
-        engine::Log::Error("balance report: no scratch folder for the runs");
-        return 1;
-    }
-    out << "playing levels 1-" << LEVELS << " with " << SEEDS << " seeds side by side" << std::endl;
-    std::vector<std::vector<RoundReport>> runs = PlaySeeds(base, scratch.Path(), out);
-    std::vector<Row> rows = Collect(runs, LEVELS);
-    std::ofstream csv(csvFile, std::ios::binary);
-    csv << Csv(rows);
-    if (!csv.flush()) {
-        engine::Log::Error("balance report: cannot write " + csvFile.string());
-        return 1;
-    }
-    out << "wrote " << csvFile.string() << std::endl;
-    if (!writer) {
-        out << "no picture writer in this build: the plot is left out" << std::endl;
-        return 0;
-    }
-    std::filesystem::path png = csvFile;
-    png.replace_extension(".png");
-    std::string error;
-    if (!writer(png, Plot(rows), error)) {
-        engine::Log::Error("balance report: " + error);
-        return 1;
-    }
-    out << "wrote " << png.string() << std::endl;
-    return 0;
 }
 
 int Autoplay::RunCommandLine(const LaunchOptions& launch, const PictureWriter& writer, std::ostream& out) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -12,29 +10,11 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "app/Picture.h"
+#include "app/RoundReport.h"
 #include "engine/core/Math.h"
 
 namespace app {
-
-// One round the bot played.
-struct RoundReport {
-    enum class OUTCOME { WON, LOST, LEFT };  // LEFT: given up after the time cap
-    int level = 0;       // Level when the round started (horde: the normal level beside it)
-    bool horde = false;
-    OUTCOME outcome = OUTCOME::LOST;
-    int kills = 0;       // TempKill when the round ended
-    int money = 0;       // Money once the round's pay has landed and the menu is back
-    double seconds = 0;  // game time from the start of play to the win or loss
-};
-
-// An 8-bit RGB picture, rows from the top down, 3 bytes a pixel.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
-// Writes a picture as an image file; false (and why in `error`) when it cannot.
-using PictureWriter = std::function<bool(const std::filesystem::path& path, const Picture& picture, std::string& error)>;
 
 // How the bot plays.
 struct AutoplayOptions {
@@ -134,37 +114,6 @@ private:
     int normalRoundsSinceHorde = 0;
     bool lastNormalLost = false;
     int roundsFought = 0;
-};
-
-// Win rate and round length per level over autoplay runs of several seeds, as a
-// CSV table and a plot.
-class BalanceReport {
-public:
-    static constexpr int LEVELS = 100;
-    static constexpr int SEEDS = 4;
-    static constexpr int MAX_ROUNDS = 400;  // per seed: a bot that loses forever still ends
-
-    struct Row {
-        int level = 0;
-        int attempts = 0;
-        int wins = 0;
-        int seeds = 0;  // seeds that played the level at least once
-        double seconds = 0;  // summed over the attempts
-        double WinRate() const { return attempts ? static_cast<double>(wins) / attempts : 0; }
-        double MeanSeconds() const { return attempts ? seconds / attempts : 0; }
-    };
-    // Rows for levels 1..levels from the normal rounds of each seed's run.
-    static std::vector<Row> Collect(const std::vector<std::vector<RoundReport>>& runs, int levels);
-    // "level,win_rate,mean_round_seconds,attempts,seeds" and a line a level.
-    static std::string Csv(const std::vector<Row>& rows);
-    // Win rate (green, left scale 0..1) and mean round length (blue, scaled to its
-    // longest) over the levels; boss levels are marked by red bars along the bottom.
-    static Picture Plot(const std::vector<Row>& rows, int width = 800, int height = 400);
-    // Plays levels 1..LEVELS for SEEDS seeds, each on a fresh folder under the
-    // run's data folder; writes FILE (CSV) and, with a writer, the plot beside it
-    // as FILE with .png. Returns the exit code.
-    static int Run(const SessionOptions& base, const std::filesystem::path& csvFile, const PictureWriter& writer,
-                   std::ostream& out);
 };
 
 }  // namespace app

@@ -12,16 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "content/MainScene.h"
+#include "ScreenTestWorld.h"
 #include "content/ui/UiKit.h"
-#include "engine/PrefsTestFolder.h"
 #include "engine/core/Log.h"
-#include "engine/scene/World.h"
-#include "engine/services/RecordingAudio.h"
-#include "engine/services/RecordingHaptics.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 #include "game/board/Character.h"
 #include "game/board/Tile.h"
 #include "game/board/TileManager.h"
@@ -155,29 +149,8 @@ TEST_F(AutoAnchoringTest, AParentWithoutSizeLeavesTheRectAsItIs) {
 // ---- the screen in the running game ----
 
 // The whole scene started as a player starts it, on a fresh data folder.
-class BuyTroopScreenTest : public ::testing::Test {
+class BuyTroopScreenTest : public screens::ScreenTestWorld {
 protected:
-    static constexpr double FRAME = 1.0 / 60.0;
-
-    void SetUp() override { Start({1080, 1920}); }
-    void TearDown() override {
-        scope.reset();
-        world.reset();
-    }
-    void Start(engine::Screen screen) {
-        scope.reset();
-        world.reset();
-        world = std::make_unique<engine::World>(engine::WorldOptions{.dataFolder = folder.Path(), .screen = screen});
-        world->Services().haptics = haptics;
-        world->Services().audio = audio;
-        content::MainScene::Build(*world);
-        scope = std::make_unique<engine::World::Scope>(*world);
-        ui = world->FindObjectOfType<UIManager>();
-        ASSERT_TRUE(StepUntil([this] { return ui->StartupFinished(); }, 60));
-        gm = GameManager::Instance();
-        screenPtr = ui->uiBuyTroop.Lock().get();
-        ASSERT_NE(screenPtr, nullptr);
-    }
     // The first summon of a game, as the menu's tutorial recruit does it, then back on the menu.
     void FirstGunner() {
         ASSERT_TRUE(gm->SummonCharacter(-1));
@@ -188,29 +161,13 @@ protected:
         haptics->TakeLines();
         audio->TakeLines();
     }
-    void Enter(UISTATE state) {
-        ui->UIState(state);
-        ASSERT_TRUE(StepUntil([this, state] { return ui->currState == state; }));
-        Steps(2);  // a screen shown for the first time gets its start call
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; i++) world->Step(FRAME);
-    }
-    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        for (double t = 0; !done(); t += FRAME) {
-            if (t > seconds) return false;
-            world->Step(FRAME);
-        }
-        return true;
-    }
-    UIBuyTroop& Screen() { return *screenPtr; }
+    UIBuyTroop& Screen() { return *ui->uiBuyTroop; }
     std::set<int> ShownCards() {
         std::set<int> shown;
         for (int id = 0; id < static_cast<int>(Screen().selectTroop.size()); id++)
             if (Screen().selectTroop[static_cast<size_t>(id)]->Owner().ActiveInHierarchy()) shown.insert(id);
         return shown;
     }
-    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o.Lock() && o->ActiveInHierarchy(); }
     static std::string Text(const engine::Ref<engine::Label>& l) { return l.Lock() ? l->text : "<none>"; }
     std::string Troop(int tile) {
         Tile* t = TileManager::Instance()->TileAt(tile);
@@ -223,31 +180,6 @@ protected:
         for (int i = 0; i < 20 && gm->CanSummonCharacter(); i++) gm->SummonCharacter(-1);
         ASSERT_FALSE(gm->CanSummonCharacter());
     }
-    // Why a finger could not press `widget` at its centre; empty when it can.
-    std::string Unreachable(const engine::GameObject& widget) const {
-        auto* uiSystem = world->System<engine::UISystem>();
-        engine::Canvas* canvas = uiSystem ? uiSystem->FindCanvas() : nullptr;
-        const engine::RectTransform* rect = engine::RectTransform::Of(widget);
-        if (!canvas || !rect) return widget.name + " has no canvas rect";
-        const engine::Rect r = rect->CanvasRect();
-        const engine::Vec2 low = canvas->CanvasToScreen(r.Min()), high = canvas->CanvasToScreen(r.Max());
-        const engine::Screen s = world->GetScreen();
-        if (low.x < -0.5f || low.y < -0.5f || high.x > s.width + 0.5f || high.y > s.height + 0.5f)
-            return widget.name + " is off screen";
-        engine::GameObject* hit = uiSystem->Raycast(canvas->CanvasToScreen(r.Center()));
-        for (engine::GameObject* o = hit; o; o = o->GetTransform().Parent())
-            if (o == &widget) return "";
-        return widget.name + " is covered by " + (hit ? hit->name : std::string("nothing"));
-    }
-
-    PrefsTestFolder folder;
-    std::shared_ptr<engine::RecordingHaptics> haptics = std::make_shared<engine::RecordingHaptics>();
-    std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::World::Scope> scope;
-    UIManager* ui = nullptr;
-    GameManager* gm = nullptr;
-    UIBuyTroop* screenPtr = nullptr;
 };
 
 TEST_F(BuyTroopScreenTest, BeforeTheFirstSummonThereIsNoCard) {

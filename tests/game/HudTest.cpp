@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "content/MainScene.h"
 #include "game/RoundWorld.h"
+#include "game/ScreenTestWorld.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
 #include "game/ui/UIPause.h"
@@ -93,28 +93,13 @@ TEST_F(HudTest, HomeLeavesTheHordeWithoutAResult) {
 // ---- The real game ----
 
 // The whole scene as a player starts it: the HUDs come from the game's own screens.
-class RealHudTest : public ::testing::Test {
+class RealHudTest : public screens::ScreenTestWorld {
 protected:
     static constexpr double STEP = 0.1;
-    void SetUp() override {
-        world = std::make_unique<engine::World>(engine::WorldOptions{.dataFolder = folder.Path(), .seed = 3});
-        content::MainScene::Build(*world);
-        scope = std::make_unique<engine::World::Scope>(*world);
-        ui = world->FindObjectOfType<UIManager>();
-        for (int i = 0; i < 2000 && !ui->StartupFinished(); i++) world->Step(STEP);
-        ASSERT_TRUE(ui->StartupFinished());
-        world->Step(STEP);
-        gm = GameManager::Instance();
+    RealHudTest() {
+        frame = STEP;
+        seed = 3;
     }
-    void TearDown() override {
-        scope.reset();
-        world.reset();
-    }
-    PrefsTestFolder folder;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::World::Scope> scope;
-    UIManager* ui = nullptr;
-    GameManager* gm = nullptr;
 };
 
 TEST_F(RealHudTest, BothHudsAreWired) {

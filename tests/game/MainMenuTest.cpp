@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/MainScene.h"
-#include "engine/PrefsTestFolder.h"
+#include "ScreenTestWorld.h"
 #include "engine/core/Log.h"
-#include "engine/scene/World.h"
-#include "engine/services/RecordingHaptics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
@@ -26,54 +23,19 @@
 namespace game {
 namespace {
 
-constexpr double FRAME = 0.25;
-
-// Keeps every event the analytics services are given, and the flushes.
-class EventRecorder : public engine::EventSink {
-public:
-    void Send(const engine::AnalyticsEvent& event) override { sent.push_back(Line(event)); }
-    void Flush() override { sent.push_back("flush"); }
-    static std::string Line(const engine::AnalyticsEvent& event) {
-        std::string line = event.service + " " + event.name;
-        for (auto& [k, v] : event.parameters) line += " " + k + "=" + v;
-        return line;
-    }
-    std::vector<std::string> Take() { return std::exchange(sent, {}); }
-    std::vector<std::string> sent;
-};
-
 // The whole scene, started as a player starts it, on a fresh data folder.
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public screens::ScreenTestWorld {
 protected:
+    MainMenuTest() { frame = 0.25; }
     void SetUp() override { Start({1080, 1920}); }
-
     void Start(engine::Screen screen) {
-        world.reset();
-        world = std::make_unique<engine::World>(engine::WorldOptions{.dataFolder = folder.Path(), .screen = screen});
-        world->Services().events = events;
-        world->Services().haptics = haptics;
-        content::MainScene::Build(*world);
-        scope = std::make_unique<engine::World::Scope>(*world);
-        ui = world->FindObjectOfType<UIManager>();
-        for (int i = 0; i < 2000 && !ui->StartupFinished(); i++) world->Step(FRAME);
-        ASSERT_TRUE(ui->StartupFinished());
-        world->Step(FRAME);  // the screens shown last get their start call
-        gm = GameManager::Instance();
+        ScreenTestWorld::Start(screen);
         menu = ui->uiMenu.Lock().get();
         ASSERT_NE(menu, nullptr);
-        events->Take();
-        haptics->TakeLines();
-    }
-    void TearDown() override {
-        scope.reset();
-        world.reset();
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; i++) world->Step(FRAME);
     }
     // Past the recruit tutorial's one refresh, as a player who has recruited once.
     void Refresh() { menu->EnableUI(); }
-    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o.Lock() && o.Lock()->ActiveInHierarchy(); }
+    using ScreenTestWorld::Shown;
     static bool Shown(const engine::Ref<engine::Button>& b) { return b.Lock() && b->Owner().ActiveInHierarchy(); }
     int LitSegments() const {
         int lit = 0;
@@ -90,13 +52,6 @@ protected:
         ASSERT_FALSE(gm->CanSummonCharacter());
     }
 
-    PrefsTestFolder folder;
-    std::shared_ptr<EventRecorder> events = std::make_shared<EventRecorder>();
-    std::shared_ptr<engine::RecordingHaptics> haptics = std::make_shared<engine::RecordingHaptics>();
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::World::Scope> scope;
-    UIManager* ui = nullptr;
-    GameManager* gm = nullptr;
     UIMenu* menu = nullptr;
 };
 
@@ -432,7 +387,8 @@ TEST_F(MainMenuTest, PlayReportsTheLevelToBothServicesAndEntersTheRound) {
     menu->play->Click();
     EXPECT_EQ(events->Take(), (std::vector<std::string>{"second level_start level=7", "flush",
                                                         "analytics level_start level=7",
-                                                        "analytics button_click button_name=play_normal"}));
+                                                        "analytics button_click button_name=play_normal",
+                                                        "attribution LEVEL_START token=q4n8ls"}));
     EXPECT_EQ(menu->dictionary, (std::map<std::string, std::string>{{"level", "7"}}));
     Steps(2);
     EXPECT_EQ(ui->currState, UISTATE::INGAME);

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/MainScene.h"
+#include "ScreenTestWorld.h"
 #include "content/units/TroopCatalogue.h"
-#include "engine/PrefsTestFolder.h"
 #include "engine/core/Log.h"
-#include "engine/scene/World.h"
-#include "engine/services/RecordingAudio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -27,32 +24,14 @@
 namespace game {
 namespace {
 
-constexpr double FRAME = 0.25;
-
-class EventRecorder : public engine::EventSink {
-public:
-    void Send(const engine::AnalyticsEvent& event) override {
-        std::string line = event.service + " " + event.name;
-        for (auto& [k, v] : event.parameters) line += " " + k + "=" + v;
-        sent.push_back(line);
-    }
-    std::vector<std::string> Take() { return std::exchange(sent, {}); }
-    std::vector<std::string> sent;
-};
+constexpr double STEP = 0.25;
 
 // The real popup, in the whole scene after start-up.
-class NewTroopTest : public ::testing::Test {
+class NewTroopTest : public screens::ScreenTestWorld {
 protected:
+    NewTroopTest() { frame = STEP; }
     void SetUp() override {
-        world = std::make_unique<engine::World>(engine::WorldOptions{.dataFolder = folder.Path()});
-        world->Services().events = events;
-        world->Services().audio = audio;
-        content::MainScene::Build(*world);
-        scope = std::make_unique<engine::World::Scope>(*world);
-        ui = world->FindObjectOfType<UIManager>();
-        for (int i = 0; i < 2000 && !ui->StartupFinished(); i++) world->Step(FRAME);
-        ASSERT_TRUE(ui->StartupFinished());
-        world->Step(FRAME);
+        ScreenTestWorld::SetUp();
         popup = ui->uiNewTroop.Lock().get();
         ASSERT_NE(popup, nullptr);
         ui->uiMenu->notifSelectTroop->SetActive(false);
@@ -63,13 +42,6 @@ protected:
         events->Take();
         audio->TakeLines();
     }
-    void TearDown() override {
-        scope.reset();
-        world.reset();
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; i++) world->Step(FRAME);
-    }
     static int ShownStars(const std::vector<engine::Ref<engine::GameObject>>& stars) {
         int n = 0;
         for (auto& s : stars) n += s->ActiveSelf();
@@ -78,12 +50,6 @@ protected:
     bool MenuBadge() const { return ui->uiMenu->notifSelectTroop->ActiveSelf(); }
     bool HordeBadge() const { return hordeBadge->ActiveSelf(); }
 
-    PrefsTestFolder folder;
-    std::shared_ptr<EventRecorder> events = std::make_shared<EventRecorder>();
-    std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::World::Scope> scope;
-    UIManager* ui = nullptr;
     UINewTroop* popup = nullptr;
     std::shared_ptr<engine::GameObject> hordeBadge;
 };
@@ -203,10 +169,10 @@ TEST(HintTest, TheDescriptionShowsOnlyWhileThePointerRestsOnTheObject) {
 
     using PE = engine::Input::PointerEvent;
     world.GetInput().QueuePointer(PE::MOVE, {100, 100});
-    world.Step(FRAME);
+    world.Step(STEP);
     EXPECT_TRUE(description->ActiveSelf());
     world.GetInput().QueuePointer(PE::MOVE, {900, 1500});
-    world.Step(FRAME);
+    world.Step(STEP);
     EXPECT_FALSE(description->ActiveSelf());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ public:
 };
 
 // The whole scene started as a player starts it, on a fresh data folder, with
-// recording services and the local ad provider; frames of 1/60 s.
+// recording services and the local ad provider; frames of 1/60 s unless a fixture sets `frame`.
 class ScreenTestWorld : public ::testing::Test {
 protected:
     static constexpr double FRAME = 1.0 / 60.0;
@@ -55,7 +56,8 @@ protected:
         events = std::make_shared<EventRecorder>();
         haptics = std::make_shared<engine::RecordingHaptics>();
         audio = std::make_shared<engine::RecordingAudio>();
-        world = std::make_unique<engine::World>(engine::WorldOptions{.dataFolder = folder.Path(), .screen = screen});
+        world = std::make_unique<engine::World>(
+            engine::WorldOptions{.dataFolder = folder.Path(), .seed = seed, .screen = screen});
         engine::InstallLocalServices(*world);
         world->Services().events = events;
         world->Services().haptics = haptics;
@@ -76,19 +78,19 @@ protected:
     }
 
     void Steps(int n) {
-        for (int i = 0; i < n; i++) world->Step(FRAME);
+        for (int i = 0; i < n; i++) world->Step(frame);
     }
     double RealTime() const { return world->GetTime().realtimeSinceStartup; }
     void StepFor(double seconds) {
-        const double end = RealTime() + seconds - FRAME / 2;
-        while (RealTime() < end) world->Step(FRAME);
+        const double end = RealTime() + seconds - frame / 2;
+        while (RealTime() < end) world->Step(frame);
     }
     // Frames until `done` holds; false when `seconds` of real time pass first.
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
         const double end = RealTime() + seconds;
         while (!done()) {
             if (RealTime() > end) return false;
-            world->Step(FRAME);
+            world->Step(frame);
         }
         return true;
     }
@@ -112,8 +114,9 @@ protected:
         const engine::Rect r = rect->CanvasRect();
         const engine::Vec2 low = canvas->CanvasToScreen(r.Min()), high = canvas->CanvasToScreen(r.Max());
         const engine::Screen screen = world->GetScreen();
-        if (low.x < 0 || low.y < 0 || high.x > static_cast<float>(screen.width) ||
-            high.y > static_cast<float>(screen.height))
+        // Half a pixel of slack: the canvas scale of an odd screen size rounds the edges.
+        if (low.x < -0.5f || low.y < -0.5f || high.x > static_cast<float>(screen.width) + 0.5f ||
+            high.y > static_cast<float>(screen.height) + 0.5f)
             return widget.name + " is off screen";
         engine::GameObject* hit = uiSystem->Raycast(canvas->CanvasToScreen(r.Center()));
         for (engine::GameObject* o = hit; o; o = o->GetTransform().Parent())
@@ -134,6 +137,10 @@ protected:
             placed.push_back(r);
         }
     }
+
+    // A fixture may change these in its constructor: the length of its frames and the world's seed.
+    double frame = FRAME;
+    uint64_t seed = 1;
 
     PrefsTestFolder folder;
     std::shared_ptr<EventRecorder> events;

@@ -11,15 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/MainScene.h"
-#include "engine/PrefsTestFolder.h"
+#include "ScreenTestWorld.h"
 #include "engine/core/Log.h"
-#include "engine/scene/World.h"
-#include "engine/services/RecordingAudio.h"
-#include "engine/services/RecordingHaptics.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
@@ -123,45 +116,13 @@ TEST(UpgradeMaximaTest, TheFlamethrowerCommanderHasItsOwnMaxima) {
 
 // ---- the screen in the running game ----
 
-class EventRecorder : public engine::EventSink {
-public:
-    void Send(const engine::AnalyticsEvent& event) override {
-        std::string line = event.name;
-        for (auto& [k, v] : event.parameters) line += " " + k + "=" + v;
-        sent.push_back(line);
-    }
-    void Flush() override {}
-    std::vector<std::string> Take() { return std::exchange(sent, {}); }
-    std::vector<std::string> sent;
-};
-
 // The whole scene started as a player starts it, on a fresh data folder, with
 // the upgrade screen open.
-class UpgradeScreenTest : public ::testing::Test {
+class UpgradeScreenTest : public screens::ScreenTestWorld {
 protected:
-    static constexpr double FRAME = 1.0 / 60.0;
-
-    void SetUp() override { Start({1080, 1920}); }
-    void TearDown() override {
-        scope.reset();
-        world.reset();
-    }
-
-    void Start(engine::Screen screen) {
-        scope.reset();
-        world.reset();
-        world = std::make_unique<engine::World>(engine::WorldOptions{.dataFolder = folder.Path(), .screen = screen});
-        world->Services().events = events;
-        world->Services().haptics = haptics;
-        world->Services().audio = audio;
-        content::MainScene::Build(*world);
-        scope = std::make_unique<engine::World::Scope>(*world);
-        ui = world->FindObjectOfType<UIManager>();
-        ASSERT_TRUE(StepUntil([this] { return ui->StartupFinished(); }, 60));
-        gm = GameManager::Instance();
+    void SetUp() override {
+        ScreenTestWorld::SetUp();
         if (gm->skins.empty()) UseStandInCommanders();
-        screenPtr = ui->uiUpgrade.Lock().get();
-        ASSERT_NE(screenPtr, nullptr);
     }
     // Plain commanders of the four types, for a scene that has no commander templates yet.
     void UseStandInCommanders() {
@@ -181,23 +142,8 @@ protected:
         haptics->TakeLines();
         audio->TakeLines();
     }
-    void Enter(UISTATE state) {
-        ui->UIState(state);
-        ASSERT_TRUE(StepUntil([this, state] { return ui->currState == state; }));
-        Steps(2);  // a screen shown for the first time gets its start call
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; i++) world->Step(FRAME);
-    }
-    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        for (double t = 0; !done(); t += FRAME) {
-            if (t > seconds) return false;
-            world->Step(FRAME);
-        }
-        return true;
-    }
-    UIUpgrade& Screen() { return *screenPtr; }
-    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o.Lock() && o->ActiveInHierarchy(); }
+    UIUpgrade& Screen() { return *ui->uiUpgrade; }
+    using ScreenTestWorld::Shown;
     static bool Shown(const engine::Ref<engine::Button>& b) { return b.Lock() && b->Owner().ActiveInHierarchy(); }
     static std::string Text(const engine::Ref<engine::Label>& l) { return l.Lock() ? l->text : "<none>"; }
     PLAYER_TYPE CommanderOnTower() {
@@ -207,32 +153,6 @@ protected:
     }
     UserData Stored() const { return UserData::Load(world->Prefs()); }
 
-    // Why a finger could not press `widget` at its centre; empty when it can.
-    std::string Unreachable(const engine::GameObject& widget) const {
-        auto* uiSystem = world->System<engine::UISystem>();
-        engine::Canvas* canvas = uiSystem ? uiSystem->FindCanvas() : nullptr;
-        const engine::RectTransform* rect = engine::RectTransform::Of(widget);
-        if (!canvas || !rect) return widget.name + " has no canvas rect";
-        const engine::Rect r = rect->CanvasRect();
-        const engine::Vec2 low = canvas->CanvasToScreen(r.Min()), high = canvas->CanvasToScreen(r.Max());
-        const engine::Screen s = world->GetScreen();
-        if (low.x < -0.5f || low.y < -0.5f || high.x > s.width + 0.5f || high.y > s.height + 0.5f)
-            return widget.name + " is off screen";
-        engine::GameObject* hit = uiSystem->Raycast(canvas->CanvasToScreen(r.Center()));
-        for (engine::GameObject* o = hit; o; o = o->GetTransform().Parent())
-            if (o == &widget) return "";
-        return widget.name + " is covered by " + (hit ? hit->name : std::string("nothing"));
-    }
-
-    PrefsTestFolder folder;
-    std::shared_ptr<EventRecorder> events = std::make_shared<EventRecorder>();
-    std::shared_ptr<engine::RecordingHaptics> haptics = std::make_shared<engine::RecordingHaptics>();
-    std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::World::Scope> scope;
-    UIManager* ui = nullptr;
-    GameManager* gm = nullptr;
-    UIUpgrade* screenPtr = nullptr;
     std::vector<std::shared_ptr<engine::GameObject>> standIns;
 };
 
@@ -290,7 +210,7 @@ TEST_F(UpgradeScreenTest, BuyingALevelChargesItsPriceAndStoresTheLevelAtOnce) {
     EXPECT_EQ(Text(s.dmgEffect), "32");
     EXPECT_EQ(Text(s.dmgPrice), "<sprite=19>2500");
     EXPECT_EQ(Text(ui->uiTopPanel->money), UITopPanel::COIN_TAG + SuffixFormat::FormatWithSuffix(8000));
-    EXPECT_EQ(events->Take(), std::vector<std::string>{"button_click button_name=upgrade_damage"});
+    EXPECT_EQ(events->Take(), std::vector<std::string>{"analytics button_click button_name=upgrade_damage"});
     EXPECT_EQ(audio->TakeLines(), std::vector<std::string>{AudioManager::SBSFX(static_cast<int>(SFX::BUY))});
     EXPECT_EQ(haptics->TakeLines(), std::vector<std::string>{"tap 25"});
 
@@ -299,8 +219,8 @@ TEST_F(UpgradeScreenTest, BuyingALevelChargesItsPriceAndStoresTheLevelAtOnce) {
     EXPECT_EQ(gm->Money(), 4000);
     EXPECT_EQ(Text(s.rldEffect), "1.95S");
     EXPECT_EQ(Text(s.bltEffect), "11");
-    EXPECT_EQ(events->Take(), (std::vector<std::string>{"button_click button_name=upgrade_reload",
-                                                        "button_click button_name=upgrade_bullet"}));
+    EXPECT_EQ(events->Take(), (std::vector<std::string>{"analytics button_click button_name=upgrade_reload",
+                                                        "analytics button_click button_name=upgrade_bullet"}));
     EXPECT_EQ(Stored().upgradeReload, 2);
     EXPECT_EQ(Stored().upgradeBullet, 2);
 }

@@ -3,11 +3,15 @@
 // and a couple of rounds from a fresh save).
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
+#include "app/SeedPool.h"
+#include "engine/prefs/ScratchFolder.h"
 #include "soak/LoadInvariants.h"
 #include "soak/LoadRun.h"
 
@@ -201,6 +205,29 @@ TEST(AutoplayGameTest, PlaysRoundsFromAFreshGameAndSpendsItsMoney) {
     EXPECT_TRUE(LoadInvariants::CheckAll(run.GetWorld()).empty());
     EXPECT_TRUE(LoadInvariants::TakeLogErrors().empty());
     EXPECT_TRUE(bot.Problems().empty());
+}
+
+// Each seed plays in a process of its own; its rounds come back through the pipe
+// whole, one run a seed in the order of the seeds.
+TEST(SeedPoolTest, EverySeedsRoundsComeBackFromItsOwnProcess) {
+    engine::ScratchFolder scratch("outpost16-seed-pool");
+    ASSERT_FALSE(scratch.Path().empty());
+    app::SessionOptions base;
+    base.seed = 3;
+    base.dt = 1.0 / 20.0;  // coarse frames: the same rounds in fewer steps
+    std::ostringstream out;
+    const auto runs = app::SeedPool::Play(base, scratch.Path(), {2, 1, 1}, out);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& run : runs) {
+        ASSERT_EQ(run.size(), 1u) << "one round a seed, as the limit says";
+        EXPECT_EQ(run[0].level, 1);
+        EXPECT_FALSE(run[0].horde);
+        EXPECT_NE(run[0].outcome, OUTCOME::LEFT);
+        EXPECT_GT(run[0].kills, 0);
+        EXPECT_GT(run[0].seconds, 0);
+    }
+    for (const char* folder : {"seed-3", "seed-4"})
+        EXPECT_TRUE(std::filesystem::exists(scratch.Path() / folder)) << folder << ": each seed plays on its own folder";
 }
 
 }  // namespace

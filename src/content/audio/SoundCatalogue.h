@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/World.h"
+#include "engine/scene/GameObject.h"
 
 namespace content {
 

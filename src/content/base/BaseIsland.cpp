@@ -7,6 +7,7 @@
 #include "content/base/BuildingModels.h"
 #include "content/base/HideAfter.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 
 namespace content {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Primitives.h"
+#include "engine/scene/World.h"
 
 namespace content {
 namespace {

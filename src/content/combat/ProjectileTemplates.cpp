@@ -3,6 +3,7 @@
 #include "content/Primitives.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/World.h"
 #include "game/board/TroopType.h"
 #include "game/combat/Bomb.h"
 #include "game/combat/Bullet.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace content {
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "game/combat/TroopWeapon.h"
 #include "game/presentation/SFX.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/World.h"
 #include "game/combat/ZombieBlood.h"
 #include "game/core/Const.h"
 #include "game/presentation/LookAtCamera.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "engine/scene/World.h"
+#include "engine/scene/GameObject.h"
 
 namespace content {
 

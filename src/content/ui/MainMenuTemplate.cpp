@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/ui/MenuButtonRow.h"
 #include "content/ui/MenuKit.h"
 #include "content/ui/TopPanelTemplate.h"
 #include "game/ui/UIMenu.h"
@@ -14,17 +15,6 @@ using engine::Vec2;
 
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 BOTTOM{0.5f, 0};
-constexpr Vec2 BOTTOM_LEFT{0, 0};
-constexpr Vec2 BOTTOM_RIGHT{1, 0};
-
-// Bottom row: play under the recruit button; side buttons in two columns.
-constexpr Vec2 PLAY_AT{0, 170};
-constexpr Vec2 PLAY_SIZE{560, 190};
-constexpr Vec2 RECRUIT_AT{0, 400};
-constexpr Vec2 RECRUIT_SIZE{560, 170};
-constexpr Vec2 SIDE_SIZE{200, 150};
-constexpr float SIDE_X = 120;
-constexpr float SIDE_ROWS[] = {170, 350, 530};
 constexpr engine::Color SIDE_COLOR = Palette::BLUE;
 
 // Stage strip: the current marker sits at the strip's centre, so marker i lies
@@ -35,10 +25,6 @@ constexpr float BELOW_PANEL = TopPanelTemplate::BAR_HEIGHT;
 
 // Sprites of the four stage areas; the image colour shows until they are drawn.
 const std::array<std::string, 4> AREA_SPRITES = {"Areas/Stage1", "Areas/Stage2", "Areas/Stage3", "Areas/Stage4"};
-
-engine::Label& Caption(engine::Button& button) {
-    return *button.Owner().GetTransform().Find("Text")->GetComponent<engine::Label>();
-}
 
 void BuildStageStrip(GameObject& column, game::UIMenu& menu) {
     auto view = UiKit::Box(column, "StageStrip", TOP, {0, -BELOW_PANEL - 175}, {MenuKit::COLUMN_WIDTH, 90});
@@ -89,51 +75,11 @@ void BuildStageInfo(GameObject& column, game::UIMenu& menu) {
     BuildStageBar(column, menu);
 }
 
-engine::Button& RecruitButton(GameObject& parent, const std::string& name) {
-    auto& button = MenuKit::Button(parent, name, "RECRUIT", BOTTOM, RECRUIT_AT, RECRUIT_SIZE, Palette::ORANGE, 60);
-    auto* text = button.Owner().GetTransform().Find("Text")->GetComponent<engine::RectTransform>();
-    text->anchorMin = {0, 0.42f};
-    text->SetOffsets({0, 0}, {0, 0});
-    return button;
-}
-
-void BuildRecruit(GameObject& column, game::UIMenu& menu) {
-    auto& recruit = RecruitButton(column, "RandomUnlock");
-    menu.randomUnlock = MenuKit::RefTo(recruit);
-    auto priceNode = UiKit::Box(recruit.Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
-    menu.price = MenuKit::RefTo(UiKit::AddLabel(*priceNode, "$200", 48, Palette::NIGHT, true));
-
-    menu.rosterFull = MenuKit::RefTo(MenuKit::RosterFull(column, {0, RECRUIT_AT.y + RECRUIT_SIZE.y / 2 + 48}));
-}
-
-engine::Button& SideButton(GameObject& column, const std::string& name, const std::string& caption, bool left,
-                           int row, engine::Color color = SIDE_COLOR) {
-    return MenuKit::Button(column, name, caption, left ? BOTTOM_LEFT : BOTTOM_RIGHT,
-                           {left ? SIDE_X : -SIDE_X, SIDE_ROWS[row]}, SIDE_SIZE, color, 38);
-}
-
-void BuildSideButtons(GameObject& column, game::UIMenu& menu) {
-    auto& horde = SideButton(column, "Horde", "HORDE", true, 0, Palette::RED);
-    auto& upgrade = SideButton(column, "Upgrade", "UPGRADE", true, 1);
-    auto& base = SideButton(column, "Base", "BASE", true, 2);
-    auto& troops = SideButton(column, "Troops", "TROOPS", false, 0);
-    auto& shop = SideButton(column, "Shop", "SHOP", false, 1, Palette::GOLD);
-    Caption(shop).color = Palette::NIGHT;
-    menu.horde = MenuKit::RefTo(horde);
-    menu.upgrade = MenuKit::RefTo(upgrade);
-    menu.armyBase.push_back(MenuKit::RefTo(base));
-    menu.buyTroop = MenuKit::RefTo(troops);
-    menu.shop = MenuKit::RefTo(shop);
-    menu.notifUpgrade = MenuKit::RefTo(MenuKit::Badge(upgrade.Owner(), "Notif"));
-    menu.notif = MenuKit::RefTo(MenuKit::Badge(base.Owner(), "Notif"));
-    menu.notifSelectTroop = MenuKit::RefTo(MenuKit::Badge(troops.Owner(), "Notif"));
-    menu.notifDaily = MenuKit::RefTo(MenuKit::Badge(shop.Owner(), "Notif"));
-}
-
 void BuildActions(GameObject& column, game::UIMenu& menu) {
-    menu.play = MenuKit::RefTo(MenuKit::Button(column, "Play", "PLAY", BOTTOM, PLAY_AT, PLAY_SIZE, Palette::GREEN, 96));
-    BuildRecruit(column, menu);
-    BuildSideButtons(column, menu);
+    const auto row = MenuButtonRow::Build(column, {Palette::GREEN, {"Horde", "HORDE", Palette::RED}, SIDE_COLOR});
+    MenuButtonRow::Wire(row, menu);
+    menu.horde = MenuKit::RefTo(*row.mode);
+    menu.armyBase.push_back(MenuKit::RefTo(*row.base));
 }
 
 // A hint card: a bold title over one line of text.
@@ -151,7 +97,7 @@ void BuildRecruitTutorial(GameObject& root, game::UIMenu& menu) {
     auto column = MenuKit::SafeColumn(*overlay);
     // Above the side buttons' top row, so BASE stays whole beside the recruit button.
     HintCard(*column, "Hint", BOTTOM, {0, 700}, "RECRUIT A TROOP", "Troops on the board hold the line for you.");
-    menu.randomUnlockTutorial = MenuKit::RefTo(RecruitButton(*column, "RandomUnlock"));
+    menu.randomUnlockTutorial = MenuKit::RefTo(MenuButtonRow::RecruitButton(*column, "RandomUnlock"));
     auto tapHere = UiKit::Box(menu.randomUnlockTutorial->Owner(), "Price", {0.5f, 0}, {0, 42}, {400, 62});
     UiKit::AddLabel(*tapHere, "TAP HERE", 44, Palette::NIGHT, true);
     overlay->SetActive(false);
@@ -171,7 +117,7 @@ void BuildBaseTutorial(GameObject& root, game::UIMenu& menu) {
     auto overlay = MenuKit::Overlay(root, "TutorialBase", true);
     auto column = MenuKit::SafeColumn(*overlay);
     HintCard(*column, "Hint", BOTTOM, {0, 800}, "BUILD YOUR BASE", "It earns money even while you are away.");
-    auto& base = SideButton(*column, "Base", "BASE", true, 2);
+    auto& base = MenuButtonRow::SideButton(*column, "Base", "BASE", true, 2, SIDE_COLOR);
     menu.armyBase.push_back(MenuKit::RefTo(base));
     overlay->SetActive(false);
     menu.tutorialBase = MenuKit::RefTo(overlay);

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/scene/World.h"
+#include "engine/scene/GameObject.h"
 
 namespace content {
 

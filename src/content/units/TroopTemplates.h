@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace content {
 

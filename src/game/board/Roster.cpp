@@ -16,7 +16,6 @@
 #include "game/combat/LevelController.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -108,8 +107,7 @@ void Roster::Sell(Tile& tile) {
     auto troop = tile.character.Lock();
     if (!troop) return;
     const int refund = Refund(game.TotalBuy(), troop->Star());
-    const int64_t money = static_cast<int64_t>(game.Money()) + refund;  // a hostile balance must not wrap
-    game.SetMoney(static_cast<int>(std::min<int64_t>(money, std::numeric_limits<int>::max())));
+    game.AddMoney(refund);
     engine::Ref<UIRecycle> label;
     if (auto stage = game.levelController.Lock()) label = stage->uIRecycle;
     if (auto shown = label.Lock()) {
@@ -122,8 +120,6 @@ void Roster::Sell(Tile& tile) {
             SALE_LABEL_SECONDS));
     }
     RefreshMenuSoon(game);
-    if (auto* ui = FindUI(game.GetWorld()))
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     game.GetWorld().Destroy(troop->Owner());
     tile.character.Reset();
     Save();
@@ -147,7 +143,7 @@ bool Roster::Buy(int unitType, int price) {
     if (game.Money() < price) return false;
     engine::FlushGroup oneWrite(game.GetWorld().Prefs());
     if (!Summon(unitType)) return false;
-    game.SetMoney(std::max(0, game.Money() - price));
+    game.Spend(price);
     if (game.TotalBuy() < std::numeric_limits<int>::max()) game.SetTotalBuy(game.TotalBuy() + 1);
     Save();
     return true;

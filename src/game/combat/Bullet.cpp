@@ -1,6 +1,7 @@
 #include "game/combat/Bullet.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 namespace game {
 

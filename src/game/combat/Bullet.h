@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/World.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tasks/Task.h"
 
 namespace game {

@@ -1,6 +1,5 @@
 #include "game/combat/GunWeapon.h"
 
-#include "engine/scene/World.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/WeaponSight.h"
 #include "game/core/GameManager.h"

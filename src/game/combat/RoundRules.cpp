@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -14,6 +13,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/FeedbackOverlay.h"
@@ -27,10 +27,6 @@
 namespace game {
 namespace {
 constexpr int BONUS_LEVEL_PERIOD = 15;  // every fifteenth level pays a bonus, won or lost
-
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 void RequestScreen(UISTATE state) {
     if (UIManager* ui = RoundRules::UI()) ui->UIState(state, 0, 0, 0);

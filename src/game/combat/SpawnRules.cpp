@@ -10,7 +10,8 @@ namespace {
 constexpr int FIRST_ENDLESS_LEVEL = 161;  // from here the stages repeat and the counts follow one formula
 constexpr int ENDLESS_BOSS_PERIOD = 40;
 
-int ClampToInt(int64_t v) {
+// A stage always sends at least one zombie.
+int ClampToPositiveInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, 1, std::numeric_limits<int>::max()));
 }
 
@@ -29,7 +30,7 @@ int64_t StageCount(int stage, int64_t level, int fallback) {
 int SpawnRules::MaxSpawn(int stage, int level, int fallback) {
     if (IsBossLevel(level)) return 1;
     if (level >= FIRST_ENDLESS_LEVEL) return std::min((level - 160) / 50 * 15 + 350, 500);
-    return ClampToInt(StageCount(stage, level, fallback));
+    return ClampToPositiveInt(StageCount(stage, level, fallback));
 }
 
 bool SpawnRules::IsBossLevel(int level) {

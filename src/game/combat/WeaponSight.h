@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

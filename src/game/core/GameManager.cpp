@@ -15,6 +15,7 @@
 #include "game/board/TileManager.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/RoundRules.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/Const.h"
 #include "game/core/DateStamp.h"
 #include "game/core/MDL.h"
@@ -55,14 +56,23 @@ int64_t SaturatingProduct(int64_t count, int64_t rate) {
 
 const engine::Vec3 BOARD_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
 const engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
-
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 }  // namespace
 
 void GameManager::SaveRecord() {
     if (auto o = OwnerShared(); o && o->GetWorld()) userData.Save(o->GetWorld()->Prefs());
+}
+
+void GameManager::AddMoney(int64_t amount) {
+    SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(Money()) + amount, 0,
+                                                  std::numeric_limits<int>::max())));
+    if (auto o = OwnerShared(); o && o->GetWorld())
+        if (auto* ui = UIManager::Find(o->GetWorld())) ui->UpdateTopPanel();
+}
+
+bool GameManager::Spend(int64_t price) {
+    if (price < 0 || Money() < price) return false;  // a negative price would be a gift
+    AddMoney(-price);
+    return true;
 }
 
 std::optional<engine::Instant> GameManager::LastClaimTime() const {

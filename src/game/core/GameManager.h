@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -92,6 +93,12 @@ public:
     void Set##NAME(T value) { FIELD = value; }
     GAME_RUN_PROPERTIES(GAME_DECLARE_RUN)
 #undef GAME_DECLARE_RUN
+
+    // The one way money changes: the balance stays in [0, INT_MAX], the record is stored
+    // (joining the action's flush group when one is open) and the top panel shows it.
+    void AddMoney(int64_t amount);
+    // Takes `price` when the balance covers it; false (nothing taken) otherwise or when negative.
+    bool Spend(int64_t price);
 
     // The instant of the last free reward, or none when never claimed.
     std::optional<engine::Instant> LastClaimTime() const;

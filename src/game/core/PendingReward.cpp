@@ -1,20 +1,16 @@
 #include "game/core/PendingReward.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/World.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 
 namespace game {
-namespace {
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-}  // namespace
-
 int PendingReward::Owed(const engine::PreferenceStore& store) { return std::max(0, store.GetInt(KEY, 0)); }
 
 void PendingReward::SetOwed(engine::PreferenceStore& store, int amount) {
@@ -34,7 +30,7 @@ void PendingReward::Pay(GameManager& game, int amount) {
     engine::PreferenceStore& store = game.GetWorld().Prefs();
     engine::FlushGroup oneWrite(store);
     SetOwed(store, ClampToInt(static_cast<int64_t>(Owed(store)) - std::max(amount, 0)));
-    game.SetMoney(std::max(0, ClampToInt(static_cast<int64_t>(game.Money()) + amount)));
+    game.AddMoney(amount);
 }
 
 void PendingReward::PayOnStart(GameManager& game) {

@@ -1,7 +1,6 @@
 #include "game/presentation/FeedbackOverlay.h"
 
 #include "engine/reflect/Reflector.h"
-#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
 #include "game/ui/UIManager.h"

@@ -1,7 +1,6 @@
 #include "game/ui/UIBase.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <functional>
 
@@ -9,6 +8,7 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
 #include "game/services/GameEvents.h"
@@ -17,7 +17,6 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -33,11 +32,6 @@ void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
 }
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (auto l = label.Lock()) l->text = text;
-}
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-void RefreshTopPanel() {
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
 }
 }  // namespace
 
@@ -173,13 +167,12 @@ void UIBase::Pay(int amount) {
     {
         // Paid and emptied in one write: a kill between the two would pay the base twice.
         engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
-        gm->SetMoney(std::max(0, ClampToInt(static_cast<int64_t>(gm->Money()) + std::max(amount, 0))));
+        gm->AddMoney(std::max(amount, 0));
         // Time owed by a clock set back stays owed: forgiving it would let the restored
         // clock pay for the same hours again.
         gm->SetIdleTime(std::min(gm->IdleTime(), 0));
     }
     UpdateUI();
-    RefreshTopPanel();
 }
 
 void UIBase::Claim() {

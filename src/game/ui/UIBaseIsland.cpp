@@ -136,7 +136,7 @@ void UIBaseIsland::Upgrade() {
     GameEvents::ButtonClick(ButtonName::Upgrade(name));
     {
         engine::FlushGroup oneWrite(gm->GetWorld().Prefs());  // price and level in one write
-        gm->SetMoney(gm->Money() - UpgradePrice(level));
+        gm->Spend(UpgradePrice(level));
         SetLevel(level + 1);
     }
     if (UIManager* ui = UIManager::Instance()) ui->UpdateBaseIsland();
@@ -157,7 +157,7 @@ void UIBaseIsland::Build() {
         if (level > 0 || gm->Money() < BUILD_PRICE) return;
         GameEvents::ButtonClick(ButtonName::Build(name));
         engine::FlushGroup oneWrite(gm->GetWorld().Prefs());
-        gm->SetMoney(gm->Money() - BUILD_PRICE);
+        gm->Spend(BUILD_PRICE);
         SetLevel(level + 1);
     }
     if (ui) ui->UpdateBaseIsland();

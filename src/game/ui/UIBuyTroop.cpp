@@ -18,7 +18,6 @@
 #include "game/ui/AutoAnchoring.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 #include "game/ui/UnlockNote.h"
 
 namespace game {
@@ -225,8 +224,6 @@ void UIBuyTroop::BuyTroop() {
     if (!gm || !gm->BuyCharacter(type, UnlockPrice())) return;  // short of money or no free tile: nothing is paid
     // The popup a first summon may have asked for keeps its own model in the preview.
     Refresh();
-    if (UIManager* ui = UI())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     if (UIManager* ui = UI()) ui->CloseUpgrade();
 }
 

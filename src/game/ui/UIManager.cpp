@@ -75,7 +75,6 @@ void UIManager::UpdateTopPanel() {
 }
 
 void UIManager::ShowMenu() {
-    UpdateTopPanel();
     if (auto m = uiMenu.Lock()) m->EnableUI();
     Show(loadingScreen, false);
     Show(leave, false);
@@ -92,7 +91,6 @@ void UIManager::ShowMenu() {
 
 void UIManager::ShowMenuHorde() {
     Show(settings, false);
-    UpdateTopPanel();
     if (auto m = uiMenuHorde.Lock()) m->EnableUI();
     Show(mainMenu, false);
     Show(mainMenuHorde, true);
@@ -109,7 +107,6 @@ void UIManager::StateWork(UISTATE state, int type, int minitype) {
         case UISTATE::LEAVE: Show(leave, true); break;
         case UISTATE::INGAME:
             if (auto g = uiGameplay.Lock()) g->EnableUI();
-            UpdateTopPanel();
             for (auto* o : {&win, &lose, &settings, &mainMenu}) Show(*o, false);
             Show(gameplay, true);
             break;
@@ -118,7 +115,6 @@ void UIManager::StateWork(UISTATE state, int type, int minitype) {
             Show(settings, true);
             break;
         case UISTATE::WIN:
-            UpdateTopPanel();
             if (auto w = uiWin.Lock()) w->EnableUI();
             Show(gameplay, false);
             Show(win, true);
@@ -126,26 +122,22 @@ void UIManager::StateWork(UISTATE state, int type, int minitype) {
             Show(lose, false);
             break;
         case UISTATE::LOSE:
-            UpdateTopPanel();
             Show(lose, true);
             if (auto l = uiLose.Lock()) l->EnableUI();
             for (auto* o : {&gameplay, &win, &settings}) Show(*o, false);
             break;
         case UISTATE::SHOP:
-            UpdateTopPanel();
             ToFront(topPanel);
             Show(shop, true);
             break;
         case UISTATE::MENU_HORDE: ShowMenuHorde(); break;
         case UISTATE::INGAME_HORDE:
-            UpdateTopPanel();
             if (auto h = uiGameplayHorde.Lock()) h->UpdateUI();
             Show(settings, false);
             Show(gameplayHorde, true);
             Show(mainMenuHorde, false);
             break;
         case UISTATE::RESULT:
-            UpdateTopPanel();
             if (auto r = uiResult.Lock()) r->EnableUI();
             Show(gameplayHorde, false);
             Show(settings, false);
@@ -157,7 +149,6 @@ void UIManager::StateWork(UISTATE state, int type, int minitype) {
             Show(newTroop, true);
             break;
         case UISTATE::UPGRADE:
-            UpdateTopPanel();
             if (auto u = uiUpgrade.Lock()) u->EnableUI();
             Show(settings, false);
             Show(upgrade, true);
@@ -165,7 +156,6 @@ void UIManager::StateWork(UISTATE state, int type, int minitype) {
             Show(mainMenuHorde, false);
             break;
         case UISTATE::BASE:
-            UpdateTopPanel();
             if (auto b = uiBase.Lock()) b->EnableUI();
             UpdateBaseIsland();
             Show(settings, false);
@@ -201,7 +191,6 @@ void UIManager::UpdateUIMenu() {
 void UIManager::UpdateBaseIsland() {
     for (auto& island : uiBaseIsland)
         if (auto i = island.Lock()) i->EnableUI();
-    UpdateTopPanel();
 }
 
 void UIManager::SetActiveTutorial(bool act) {

@@ -45,6 +45,8 @@ public:
     void CloseUpgrade();
     void UpdateUIMenu();
     void UpdateBaseIsland();
+    // Shows the money on the top panel; every screen change and every money change call it.
+    void UpdateTopPanel();
     void SetActiveTutorial(bool act);
     // Switches the input blocker.
     void RaycastTarget(bool act);
@@ -90,7 +92,6 @@ private:
     engine::Task LoadScreen(const char* name, engine::Ref<engine::GameObject>& field, bool active = false);
     void LookUpScreens();
     void AddBar(float value);
-    void UpdateTopPanel();
     void ShowMenu();
     void ShowMenuHorde();
     bool preloadDone = false;

@@ -15,7 +15,6 @@
 #include "game/presentation/FeedbackOverlay.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 #include "game/ui/UnlockNote.h"
 
 namespace game {
@@ -290,14 +289,18 @@ void UIMenu::ShowSegments(int frames, int lit) {
 }
 
 void UIMenu::RandomUnlock() {
+    RandomRecruit([this] {
+        if (ActiveInScene(tutorial)) Show(tutorial, false);
+        EnableUI();
+    });
+}
+
+void UIMenu::RandomRecruit(const std::function<void()>& refreshMenu) {
     TapFeedback::Tap(SFX::ACCEPT);
     GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
-    if (ActiveInScene(tutorial)) Show(tutorial, false);
+    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPriceNow())) return;
     GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
-    EnableUI();
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
+    refreshMenu();
     gm->CheckTile();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ public:
     void Shop();
     // Recruits a random troop when the money and the board allow it.
     void RandomUnlock();
+    // The recruit of both menus: the tap, the purchase at today's price and its report, then
+    // `refreshMenu` and the board tiles; nothing after the tap when the purchase fails.
+    static void RandomRecruit(const std::function<void()>& refreshMenu);
     // End-of-animation event: the animator rests until the screen shows again.
     void AnimationDone();
 

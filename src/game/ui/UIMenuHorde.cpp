@@ -14,7 +14,6 @@
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 #include "game/ui/UnlockNote.h"
 
 namespace game {
@@ -158,14 +157,7 @@ void UIMenuHorde::Play() {
 }
 
 void UIMenuHorde::RandomUnlock() {
-    TapFeedback::Tap(SFX::ACCEPT);
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->BuyCharacter(-1, RandomUnlockPrice())) return;
-    GameEvents::ButtonClick(ButtonName::RANDOM_UNIT);
-    EnableUI();
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
-    gm->CheckTile();
+    UIMenu::RandomRecruit([this] { EnableUI(); });
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/ui/UIShop.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +14,6 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -114,11 +112,9 @@ void UIShop::BuyCurrency(int money) {
     {
         engine::FlushGroup oneWrite(GetWorld().Prefs());  // the claim and its money in one write
         gm->SetLastClaimTime(GetWorld().Now());
-        gm->SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(gm->Money()) + money, 0, INT_MAX)));
+        gm->AddMoney(money);
     }
     UpdateUI();
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     auto button = buyCurrencies.empty() ? nullptr : buyCurrencies[0].Lock();
     FeedbackOverlay::FlyCoins(button ? button->OwnerShared().get() : nullptr);
 }

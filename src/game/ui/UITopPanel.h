@@ -5,7 +5,7 @@
 namespace game {
 
 // The bar above every menu: money, settings and the nuke. The UI manager
-// refreshes it at the end of every screen change.
+// refreshes it at the end of every screen change, the game manager at every money change.
 class UITopPanel : public engine::Behaviour<UITopPanel> {
 public:
     static constexpr const char* TYPE_NAME = "UITopPanel";

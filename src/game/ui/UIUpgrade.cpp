@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -13,11 +12,11 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/combat/LevelController.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -53,11 +52,10 @@ constexpr const char* BUTTON_NAMES[3] = {ButtonName::UPGRADE_DAMAGE, ButtonName:
 bool IsCommander(int skin) { return skin >= 0 && skin < UIUpgrade::COMMANDER_COUNT; }
 
 // A hostile save must not wrap a price or an effect into something small.
-int Saturate(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 // Never below 0: a broken negative level must not pay the player for buying.
 int Price(int level) {
-    return std::max(0, Saturate(int64_t{UIUpgrade::PRICE_STEP} * level + UIUpgrade::PRICE_BASE));
+    return std::max(0, ClampToInt(int64_t{UIUpgrade::PRICE_STEP} * level + UIUpgrade::PRICE_BASE));
 }
 
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
@@ -104,7 +102,7 @@ float UIUpgrade::Round(float value, int digits) {
 
 std::string UIUpgrade::DamageEffect(int skin, int level) {
     const int64_t l = level;
-    return std::to_string(Saturate(skin == FLAMETHROWER_COMMANDER ? 3 * l + 2 : 2 * l + 28));
+    return std::to_string(ClampToInt(skin == FLAMETHROWER_COMMANDER ? 3 * l + 2 : 2 * l + 28));
 }
 
 std::string UIUpgrade::ReloadEffect(int level) {
@@ -115,7 +113,7 @@ std::string UIUpgrade::ReloadEffect(int level) {
 
 std::string UIUpgrade::BulletEffect(int skin, int level) {
     const int64_t l = level;
-    return std::to_string(Saturate(skin == FLAMETHROWER_COMMANDER ? 2 * l + 48 : l + 9));
+    return std::to_string(ClampToInt(skin == FLAMETHROWER_COMMANDER ? 2 * l + 48 : l + 9));
 }
 
 std::string UIUpgrade::ShortDecimal(float value) {
@@ -244,11 +242,9 @@ void UIUpgrade::Buy(STAT stat) {
     GameEvents::ButtonClick(BUTTON_NAMES[column]);
     {
         engine::FlushGroup oneWrite(gm->GetWorld().Prefs());  // price and level in one write
-        gm->SetMoney(gm->Money() - price);
+        gm->Spend(price);
         (gm->*LEVEL_SETTERS[skinID][column])(level + 1);
     }
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
     UpdateUpgrade();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -14,13 +13,13 @@
 #include "engine/tween/TweenFactory.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/Chronos.h"
+#include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 #include "game/core/PendingReward.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -32,7 +31,6 @@ constexpr float FLIGHT_STAGGER = 0.1f;
 constexpr int SCATTER_X = 80;   // dx in -80..79
 constexpr int SCATTER_Y = 120;  // dy in -120..119
 
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (auto l = label.Lock()) l->text = text;
@@ -231,8 +229,6 @@ void RewardScreen::CoinLanded() {
     }
     landed++;
     TapFeedback::Haptic();
-    if (UIManager* ui = UIManager::Instance())
-        if (auto panel = ui->uiTopPanel.Lock()) panel->UpdateUI();
 }
 
 void RewardScreen::Return() {
