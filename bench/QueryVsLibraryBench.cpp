@@ -342,7 +342,7 @@ enum class SIDE { OURS, BULLET, FLOOR };
 class Field {
 public:
     explicit Field(int count) : world(Options()), rng(7000 + count) {
-        world.AddSystem(std::make_shared<Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(world));
         physics = world.System<Physics>();
         AddStage();
         for (int i = 0; i < count - STATIC_COLLIDERS; i++) AddZombie();

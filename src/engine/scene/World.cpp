@@ -163,6 +163,12 @@ void World::Activate(GameObject& object, bool active) {
         if (child->ActiveSelf()) Activate(*child, active);
 }
 
+void World::AddSystem(SystemSlot slot, std::shared_ptr<WorldSystem> system) {
+    auto at = std::upper_bound(systemSlots.begin(), systemSlots.end(), slot) - systemSlots.begin();
+    systemSlots.insert(systemSlots.begin() + at, slot);
+    systems.insert(systems.begin() + at, std::move(system));
+}
+
 void World::Destroy(GameObject& object) { pendingDestroy.push_back(object.weak_from_this()); }
 void World::Destroy(Component& component) { pendingDestroy.push_back(component.weak_from_this()); }
 
@@ -248,14 +254,19 @@ void World::Step(double realSeconds) {
         time.fixedAccumulator -= Time::FIXED_DELTA_TIME;
         PhysicsPhase();
     }
-    // (3) input before behaviour so a tap is seen by this frame's updates
+    // (3) input before behaviour so a tap is seen by this frame's updates. By slot:
+    // SERVICES first, so a video's outcome is seen this frame as a tap is; PHYSICS
+    // before UI: colliders hear the pointer on the scene as it was drawn, before a
+    // UI click opens a screen over it.
     input.BeginFrame();
     for (auto& s : std::vector(systems)) s->InputPhase();
     StartPhase();   // (4)
     UpdatePhase();  // (5)
     tasks.StepFrame(time.time, time.realtimeSinceStartup, time.frameCount);  // (6)
     tweens->Step(time.deltaTime, time.unscaledDeltaTime);                     // (7)
-    for (auto& s : std::vector(systems)) s->AnimationPhase();                 // (8)
+    // (8) ANIMATION, then OVERLAY: a card the front end lays over the frame reads
+    // the scene as this frame's animation left it.
+    for (auto& s : std::vector(systems)) s->AnimationPhase();
     DestroyPhase();                                                           // (9)
 }
 
