@@ -164,7 +164,7 @@ public:
     }
 
     // Takes collider i's shape from its transform again and moves its leaf in the
-    // broadphase (`walked` false) or in the tree walked directly.
+    // broadphase, or (`inWalked`) in the tree walked directly.
     void Move(uint32_t i, bool inWalked) {
         Take(i);
         if (!inWalked) {
@@ -455,8 +455,8 @@ private:
 };
 
 enum class KIND { SEARCH, BLAST, SHOT, POINTER };
-// FLOOR: no index at all, the candidates listed in advance (see BulletSide); what
-// any index would still pay, so the ratio no index can beat.
+// TREE: Bullet's tree walked directly. FLOOR: no index at all, the candidates
+// listed in advance (see BulletSide); what an index that tests every candidate pays.
 enum class SIDE { OURS, BULLET, TREE, FLOOR };
 
 // The field as scene objects with our colliders, and Bullet's tree over the same colliders.

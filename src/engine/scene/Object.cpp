@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -33,7 +36,8 @@ void RefBase::Noted() { copyWatch->copies.push_back(this); }
 void RefBase::Forgotten() {
     // Temporaries die soon after they are made: look from the end.
     auto& copies = copyWatch->copies;
-    if (auto it = std::find(copies.rbegin(), copies.rend(), this); it != copies.rend()) copies.erase(std::next(it).base());
+    if (auto it = std::find(copies.rbegin(), copies.rend(), this); it != copies.rend())
+        copies.erase(std::next(it).base());
 }
 
 RefBase::CopyWatch::CopyWatch() : previous(copyWatch) { copyWatch = this; }
