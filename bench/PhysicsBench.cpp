@@ -36,7 +36,7 @@ WorldOptions Options() {
 class ZombieField {
 public:
     explicit ZombieField(int count) : world(Options()), rng(1000 + count) {
-        world.AddSystem(std::make_shared<Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(world));
         physics = world.System<Physics>();
         for (int i = 0; i < count; i++) AddZombie(i);
         for (int q = 0; q < 256; q++) AddQueries();

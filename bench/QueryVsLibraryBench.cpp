@@ -9,7 +9,13 @@
 // the candidate's bounds, its layer, then the exact test of its world shape (the
 // shapes are taken from the same scene by the same code), results in creation
 // order through the same bit set. Only the index differs: our grid, or Bullet's
-// tree through `aabbTest` and the broadphase `rayTest`.
+// tree, asked in two ways:
+//   "bullet"  through the broadphase's own `aabbTest` and `rayTest`, as a collision
+//             world asks it: the ray is never shortened at the first hit, and every
+//             leaf in the sphere's box is handed over one by one;
+//   "tree"    the same kind of tree (`btDbvt`) walked here directly, as a query
+//             built for these questions would: nearer child first, subtrees beyond
+//             the best hit skipped, a subtree wholly inside a sphere taken at once.
 //
 //   BM_<Kind>/<side>       the index alone: one query on a field whose poses are current;
 //                          side "floor" is no index at all (the candidates a perfect one
@@ -19,6 +25,11 @@
 //                          snapshot; Bullet: each moved zombie's shape taken again and
 //                          its leaf moved with `setAabb`, which is what `updateSingleAabb`
 //                          ends in), then 16 queries, one per troop of a full board.
+//                          "bullet" keeps the broadphase's defaults (leaves 0.05 m fat, no
+//                          prediction); "tree" gives its leaves what a collision world
+//                          does: the contact threshold around each box, and the leaf
+//                          stretched ahead along its motion (prediction 1/2), so most
+//                          frames a walking zombie's leaf need not move.
 //
 // Kinds: Search (a troop's sphere over its weapon's range, 24-110 m), Blast (a bomb
 // bursting at a zombie, 3-5.5 m), Shot (a troop's ray toward a zombie, as long as its
@@ -125,9 +136,12 @@ public:
         // Pairs are not asked for: only queries are measured, and finding the
         // overlapping pairs of thousands of zombies in files would swamp them.
         broadphase.m_deferedcollide = true;
+        walked.m_deferedcollide = true;
+        walked.setVelocityPrediction(PREDICTION);
     }
     ~BulletSide() {
         for (btBroadphaseProxy* p : proxies) broadphase.destroyProxy(p, &dispatcher);
+        for (btBroadphaseProxy* p : walkedProxies) walked.destroyProxy(p, &dispatcher);
     }
     BulletSide(const BulletSide&) = delete;
     BulletSide& operator=(const BulletSide&) = delete;
@@ -145,16 +159,20 @@ public:
         triggers.push_back(c.isTrigger);
         Take(i);
         const Aabb& b = bounds[i];
-        proxies.push_back(broadphase.createProxy(Bt(b.min), Bt(b.max), 0, reinterpret_cast<void*>(uintptr_t{i}),
-                                                 btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
-                                                 &dispatcher));
+        proxies.push_back(CreateProxy(broadphase, b, i));
+        walkedProxies.push_back(CreateProxy(walked, Fattened(b), i));
     }
 
-    // Takes collider i's shape from its transform again and moves its leaf.
-    void Move(uint32_t i) {
+    // Takes collider i's shape from its transform again and moves its leaf in the
+    // broadphase, or (`inWalked`) in the tree walked directly.
+    void Move(uint32_t i, bool inWalked) {
         Take(i);
-        const Aabb& b = bounds[i];
-        broadphase.setAabb(proxies[i], Bt(b.min), Bt(b.max), &dispatcher);
+        if (!inWalked) {
+            broadphase.setAabb(proxies[i], Bt(bounds[i].min), Bt(bounds[i].max), &dispatcher);
+            return;
+        }
+        const Aabb b = Fattened(bounds[i]);
+        walked.setAabb(walkedProxies[i], Bt(b.min), Bt(b.max), &dispatcher);
     }
 
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask) {
@@ -213,6 +231,56 @@ public:
         return visit.test.Hit(colliders);
     }
 
+    // The sphere through the tree walked directly: a child is looked at before it
+    // is stacked, and a subtree whose box lies wholly inside the sphere is taken
+    // without a test of its leaves' shapes.
+    std::vector<Collider*> OverlapSphereWalked(Vec3 center, float radius, int layerMask) {
+        const SphereTest test = SphereTest::Of(center, radius, layerMask);
+        found.Reset(colliders.size());
+        auto look = [&](const btDbvtNode* node) {
+            const Aabb box = BoxOf(*node);
+            if (!shapes::BoundsOverlap(test.box, box)) return;
+            if (node->isleaf()) Test(test, Item(*node));
+            else if (Inside(box, center, radius)) TakeAll(*node, layerMask);
+            else stack.push_back({node, 0});
+        };
+        for (const btDbvt& tree : walked.m_sets) {
+            if (tree.m_root) look(tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.back().node;
+                stack.pop_back();
+                look(node->childs[0]);
+                look(node->childs[1]);
+            }
+        }
+        return ReadFound();
+    }
+
+    // The ray through the tree walked directly: the nearer child first, and no
+    // subtree the ray enters beyond the nearest hit so far.
+    Collider* RaycastWalked(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
+        RayTest test = RayTest::Of(ray, maxDistance, layerMask, includeTriggers);
+        for (const btDbvt& tree : walked.m_sets) {
+            if (tree.m_root) stack.push_back({tree.m_root, Enter(test.slab, BoxOf(*tree.m_root), maxDistance)});
+            while (!stack.empty()) {
+                const auto [node, enter] = stack.back();
+                stack.pop_back();
+                if (enter > test.best || enter == NEVER) continue;
+                if (node->isleaf()) {
+                    Test(test, Item(*node));
+                    continue;
+                }
+                const float reach = std::min(maxDistance, test.best);
+                Visit a{node->childs[0], Enter(test.slab, BoxOf(*node->childs[0]), reach)};
+                Visit b{node->childs[1], Enter(test.slab, BoxOf(*node->childs[1]), reach)};
+                if (a.enter < b.enter) std::swap(a, b);
+                if (a.enter != NEVER) stack.push_back(a);
+                if (b.enter != NEVER) stack.push_back(b);  // the nearer one on top
+            }
+        }
+        return test.Hit(colliders);
+    }
+
     // The floor of any index for a ray: the colliders whose bounds it reaches,
     // listed in advance nearest first with where the ray enters them, tested in
     // that order until the nearest hit is nearer than the next entry.
@@ -236,15 +304,66 @@ public:
 
     size_t Count() const { return colliders.size(); }
 
-    // The tree built again from the top, as Bullet offers once everything is in.
-    void Optimize() { broadphase.optimize(); }
+    // The trees built again from the top, as Bullet offers once everything is in.
+    void Optimize() {
+        broadphase.optimize();
+        walked.optimize();
+    }
     // The share of the tree Bullet itself re-balances each step when it finds pairs.
-    void OptimizeStep() {
-        btDbvt& tree = broadphase.m_sets[0];
-        tree.optimizeIncremental(1 + tree.m_leaves * broadphase.m_dupdates / 100);
+    void OptimizeStep(bool inWalked) {
+        btDbvtBroadphase& bp = inWalked ? walked : broadphase;
+        btDbvt& tree = bp.m_sets[0];
+        tree.optimizeIncremental(1 + tree.m_leaves * bp.m_dupdates / 100);
     }
 
 private:
+    // Bullet's velocity prediction before it defaulted to none, the share of a
+    // leaf's half size it is stretched ahead along its motion.
+    static constexpr btScalar PREDICTION = 0.5f;
+    struct Visit {
+        const btDbvtNode* node;
+        float enter;
+    };
+    btBroadphaseProxy* CreateProxy(btDbvtBroadphase& into, const Aabb& b, uint32_t i) {
+        return into.createProxy(Bt(b.min), Bt(b.max), 0, reinterpret_cast<void*>(uintptr_t{i}),
+                                btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, &dispatcher);
+    }
+    // What a collision world hands its broadphase for a box: the contact threshold around it.
+    static Aabb Fattened(const Aabb& b) {
+        const Vec3 pad{gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold};
+        return {b.min - pad, b.max + pad};
+    }
+    static constexpr float NEVER = std::numeric_limits<float>::infinity();
+    // Where the ray enters the box, a little early for rounding (as Entry), or
+    // NEVER when it misses it within `reach` (as RaySlab::Reaches says).
+    static float Enter(const shapes::RaySlab& slab, const Aabb& box, float reach) {
+        return slab.Reaches(box, reach) ? Entry(slab, box) : NEVER;
+    }
+    static Aabb BoxOf(const btDbvtNode& node) {
+        const btVector3 &lo = node.volume.Mins(), &hi = node.volume.Maxs();
+        return {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}};
+    }
+    static uint32_t Item(const btDbvtNode& leaf) {
+        auto* proxy = static_cast<const btBroadphaseProxy*>(leaf.data);
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject));
+    }
+    // Whether every point of the box is inside the sphere, so every collider under it touches it.
+    static bool Inside(const Aabb& box, Vec3 center, float radius) {
+        const Vec3 far{std::max(center.x - box.min.x, box.max.x - center.x),
+                       std::max(center.y - box.min.y, box.max.y - center.y),
+                       std::max(center.z - box.min.z, box.max.z - center.z)};
+        return far.SqrLength() <= radius * radius;
+    }
+    // Every collider under `node` on the mask's layers, triggers too, as the sphere's test would.
+    void TakeAll(const btDbvtNode& node, int mask) {
+        if (!node.isleaf()) {
+            TakeAll(*node.childs[0], mask);
+            TakeAll(*node.childs[1], mask);
+        } else if (uint32_t i = Item(node); Accepts(i, mask, true)) {
+            found.Add(i);
+        }
+    }
+
     // What both sides, and the floor, do with a candidate past their broadphase.
     struct SphereTest {
         Aabb box;
@@ -320,7 +439,9 @@ private:
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    std::vector<btBroadphaseProxy*> proxies;
+    btDbvtBroadphase walked;  // the same colliders, for the direct walks
+    std::vector<btBroadphaseProxy*> proxies, walkedProxies;
+    std::vector<Visit> stack;
     std::vector<Collider*> colliders;  // creation order
     std::vector<ShapeKind> kinds;
     std::vector<ColliderShape> forms;
@@ -334,15 +455,15 @@ private:
 };
 
 enum class KIND { SEARCH, BLAST, SHOT, POINTER };
-// FLOOR: no index at all, the candidates listed in advance (see BulletSide); what
-// any index would still pay, so the ratio no index can beat.
-enum class SIDE { OURS, BULLET, FLOOR };
+// TREE: Bullet's tree walked directly. FLOOR: no index at all, the candidates
+// listed in advance (see BulletSide); what an index that tests every candidate pays.
+enum class SIDE { OURS, BULLET, TREE, FLOOR };
 
 // The field as scene objects with our colliders, and Bullet's tree over the same colliders.
 class Field {
 public:
     explicit Field(int count) : world(Options()), rng(7000 + count) {
-        world.AddSystem(std::make_shared<Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(world));
         physics = world.System<Physics>();
         AddStage();
         for (int i = 0; i < count - STATIC_COLLIDERS; i++) AddZombie();
@@ -368,8 +489,9 @@ public:
             physics->SyncTransforms();
             return;
         }
-        for (uint32_t i = STATIC_COLLIDERS; i < bullet.Count(); i++) bullet.Move(i);
-        bullet.OptimizeStep();
+        const bool walked = side == SIDE::TREE;
+        for (uint32_t i = STATIC_COLLIDERS; i < bullet.Count(); i++) bullet.Move(i, walked);
+        bullet.OptimizeStep(walked);
         if (side == SIDE::FLOOR) ListCandidates();
     }
 
@@ -389,7 +511,7 @@ public:
     int Disagreements() {
         ListCandidates();
         int wrong = 0;
-        for (SIDE other : {SIDE::BULLET, SIDE::FLOOR})
+        for (SIDE other : {SIDE::BULLET, SIDE::TREE, SIDE::FLOOR})
             for (size_t q = 0; q < QUERY_SET; q++) {
                 for (const Sphere* s : {&queries.searches[q], &queries.blasts[q]})
                     wrong += Overlap(SIDE::OURS, *s) != Overlap(other, *s);
@@ -405,6 +527,7 @@ private:
         switch (side) {
             case SIDE::OURS: found = physics->OverlapSphere(s.center, s.radius, enemyMask); break;
             case SIDE::BULLET: found = bullet.OverlapSphere(s.center, s.radius, enemyMask); break;
+            case SIDE::TREE: found = bullet.OverlapSphereWalked(s.center, s.radius, enemyMask); break;
             case SIDE::FLOOR: found = bullet.OverlapSphereOf(s.candidates, s.center, s.radius, enemyMask); break;
         }
         benchmark::DoNotOptimize(found.data());
@@ -426,6 +549,8 @@ private:
             hit = h ? h->collider : nullptr;
         } else if (side == SIDE::BULLET) {
             hit = bullet.Raycast(s.ray, s.length, LayerMask::EVERYTHING, !pointer);
+        } else if (side == SIDE::TREE) {
+            hit = bullet.RaycastWalked(s.ray, s.length, LayerMask::EVERYTHING, !pointer);
         } else {
             hit = bullet.RaycastOf(s.candidates, s.ray, s.length, LayerMask::EVERYTHING, !pointer);
         }
@@ -554,6 +679,7 @@ const char* SideName(SIDE side) {
     switch (side) {
         case SIDE::OURS: return "ours";
         case SIDE::BULLET: return "bullet";
+        case SIDE::TREE: return "tree";
         case SIDE::FLOOR: return "floor";
     }
     return "?";
@@ -563,7 +689,7 @@ void Register() {
     for (bool frame : {false, true})
         for (KIND kind : {KIND::SEARCH, KIND::BLAST, KIND::SHOT, KIND::POINTER})
             for (int size : SIZES)
-                for (SIDE side : {SIDE::OURS, SIDE::BULLET, SIDE::FLOOR}) {
+                for (SIDE side : {SIDE::OURS, SIDE::BULLET, SIDE::TREE, SIDE::FLOOR}) {
                     if (frame && side == SIDE::FLOOR) continue;  // its lists hold for one layout only
                     std::string name = std::string(frame ? "BM_Frame" : "BM_") + KindName(kind) + "/" + SideName(side);
                     benchmark::RegisterBenchmark(name.c_str(), frame ? BM_Frame : BM_Query, kind, side)

@@ -2,8 +2,10 @@
 # The query benchmark against Bullet, run as its figures are taken: a few runs,
 # each of interleaved repetitions, pinned to the quietest core, then per row the
 # median over runs of each side, how many times faster ours is than Bullet's,
-# and Bullet's time over the floor's (the "bound": the most that any index
-# handing its candidates to the same tests could be faster by).
+# for each of Bullet's two sides ("bullet": its broadphase's own queries; "tree":
+# its tree walked directly), and Bullet's tree time over the floor's (the
+# "bound": the most that any index handing its candidates to the same tests could
+# be faster by).
 #   bench/query-bench.sh [QUERY_BENCH] [RUNS] [benchmark options...]
 # QUERY_BENCH defaults to build-bench/bench/query_vs_library_bench, RUNS to 3.
 set -euo pipefail
@@ -49,8 +51,10 @@ cat "$OUT"/*.csv | awk -F, '
   }
   END {
     for (r = 1; r <= rows; r++) {
-      row = order[r]; o = median(row SUBSEP "ours"); b = median(row SUBSEP "bullet"); f = median(row SUBSEP "floor")
-      printf "%-26s %10.4g %10.4g %10s %7.2fx %8s\n", row, o, b, f == "" ? "-" : sprintf("%.4g", f), b / o,
-             f == "" ? "-" : sprintf("%.2fx", b / f)
+      row = order[r]; o = median(row SUBSEP "ours"); b = median(row SUBSEP "bullet")
+      t = median(row SUBSEP "tree"); f = median(row SUBSEP "floor")
+      printf "%-26s %10.4g %10.4g %10.4g %10s %7.2fx %7.2fx %8s\n", row, o, b, t, f == "" ? "-" : sprintf("%.4g", f),
+             b / o, t / o, f == "" ? "-" : sprintf("%.2fx", t / f)
     }
-  }' | sort -t/ -k1,1 -k2n | { printf "%-26s %10s %10s %10s %8s %8s\n" row ours bullet floor faster bound; cat; }
+  }' | sort -t/ -k1,1 -k2n |
+  { printf "%-26s %10s %10s %10s %10s %8s %8s %8s\n" row ours bullet tree floor "vs bp" "vs tree" bound; cat; }

@@ -59,9 +59,9 @@ void PlaceResourceManager(engine::World& world) {
 
 void MainScene::Build(engine::World& world) {
     engine::World::Scope scope(world);
-    world.AddSystem(std::make_shared<engine::Physics>(world));
-    world.AddSystem(std::make_shared<engine::UISystem>(world));
-    world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
+    world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<engine::Physics>(world));
+    world.AddSystem(engine::World::SystemSlot::UI, std::make_shared<engine::UISystem>(world));
+    world.AddSystem(engine::World::SystemSlot::ANIMATION, std::make_shared<engine::AnimationSystem>(world));
     ScreenTemplates::Register(world);
     SoundCatalogue::Register(world);
     Effects::Register(world);

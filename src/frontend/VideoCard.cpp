@@ -53,7 +53,8 @@ engine::Ref<T> PartOf(GameObject& root, const char* path) {
 
 void VideoCard::Install(engine::World& world) {
     if (!std::dynamic_pointer_cast<engine::LocalRewardedVideo>(world.Services().rewardedVideo)) return;
-    if (!world.System<VideoCard>()) world.AddSystem(std::make_shared<VideoCard>(world));
+    if (!world.System<VideoCard>())
+        world.AddSystem(engine::World::SystemSlot::OVERLAY, std::make_shared<VideoCard>(world));
 }
 
 VideoCard::VideoCard(engine::World& world) : world(world) {}

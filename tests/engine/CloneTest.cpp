@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PrefsTestFolder.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 
@@ -63,6 +64,15 @@ public:
     Ref<Turret> self;
     Ref<GameObject> outside;
     std::vector<Ref<GameObject>> parts;
+};
+
+// Lists `listed` but forgets `forgotten`, which the cloner then copies as it stands.
+class Forgetful : public Behaviour<Forgetful> {
+public:
+    static constexpr const char* TYPE_NAME = "Forgetful";
+    void Reflect(Reflector& r) override { r.Field("listed", listed); }
+    Ref<GameObject> listed;
+    Ref<GameObject> forgotten;
 };
 
 class CloneTest : public ::testing::Test {
@@ -163,6 +173,35 @@ TEST_F(CloneTest, ReferencesInsideTreePointAtTheCopy) {
     EXPECT_EQ(turret->barrel.Get(), barrel.get());
     EXPECT_EQ(turret->gun.Get(), gun.get());
     EXPECT_EQ(turret->parts[1].Get(), muzzle.get());
+}
+
+// A reference Reflect() leaves out is not redirected; when it leads into the
+// template the clone would act on the template, so the cloner says so.
+TEST_F(CloneTest, AReferenceLeftOutOfReflectIntoTheTemplateIsReported) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<GameObject> forgottenTarget;
+        std::string error;  // empty: none expected
+    };
+    const Case cases[] = {
+        {"into the tree", muzzle,
+         "Instantiate: Forgetful on 'Tower' holds a reference to 'Muzzle' of the template that its Reflect() "
+         "does not list; the copy still points into the template"},
+        {"out of the tree", outsideObject, ""},
+        {"nowhere", nullptr, ""},
+    };
+    auto forgetful = tower->AddComponent<Forgetful>();
+    forgetful->listed = Ref<GameObject>(barrel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetful->forgotten = Ref<GameObject>(c.forgottenTarget);
+        Log::TakeSince();
+        world.Instantiate(*tower);
+        std::vector<std::string> errors;
+        for (const LogLine& line : Log::TakeSince())
+            if (line.level == LogLevel::ERROR) errors.push_back(line.text);
+        EXPECT_EQ(errors, c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+    }
 }
 
 TEST_F(CloneTest, EachCloneGetsItsOwnObjects) {

@@ -45,7 +45,7 @@ public:
 
 class FrameLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override { world.AddSystem(counter); }
+    void SetUp() override { world.AddSystem(World::SystemSlot::PHYSICS, counter); }
     PrefsTestFolder dir;
     World world{WorldOptions{dir.Path()}};
     std::shared_ptr<StepCounter> counter = std::make_shared<StepCounter>(world);

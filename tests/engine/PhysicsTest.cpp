@@ -80,7 +80,7 @@ private:
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        world.AddSystem(std::make_shared<Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(world));
         physics = world.System<Physics>();
     }
 
@@ -248,7 +248,7 @@ TEST_F(PhysicsTest, OverlapSphereIsExactForEveryShape) {
         SCOPED_TRACE(c.name);
         PrefsTestFolder caseFolder;
         World caseWorld(OptionsAt(caseFolder.Path()));
-        caseWorld.AddSystem(std::make_shared<Physics>(caseWorld));
+        caseWorld.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(caseWorld));
         c.build(*caseWorld.CreateObject("shape"));
         Physics& p = *caseWorld.System<Physics>();
         EXPECT_EQ(p.OverlapSphere(c.center, c.radius).size(), c.overlaps ? 1u : 0u);
@@ -430,7 +430,7 @@ TEST_F(PhysicsTest, RaycastIsExactForEveryShape) {
         SCOPED_TRACE(c.name);
         PrefsTestFolder caseFolder;
         World caseWorld(OptionsAt(caseFolder.Path()));
-        caseWorld.AddSystem(std::make_shared<Physics>(caseWorld));
+        caseWorld.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(caseWorld));
         c.build(*caseWorld.CreateObject("shape"));
         Physics& p = *caseWorld.System<Physics>();
         Ray ray{c.origin, c.direction.Normalized()};
@@ -681,7 +681,7 @@ public:
     enum class Then { NOTHING, SYNC, FRAME };
 
     IndexScene() {
-        world.AddSystem(std::make_shared<Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(world));
         physics = world.System<Physics>();
         for (int i = 0; i < ROW; i++) Add("s" + std::to_string(i), {static_cast<float>(i), 0, 0});
         auto box = world.CreateObject("box");
@@ -1019,7 +1019,7 @@ TEST_F(PhysicsTest, TriggerContactsAreExactForEveryShapePair) {
         SCOPED_TRACE(c.name);
         PrefsTestFolder caseFolder;
         World caseWorld(OptionsAt(caseFolder.Path()));
-        caseWorld.AddSystem(std::make_shared<Physics>(caseWorld));
+        caseWorld.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<Physics>(caseWorld));
         auto trigger = caseWorld.CreateObject("trigger");
         c.trigger(*trigger);
         trigger->GetComponent<Collider>()->isTrigger = true;

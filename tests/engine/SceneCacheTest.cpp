@@ -198,7 +198,7 @@ TEST_F(FrameListTest, ParticleSystemSleepsWhenSpentAndWakesOnPlay) {
 }
 
 TEST_F(FrameListTest, DestroyedAnimatorIsNoLongerAdvanced) {
-    world.AddSystem(std::make_shared<AnimationSystem>(world));
+    world.AddSystem(engine::World::SystemSlot::ANIMATION, std::make_shared<AnimationSystem>(world));
     auto make = [&](const std::string& name) {
         auto o = world.CreateObject(name);
         auto animator = o->AddComponent<Animator>();

@@ -260,6 +260,36 @@ TEST_F(SceneTest, RefsReadDeadAfterDestroyEvenWhileHeld) {
     EXPECT_TRUE(otherRef.Alive());
 }
 
+// Following a reference with nothing behind it is a bug of ours: the game stops
+// with one line that names the type and why the target is missing.
+TEST_F(SceneTest, DereferencingADeadRefStopsWithALineNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto zombie = world.CreateObject("zombie");
+    Ref<Target> destroyedButHeld(zombie->AddComponent<Target>());
+    Ref<Target> freed;
+    {
+        auto gone = std::make_shared<GameObject>("gone");
+        freed = Ref<Target>(gone->AddComponent<Target>());
+    }
+    world.Destroy(*zombie);
+    StepFrames(1);
+    struct Case {
+        const Ref<Target>* ref;
+        const char* line;
+    };
+    const Ref<Target> empty;
+    const Case cases[] = {
+        {&empty, "Ref<.*Target> dereferenced, but it was never set or was reset"},
+        {&destroyedButHeld, "Ref<.*Target> dereferenced, but its target, Target on 'zombie', was destroyed"},
+        {&freed, "Ref<.*Target> dereferenced, but its target no longer exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_DEATH((void)(*c.ref)->hits, c.line);
+        EXPECT_DEATH((void)**c.ref, c.line);
+    }
+}
+
 TEST_F(SceneTest, DestroyingOneComponentKeepsTheObject) {
     auto object = world.CreateObject("unit");
     auto a = AddRecorder(*object, "A");

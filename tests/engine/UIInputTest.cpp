@@ -36,7 +36,7 @@ public:
 class UIInputTest : public ::testing::Test {
 protected:
     UIInputTest() {
-        world.AddSystem(ui);
+        world.AddSystem(World::SystemSlot::UI, ui);
         canvasObject->AddComponent<Canvas>();
         canvasObject->AddComponent<GraphicRaycaster>();
         canvasObject->AddComponent<RectTransform>()->Stretch();

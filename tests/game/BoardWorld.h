@@ -129,8 +129,8 @@ inline void RegisterTemplates(engine::World& world) {
 class BoardWorld : public ::testing::Test {
 protected:
     BoardWorld() : world(engine::WorldOptions{.dataFolder = folder.Path(), .seed = 7}), scope(world) {
-        world.AddSystem(std::make_shared<engine::Physics>(world));
-        world.AddSystem(std::make_shared<engine::UISystem>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<engine::Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::UI, std::make_shared<engine::UISystem>(world));
         RegisterTemplates(world);
         BuildCanvas();
         gm = world.CreateObject("GameManager")->AddComponent<GameManager>();

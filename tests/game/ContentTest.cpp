@@ -65,8 +65,8 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::TakeSince();
-        world.AddSystem(std::make_shared<engine::Physics>(world));
-        world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<engine::Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::ANIMATION, std::make_shared<engine::AnimationSystem>(world));
         ProjectileTemplates::Register(world);
         StageTemplates::Register(world);
         TroopTemplates::Register(world);

@@ -155,7 +155,7 @@ TEST(HintTest, TheDescriptionShowsOnlyWhileThePointerRestsOnTheObject) {
     PrefsTestFolder folder;
     engine::World world(engine::WorldOptions{.dataFolder = folder.Path()});
     engine::World::Scope scope(world);
-    world.AddSystem(std::make_shared<engine::UISystem>(world));
+    world.AddSystem(engine::World::SystemSlot::UI, std::make_shared<engine::UISystem>(world));
     auto canvas = world.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::GraphicRaycaster>();

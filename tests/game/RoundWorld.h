@@ -109,7 +109,7 @@ protected:
         WriteTextFile(folder.Path() / engine::ServiceConfig::FILE_NAME, TokenConfig());
         engine::InstallLocalServices(world);
         world.Services().audio = audio;  // keep the board world's recording of sounds
-        world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
+        world.AddSystem(engine::World::SystemSlot::ANIMATION, std::make_shared<engine::AnimationSystem>(world));
         world.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
         content::Effects::Register(world);
         ads = world.CreateObject("AdsManager")->AddComponent<AdsManager>();

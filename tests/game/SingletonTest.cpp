@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/PrefsTestFolder.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/ResourceManager.h"
@@ -83,8 +84,15 @@ TEST_F(SingletonTest, DestroyingOneManagerTypeLeavesTheOthers) {
 
 TEST_F(SingletonTest, NoWorldBeingSteppedGivesNothing) {
     ASSERT_EQ(engine::World::Current(), nullptr);
+    engine::Log::TakeSince();
     EXPECT_EQ(GameManager::Instance(), nullptr);
     EXPECT_EQ(CountManagers(), 0);
+    // Said aloud, with the manager's name: the caller's action silently did nothing.
+    auto lines = engine::Log::TakeSince();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::ERROR);
+    EXPECT_EQ(lines[0].text, "GameManager::Instance() called outside a World::Scope: no world is being stepped or "
+                             "set up, so it returns nothing and the caller's action does nothing");
 }
 
 TEST_F(SingletonTest, EachWorldSeesItsOwnManager) {

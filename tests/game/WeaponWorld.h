@@ -83,8 +83,8 @@ class WeaponWorld : public ::testing::Test {
 protected:
     WeaponWorld() : world(engine::WorldOptions{.dataFolder = folder.Path(), .seed = 7}), scope(world) {
         engine::Log::TakeSince();
-        world.AddSystem(std::make_shared<engine::Physics>(world));
-        world.AddSystem(std::make_shared<engine::AnimationSystem>(world));
+        world.AddSystem(engine::World::SystemSlot::PHYSICS, std::make_shared<engine::Physics>(world));
+        world.AddSystem(engine::World::SystemSlot::ANIMATION, std::make_shared<engine::AnimationSystem>(world));
         world.Services().audio = audio;
         content::Effects::Register(world);
         content::ProjectileTemplates::Register(world);

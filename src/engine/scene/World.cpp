@@ -42,9 +42,28 @@ private:
     const std::unordered_map<const Object*, std::shared_ptr<Object>>& map;
 };
 
+// A component's copy and the references its copying made.
+struct CopiedComponent {
+    std::shared_ptr<Component> copy;
+    std::vector<RefBase*> refs;
+};
+
+// A reference Reflect() does not list is copied as it stands: one into the
+// template tree then still points there after the remap. Said once per component.
+void WarnOfTemplateRefs(const CopiedComponent& copied,
+                        const std::unordered_map<const Object*, std::shared_ptr<Object>>& map) {
+    for (RefBase* ref : copied.refs) {
+        auto target = ref->LockObject();
+        if (!target || !map.contains(target.get())) continue;
+        Log::Error("Instantiate: " + Describe(*copied.copy) + " holds a reference to " + Describe(*target) +
+                   " of the template that its Reflect() does not list; the copy still points into the template");
+        return;
+    }
+}
+
 std::shared_ptr<GameObject> CopyTree(const GameObject& src,
                                      std::unordered_map<const Object*, std::shared_ptr<Object>>& map,
-                                     std::vector<std::shared_ptr<Component>>& copies) {
+                                     std::vector<CopiedComponent>& copies) {
     auto copy = std::make_shared<GameObject>(src.name);
     copy->tag = src.tag;
     copy->layer = src.layer;
@@ -56,9 +75,10 @@ std::shared_ptr<GameObject> CopyTree(const GameObject& src,
     t.SetLocalRotation(st.LocalRotation());
     t.SetLocalScale(st.LocalScale());
     for (auto& c : src.Components()) {
+        RefBase::CopyWatch watch;
         auto cc = c->CloneComponent();
         map[c.get()] = cc;
-        copies.push_back(cc);
+        copies.push_back({cc, watch.Copies()});
     }
     for (auto& child : st.Children()) {
         auto cc = CopyTree(*child, map, copies);
@@ -94,7 +114,7 @@ std::shared_ptr<GameObject> World::CreateObject(std::string name, GameObject* pa
 std::shared_ptr<GameObject> World::Instantiate(const GameObject& source, GameObject* parent, bool worldPositionStays) {
     Scope scope(*this);
     std::unordered_map<const Object*, std::shared_ptr<Object>> map;
-    std::vector<std::shared_ptr<Component>> copies;
+    std::vector<CopiedComponent> copies;
     auto copy = CopyTree(source, map, copies);
     // Owners are set before remapping so components can be reached from their objects.
     for (auto& [src, obj] : map)
@@ -109,7 +129,10 @@ std::shared_ptr<GameObject> World::Instantiate(const GameObject& source, GameObj
             }
         }
     RefRemapper remap(map);
-    for (auto& c : copies) c->Reflect(remap);
+    for (auto& c : copies) {
+        c.copy->Reflect(remap);
+        WarnOfTemplateRefs(c, map);
+    }
     SetWorldRecursive(*copy);
     roots.push_back(copy);
     if (parent) copy->GetTransform().SetParent(parent, worldPositionStays);
@@ -161,6 +184,12 @@ void World::Activate(GameObject& object, bool active) {
     auto children = object.GetTransform().Children();
     for (auto& child : children)
         if (child->ActiveSelf()) Activate(*child, active);
+}
+
+void World::AddSystem(SystemSlot slot, std::shared_ptr<WorldSystem> system) {
+    auto at = std::upper_bound(systemSlots.begin(), systemSlots.end(), slot) - systemSlots.begin();
+    systemSlots.insert(systemSlots.begin() + at, slot);
+    systems.insert(systems.begin() + at, std::move(system));
 }
 
 void World::Destroy(GameObject& object) { pendingDestroy.push_back(object.weak_from_this()); }
@@ -248,14 +277,19 @@ void World::Step(double realSeconds) {
         time.fixedAccumulator -= Time::FIXED_DELTA_TIME;
         PhysicsPhase();
     }
-    // (3) input before behaviour so a tap is seen by this frame's updates
+    // (3) input before behaviour so a tap is seen by this frame's updates. By slot:
+    // SERVICES first, so a video's outcome is seen this frame as a tap is; PHYSICS
+    // before UI: colliders hear the pointer on the scene as it was drawn, before a
+    // UI click opens a screen over it.
     input.BeginFrame();
     for (auto& s : std::vector(systems)) s->InputPhase();
     StartPhase();   // (4)
     UpdatePhase();  // (5)
     tasks.StepFrame(time.time, time.realtimeSinceStartup, time.frameCount);  // (6)
     tweens->Step(time.deltaTime, time.unscaledDeltaTime);                     // (7)
-    for (auto& s : std::vector(systems)) s->AnimationPhase();                 // (8)
+    // (8) ANIMATION, then OVERLAY: a card the front end lays over the frame reads
+    // the scene as this frame's animation left it.
+    for (auto& s : std::vector(systems)) s->AnimationPhase();
     DestroyPhase();                                                           // (9)
 }
 

@@ -97,7 +97,10 @@ public:
     // The application quits: quit callbacks, then the store is flushed.
     void Quit();
 
-    void AddSystem(std::shared_ptr<WorldSystem> system) { systems.push_back(std::move(system)); }
+    // Where a system runs within each phase of Step, first to last; see Step for why.
+    enum class SystemSlot { SERVICES, PHYSICS, UI, ANIMATION, OVERLAY };
+    // Systems of one slot run in the order they were added.
+    void AddSystem(SystemSlot slot, std::shared_ptr<WorldSystem> system);
     template <class S>
     S* System() const {
         for (auto& s : systems)
@@ -168,7 +171,8 @@ private:
     size_t destroyedSinceCompact = 0;
     size_t pausedSinceCompact = 0;
     std::vector<std::weak_ptr<Object>> pendingDestroy;
-    std::vector<std::shared_ptr<WorldSystem>> systems;
+    std::vector<std::shared_ptr<WorldSystem>> systems;  // by slot
+    std::vector<SystemSlot> systemSlots;                // beside `systems`
     std::unordered_map<std::type_index, SingletonSlot> singletons;
     bool quitting = false;
     uint64_t id;

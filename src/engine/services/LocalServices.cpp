@@ -35,7 +35,8 @@ void InstallLocalServices(World& world) {
     hub.rewardedVideo = std::make_shared<LocalRewardedVideo>([w] { return w->GetTime().frameCount; });
     hub.events = std::make_shared<EventLog>(world.Prefs().Folder(), [w] { return w->Now(); });
     hub.social = std::make_shared<LocalSocialSdk>();
-    if (!world.System<ServicePump>()) world.AddSystem(std::make_shared<ServicePump>(world));
+    if (!world.System<ServicePump>())
+        world.AddSystem(World::SystemSlot::SERVICES, std::make_shared<ServicePump>(world));
 }
 
 }  // namespace engine

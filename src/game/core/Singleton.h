@@ -9,10 +9,16 @@
 
 namespace game {
 
+// Logs that `typeName`::Instance() was called with no world in scope.
+void ReportNoWorld(const char* typeName);
+
 // Base of the managers: `Instance()` finds the one component of type T in the
 // world being stepped, creating "(singleton) T" when there is none, and
 // returns nothing once a T has been destroyed. Subclasses that override
 // OnDestroy must call Singleton<T>::OnDestroy().
+// Trap: "the world being stepped" is the one a World::Scope names. Code run
+// outside every Scope (a test, a front end's callback) finds no world, gets
+// nullptr and does nothing; Instance() then logs an error naming T.
 template <class T>
 class Singleton : public engine::Behaviour<T> {
 public:
@@ -62,7 +68,10 @@ private:
 template <class T>
 T* Singleton<T>::Instance() {
     engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
+    if (!world) {
+        ReportNoWorld(T::TYPE_NAME);
+        return nullptr;
+    }
     Kept& kept = KeptFor(*world);
     auto& slot = *kept.slot;
     if (slot.applicationIsQuitting) return nullptr;
