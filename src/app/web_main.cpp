@@ -76,7 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void outpost_page_hidden() {
 
 // The page's button on the closed screen: the game starts again.
 extern "C" EMSCRIPTEN_KEEPALIVE void outpost_restart() {
-    if (game) game->Restart();
+    if (game) game->PlayAgain();
 }
 
 // How the page's last copy of the save went: empty when it reached IndexedDB.

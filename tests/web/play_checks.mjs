@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-export async function playChecks({ launch, phonePage, open, run, pagePoint, check, fail, url }) {
+export async function playChecks({ launch, phonePage, open, run, pagePoint, check, url }) {
   const profiles = [];
   const fresh = () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'outpost16-play-'));
@@ -22,6 +22,9 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
   };
   const text = (page, id) => page.evaluate((i) => { const e = document.getElementById(i); return e ? e.textContent : ''; }, id);
   const shown = (page, id) => page.evaluate((i) => !document.getElementById(i).classList.contains('hidden'), id);
+  // Past the tutorial, which covers the rest of the menu.
+  const FIRST_RECRUIT = 'until state MENU timeout 120\npress uiMenu.randomUnlockTutorial\nuntil state NEW_TROOP\n' +
+                        'press uiNewTroop.recruit\nuntil state MENU\nwait 1';
   let browser = null;
   try {
     browser = await launch(fresh());
@@ -46,30 +49,39 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
   // in the next round, tapped again and closed, no reward.
   async function nukeByTouch(b) {
     const { page } = await open(b, url);
-    await run(page, 'until state MENU timeout 120\nset GameManager.NukeLevel 5\npress uiMenu.play\nuntil state INGAME timeout 20');
-    await run(page, 'set GameManager.totalZombie 40\nwait 6');
-    check((await run(page, 'until shown uiTopPanel.nuke timeout 20')) === '', 'the nuke is offered in the round');
-    await run(page, 'wait 4');
+    const round = 'set GameManager.NukeLevel 5\npress uiMenu.play\nuntil state INGAME timeout 20\n' +
+                  'set GameManager.totalZombie 40\nwait 6\nuntil shown uiTopPanel.nuke timeout 20\nwait 4';
+    await run(page, FIRST_RECRUIT);
+    check((await run(page, round)).split('\n').every((l) => l === '' || l === 'ok'), 'the nuke is offered in a round');
+    await run(page, 'log');
+    const killsBefore = Number((await run(page, 'get GameManager.TempKill')).trim());
     await tap(page, 'uiTopPanel.nuke');
-    const count = async () => Number((await run(page, 'get VideoCard.Count.text')).trim());
-    await run(page, 'frames 2');
-    const card = await page.evaluate(() => window.outpost('log').includes('video card: showing'));
-    check(card, 'the nuke shows the video card in the page');
-    await page.waitForFunction(() => window.outpost('frames 5\nlog').includes('video card: watched to its reward'),
-                               { timeout: 60000, polling: 250 });
-    await run(page, 'wait 3');
-    const zombies = Number((await run(page, 'get GameManager.zombieAlive')).trim());
-    check(Number.isNaN(zombies) || zombies === 0, `the card counted down to its reward and the field is cleared (${zombies})`);
-    void count;
-    // The next round: the nuke again, and the card closed by its button.
-    await run(page, 'until state MENU timeout 120\nwait 1\nset GameManager.NukeLevel 5\npress uiMenu.play\nuntil state INGAME timeout 20\n' +
-                    'set GameManager.totalZombie 40\nwait 6\nuntil shown uiTopPanel.nuke timeout 20\nwait 4');
+    check((await run(page, 'frames 2\nlog')).includes('video card: showing'), 'a touch on NUKE shows the video card in the page');
+    let log = '';
+    for (let i = 0; i < 200 && !log.includes('video card: watched to its reward'); i++) {
+      log += await run(page, 'frames 5\nlog');
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    await run(page, 'wait 2');
+    const after = [(await run(page, 'get GameManager.NukeLevel')).trim(), Number((await run(page, 'get GameManager.TempKill')).trim())];
+    check(log.includes('watched to its reward') && after[0] === '0' && after[1] > killsBefore,
+          `the card counted down to its reward and the nuke cleared the field (kills ${killsBefore} -> ${after[1]})`);
+    // Another round, after a relaunch (a new world gets its card too): the nuke again,
+    // and the card closed with the back key, no reward.
+    await run(page, 'restart\nuntil state MENU timeout 120\nwait 1');
+    await run(page, round);
+    await run(page, 'log');
+    const level = (await run(page, 'get GameManager.NukeLevel')).trim();
     await tap(page, 'uiTopPanel.nuke');
-    await run(page, 'frames 5');
-    await page.evaluate(() => window.outpost('log'));
-    await tap(page, 'VideoCard.Close');
-    const log = await run(page, 'frames 3\nlog');
-    check(log.includes('video card: closed early, no reward'), 'the card closed by its button gives no reward');
+    check((await run(page, 'frames 2\nlog')).includes('video card: showing'), 'tapped again, the card shows again');
+    await page.evaluate(() => history.back());
+    log = '';
+    for (let i = 0; i < 40 && !log.includes('video card: closed'); i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      log += await run(page, 'frames 2\nlog');
+    }
+    check(log.includes('video card: closed early, no reward') && (await run(page, 'get GameManager.NukeLevel')).trim() === level,
+          'the card closed with the back key gives no reward');
     await page.close();
   }
 
@@ -87,13 +99,14 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
     // Quit again: the back key on the closed screen leaves the page.
     await run(page, 'key escape\nuntil state LEAVE timeout 5\nwait 1\npress uiLeave.confirm\nframes 3');
     await page.waitForFunction(() => !document.getElementById('again').classList.contains('hidden'), { timeout: 20000, polling: 100 });
-    await Promise.all([page.waitForNavigation({ timeout: 20000 }).catch(() => null), page.goBack().catch(() => null)]);
+    await page.evaluate(() => history.back());
+    for (let i = 0; i < 100 && page.url().includes('index.html'); i++) await new Promise((r) => setTimeout(r, 100));
     check(!page.url().includes('index.html'), `the back key on the closed screen leaves the page (${page.url()})`);
     await page.close();
   }
 
   async function bannerText(page) {
-    return (await run(page, 'get SaveNotice.Banner.Message.text')).trim();
+    return (await run(page, 'get SaveNotice.message.text')).trim();
   }
 
   // Site data blocked: the game still plays, and says at once that it cannot keep progress.
@@ -105,7 +118,7 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
     await run(page, 'frames 2');
-    const early = (await run(page, 'get SaveNotice.Banner.activeSelf')).trim();
+    const early = (await run(page, 'get SaveNotice.banner.activeSelf')).trim();
     check(early === 'true', `with storage blocked the banner shows before the first action (${early})`);
     check((await bannerText(page)).startsWith('Cannot save your progress in this browser'), 'in the page\'s words');
     check((await run(page, 'until state MENU timeout 120')) === '', 'and the game plays');
@@ -124,11 +137,11 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
     await page.evaluate(() => Module._outpost_page_hidden());
     await page.waitForFunction(() => Module.outpostCopyFailing(), { timeout: 60000, polling: 100 });
     await run(page, 'frames 3');
-    check((await run(page, 'get SaveNotice.Banner.activeSelf')).trim() === 'true', 'with the quota full the banner shows');
+    check((await run(page, 'get SaveNotice.banner.activeSelf')).trim() === 'true', 'with the quota full the banner shows');
     await cdp.send('Storage.overrideQuotaForOrigin', { origin });
     await page.waitForFunction(() => !Module.outpostCopyFailing() && Module.outpostSyncIdle(), { timeout: 60000, polling: 200 });
     await run(page, 'frames 3');
-    check((await run(page, 'get SaveNotice.Banner.activeSelf')).trim() === 'false', 'a retried copy lands and the banner goes');
+    check((await run(page, 'get SaveNotice.banner.activeSelf')).trim() === 'false', 'a retried copy lands and the banner goes');
     await page.close();
   }
 
@@ -153,7 +166,7 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
   async function moveTheSave(b) {
     const downloads = fresh();
     let { page } = await open(b, url);
-    await run(page, 'until state MENU timeout 120\nset GameManager.Money 4242\ncall GameManager.SaveRecord\nwait 1');
+    await run(page, FIRST_RECRUIT + '\nset GameManager.Money 4242\ncall GameManager.SaveRecord\nwait 1');
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await tap(page, 'uiTopPanel.settings');
@@ -167,7 +180,7 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
 
     b = await launch(fresh());
     ({ page } = await open(b, url));
-    await run(page, 'until state MENU timeout 120\nset GameManager.Money 7\ncall GameManager.SaveRecord\nwait 1');
+    await run(page, FIRST_RECRUIT + '\nset GameManager.Money 7\ncall GameManager.SaveRecord\nwait 1');
     await tap(page, 'uiTopPanel.settings');
     await run(page, 'until shown uiSettings.importSave timeout 5\nwait 1');
     const pick = async (content) => {
@@ -194,5 +207,5 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
     await b.close();
     browser = null;
   }
-  void fail;
+
 }

@@ -104,7 +104,7 @@ void WebGame::PageHidden() {
     SyncWhenFlushed();
 }
 
-void WebGame::Restart() {
+void WebGame::PlayAgain() {
     if (!ended) return;
     ended = false;
     runner.DropInput();

@@ -40,7 +40,7 @@ public:
     // The page is hidden or closing: what is in memory goes to disk and to IndexedDB.
     void PageHidden();
     // After a quit: the game starts again on the save it left, in the same page.
-    void Restart();
+    void PlayAgain();
     // How the page's last copy of the save into IndexedDB went: empty when it landed.
     void NoteCopy(const std::string& error);
 
