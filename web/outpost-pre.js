@@ -69,9 +69,11 @@
   function noteCopy(error) {
     if (error) {
       Module.outpostSyncErrors++;
-      console.error('outpost16: the save could not be written to IndexedDB: ' + error);
+      // Retries fail the same way every few seconds: said once, and again when it changes.
+      if (error !== copyError) console.error('outpost16: the save could not be written to IndexedDB: ' + error);
     } else {
       Module.outpostSyncs++;
+      if (copyError) console.log('outpost16: the save reaches IndexedDB again');
     }
     copyError = error;
     if (started || error) Module.ccall('outpost_copy_result', null, ['string'], [error]);

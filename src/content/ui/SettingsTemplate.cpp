@@ -72,7 +72,7 @@ void BuildSaveMove(GameObject& card, game::UISettings& settings) {
                                                        Palette::TEXT_MUTED));
     auto sheet = UiKit::Fill(card, "ImportConfirm");
     UiKit::AddImage(*sheet, Palette::PANEL, 48);  // takes the taps meant for the card below
-    UiKit::MakeText(*sheet, "Question", "Replace your progress here\nwith the imported save?\nThis cannot be undone.",
+    UiKit::MakeText(*sheet, "Question", "Replace your progress with the imported save? This cannot be undone.",
                     CENTRE, {0, 220}, {760, 300}, 52, Palette::TEXT, true);
     settings.confirmImport = MenuKit::RefTo(MenuKit::Button(*sheet, "Replace", "REPLACE", CENTRE, {0, -60},
                                                             {560, 150}, Palette::GREEN, 60));
