@@ -187,7 +187,7 @@
   Module.outpostStarted = function () { started = true; hook('onOutpostStarted'); };
   Module.outpostEnded = function () { hook('onOutpostEnded'); };
   // Starts the game again after a quit, in the same page, on the save it left.
-  Module.outpostRestart = function () { Module._outpost_restart(); };
+  Module.outpostRestart = function () { Module._outpost_play_again(); };
   Module.outpostFail = function (why) { hook('onOutpostFail', why); };
 
   // Hidden or closing: flush the store and sync; a phone may end the page without another word.

@@ -75,7 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void outpost_page_hidden() {
 }
 
 // The page's button on the closed screen: the game starts again.
-extern "C" EMSCRIPTEN_KEEPALIVE void outpost_restart() {
+extern "C" EMSCRIPTEN_KEEPALIVE void outpost_play_again() {
     if (game) game->PlayAgain();
 }
 

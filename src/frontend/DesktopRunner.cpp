@@ -8,9 +8,9 @@
 
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
+#include "frontend/PlayerWorld.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
-#include "frontend/PlayerWorld.h"
 #include "frontend/VideoCard.h"
 
 namespace frontend {

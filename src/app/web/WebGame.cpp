@@ -9,8 +9,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "frontend/PlayerWorld.h"
 #include "frontend/web/OpenAlAudio.h"
-#include "frontend/web/WebSaveTransfer.h"
 #include "frontend/web/WebRunner.h"
+#include "frontend/web/WebSaveTransfer.h"
 
 namespace app {
 namespace {
@@ -112,7 +112,8 @@ void WebGame::PlayAgain() {
 }
 
 void WebGame::NoteCopy(const std::string& error) {
-    if (error != copyError && !error.empty()) std::fprintf(stderr, "outpost16: the save is not in the browser's storage: %s\n", error.c_str());
+    if (error != copyError && !error.empty())
+        std::fprintf(stderr, "outpost16: the save is not in the browser's storage: %s\n", error.c_str());
     copyError = error;
     if (!ended) session.GetWorld().Prefs().NoteCopyResult(error);
 }

@@ -1,5 +1,7 @@
 #include "engine/services/LocalSaveTransfer.h"
 
+#include <utility>
+
 #include "engine/prefs/DurableFile.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -25,10 +27,6 @@ void LocalSaveTransfer::RequestImport() {
     else incoming = Incoming{true, std::move(read.text), {}};
 }
 
-std::optional<SaveTransfer::Incoming> LocalSaveTransfer::TakeImport() {
-    std::optional<Incoming> out = std::move(incoming);
-    incoming.reset();
-    return out;
-}
+std::optional<SaveTransfer::Incoming> LocalSaveTransfer::TakeImport() { return std::exchange(incoming, std::nullopt); }
 
 }  // namespace engine

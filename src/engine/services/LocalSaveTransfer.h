@@ -15,7 +15,6 @@ public:
     bool Export(const std::string& text, std::string& note) override;
     void RequestImport() override;
     std::optional<Incoming> TakeImport() override;
-    const std::filesystem::path& Path() const { return path; }
 
 private:
     std::filesystem::path path;

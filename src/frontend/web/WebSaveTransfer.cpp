@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "engine/prefs/PreferenceStore.h"
 
 namespace frontend {
@@ -34,9 +36,7 @@ void WebSaveTransfer::RequestImport() {
 }
 
 std::optional<engine::SaveTransfer::Incoming> WebSaveTransfer::TakeImport() {
-    std::optional<Incoming> out = std::move(delivered);
-    delivered.reset();
-    return out;
+    return std::exchange(delivered, std::nullopt);
 }
 
 void WebSaveTransfer::Deliver(Incoming incoming) { delivered = std::move(incoming); }
