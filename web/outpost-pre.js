@@ -97,6 +97,9 @@
       done = true;
       syncing = false;
       Module.outpostCopyAborted = null;
+      // A connection the browser closed (site data cleared while the page is open)
+      // refuses every later copy: the next try opens a new one.
+      if (err) delete IDBFS.dbs['/data'];
       noteCopy(err ? describe(err) : '');
       if (again) {
         again = false;

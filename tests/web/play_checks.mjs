@@ -125,7 +125,8 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
     await page.close();
   }
 
-  // A quota too small for the save: every copy fails and the banner says so; with room again a retried copy lands.
+  // A quota too small for the save: every copy fails and the banner says so; with room
+  // again a retried copy lands. Then the site's data is cleared under the open page.
   async function fullQuota(b) {
     const page = await phonePage(b);
     const cdp = await page.createCDPSession();
@@ -142,6 +143,18 @@ export async function playChecks({ launch, phonePage, open, run, pagePoint, chec
     await page.waitForFunction(() => !Module.outpostCopyFailing() && Module.outpostSyncIdle(), { timeout: 60000, polling: 200 });
     await run(page, 'frames 3');
     check((await run(page, 'get SaveNotice.banner.activeSelf')).trim() === 'false', 'a retried copy lands and the banner goes');
+    // The site's data cleared while the page is open: the browser closes the page's
+    // connection, and the next copy opens a new one, so the save lands again.
+    await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+    await run(page, 'set GameManager.Money 456\ncall GameManager.SaveRecord\nframes 3');
+    const syncs = await page.evaluate(() => Module.outpostSyncs);
+    await page.evaluate(() => Module._outpost_page_hidden());
+    const landed = await page.waitForFunction((n) => Module.outpostSyncs > n && Module.outpostSyncIdle() && !Module.outpostCopyFailing(),
+                                              { timeout: 30000, polling: 200 }, syncs).then(() => true, () => false);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.outpostFirstFrame !== undefined, { timeout: 300000, polling: 200 });
+    const kept = (await run(page, 'until state MENU timeout 120\nget GameManager.Money')).trim();
+    check(landed && kept === '456', `after the site's data was cleared under the page, the next copy lands (${landed}, ${kept})`);
     await page.close();
   }
 
