@@ -9,10 +9,9 @@
 
 #include "app/ScriptLines.h"
 #include "app/ScriptRunner.h"
-#include "engine/services/RecordingAudio.h"
 #include "frontend/DesktopRunner.h"
 #include "frontend/RenderSettings.h"
-#include "frontend/VideoCard.h"
+#include "frontend/PlayerWorld.h"
 #include "frontend/audio/MixerAudio.h"
 #include "game/ui/BackKey.h"
 
@@ -97,10 +96,9 @@ int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     options.width = area.width;
     options.height = area.height;
     GameSession session(options);
-    // Real speakers behind the recorder, so the console's `sounds` still works in the window.
+    // The save file stays the local one, in the data folder.
     session.SetWorldSetup([](engine::World& world) {
-        world.Services().audio = std::make_shared<engine::RecordingAudio>(std::make_shared<frontend::MixerAudio>());
-        frontend::VideoCard::Install(world);  // the player watches the local provider's videos
+        frontend::PlayerWorld::Setup(world, std::make_shared<frontend::MixerAudio>(), nullptr);
     });
     runner->onPauseKey = [&session] {
         engine::World::Scope scope(session.GetWorld());

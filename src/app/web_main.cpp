@@ -74,6 +74,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void outpost_page_hidden() {
     if (game) game->PageHidden();
 }
 
+// The page's button on the closed screen: the game starts again.
+extern "C" EMSCRIPTEN_KEEPALIVE void outpost_play_again() {
+    if (game) game->PlayAgain();
+}
+
+// How the page's last copy of the save went: empty when it reached IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE void outpost_copy_result(const char* error) {
+    if (game) game->NoteCopy(error ? error : "");
+}
+
 int main() {
     EM_ASM({ Module.outpostLoadSave(); });
     return 0;

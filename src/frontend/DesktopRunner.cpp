@@ -8,6 +8,7 @@
 
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
+#include "frontend/PlayerWorld.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/VideoCard.h"
@@ -96,11 +97,8 @@ bool DesktopRunner::PumpEvents(engine::World* input) {
 void DesktopRunner::Key(engine::World& world, int key) {
     VideoCard* card = world.System<VideoCard>();
     const bool covered = card && card->Showing();
-    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-        if (!covered) return world.GetInput().QueueBackKey();
-        engine::World::Scope scope(world);
-        card->Close();
-    }
+    if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !PlayerWorld::TakeBackKey(world))
+        return world.GetInput().QueueBackKey();
     if (key == SDLK_p && onPauseKey && !covered) onPauseKey();
 }
 

@@ -205,3 +205,31 @@ TEST(SaveFailureTest, TheBannerShowsWhileSavingFailsAndGoesWhenASaveGetsThrough)
 }
 
 }  // namespace
+
+namespace {
+
+// The page's copy into the browser's storage fails while the folder itself saves: the
+// banner speaks of the browser, from the first failed copy until one lands.
+TEST(SaveFailureTest, AFailedCopyIntoTheBrowsersStorageShowsTheBannerInThePagesWords) {
+    PrefsTestFolder folder;
+    app::SessionOptions options;
+    options.dataDir = folder.Path() / "data";
+    app::GameSession session(options);
+    session.Start();
+    for (int i = 0; i < 60 * 60 && !session.StartupFinished(); i++) session.Frame();
+    engine::World& world = session.GetWorld();
+    auto* notice = world.FindObjectOfType<game::SaveNotice>(true);
+    ASSERT_NE(notice, nullptr);
+    auto banner = notice->banner.Lock();
+    session.Frame();
+    EXPECT_FALSE(banner->ActiveInHierarchy());
+    world.Prefs().NoteCopyResult("QuotaExceededError");
+    session.Frame();
+    EXPECT_TRUE(banner->ActiveInHierarchy());
+    EXPECT_EQ(notice->message.Lock()->text, game::SaveNotice::BROWSER_TEXT);
+    world.Prefs().NoteCopyResult("");
+    session.Frame();
+    EXPECT_FALSE(banner->ActiveInHierarchy());
+}
+
+}  // namespace

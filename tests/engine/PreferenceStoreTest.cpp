@@ -517,3 +517,43 @@ TEST_F(PreferenceStoreTest, AFullOrReadOnlyDiskKeepsTheLastGoodFileAndSavingResu
 }
 
 }  // namespace
+
+// -------- a store replaced whole (an imported save) --------
+
+TEST_F(PreferenceStoreTest, AReplacedStoreIsOnDiskAtOnceAndTakesNoLaterWritesOfItsWorld) {
+    PreferenceStore store(folder.Path());
+    store.SetInt("gold", 3);
+    store.SetString("old", "x");
+    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.Replace({{"gold", 40}}, {{"name", "imported"}}));
+    EXPECT_EQ(store.Dump(), (Dumped{{"gold", "40"}, {"name", "imported"}}));
+    EXPECT_TRUE(store.Sealed());
+    store.SetInt("gold", 1);  // the old game, before its world is gone
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore(folder.Path()).Dump(), (Dumped{{"gold", "40"}, {"name", "imported"}}));
+    store.Reload();
+    EXPECT_FALSE(store.Sealed());
+}
+
+TEST_F(PreferenceStoreTest, AReplacementTheDiskRefusesLeavesTheStoreAsItWas) {
+    WriteTextFile(folder.Path() / "plain file", "x");
+    PreferenceStore store(folder.Path() / "plain file");
+    store.SetInt("gold", 3);
+    EXPECT_FALSE(store.Replace({{"gold", 40}}, {{"name", "imported"}}));
+    EXPECT_EQ(store.Dump(), (Dumped{{"gold", "3"}}));
+    EXPECT_FALSE(store.Sealed());
+    EXPECT_TRUE(store.FlushFailing());
+}
+
+TEST_F(PreferenceStoreTest, AFailedCopyCountsAsAFailingSaveUntilACopyLands) {
+    PreferenceStore store(folder.Path());
+    ASSERT_TRUE(store.Flush());
+    store.NoteCopyResult("QuotaExceededError");
+    EXPECT_TRUE(store.FlushFailing());
+    EXPECT_TRUE(store.CopyFailing());
+    EXPECT_EQ(store.FlushError(), "QuotaExceededError");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(store.FlushFailing()) << "a flush to the page's memory is not a copy";
+    store.NoteCopyResult("");
+    EXPECT_FALSE(store.FlushFailing());
+}

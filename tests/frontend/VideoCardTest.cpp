@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/LocalRewardedVideo.h"
+#include "frontend/PlayerWorld.h"
 #include "game/ScreenTestWorld.h"
 
 namespace frontend {
@@ -81,6 +82,31 @@ TEST_F(VideoCardTest, APauseTheGameSetMeanwhileIsKept) {
     world->GetTime().timeScale = 0.25f;  // something else took charge of the clock
     card->Close();
     EXPECT_EQ(world->GetTime().timeScale, 0.25f);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// Every front end builds its player's world through PlayerWorld: the card comes with
+// it, and the back key closes a video on show instead of reaching the game.
+class PlayerWorldTest : public game::screens::ScreenTestWorld {};
+
+TEST_F(PlayerWorldTest, ThePlayersWorldGetsTheCardAndItsBackKeyClosesAVideo) {
+    PlayerWorld::Setup(*world, nullptr, nullptr);
+    VideoCard* card = world->System<VideoCard>();
+    ASSERT_NE(card, nullptr) << "without it a video never ends";
+    EXPECT_NE(world->Services().saveTransfer, nullptr) << "the local save file stays when none is given";
+    EXPECT_FALSE(PlayerWorld::TakeBackKey(*world)) << "no video: the game has the key";
+    std::optional<OUTCOME> outcome;
+    video->Show([&outcome](OUTCOME o) { outcome = o; });
+    Steps(1);
+    ASSERT_TRUE(card->Showing());
+    EXPECT_TRUE(PlayerWorld::TakeBackKey(*world));
+    Steps(1);
+    EXPECT_EQ(outcome, OUTCOME::CLOSED);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../web/serve.mjs';
+import { playChecks } from './play_checks.mjs';
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
 const screenshotPath = process.argv[3] || '';
@@ -289,6 +290,9 @@ async function main() {
     await unlocked.waitForFunction(() => window.outpostFirstFrame !== undefined || window.outpostWaitingForLock,
                                    { timeout: 300000, polling: 200 });
     check(await unlocked.evaluate(() => window.outpostFirstFrame !== undefined), 'without Web Locks the page starts as before');
+    await unlocked.close();
+
+    await playChecks({ launch, phonePage, open, run, pagePoint, check, url });
   } finally {
     await browser.close().catch(() => {});
     server.close();

@@ -3,12 +3,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/services/RecordingAudio.h"
+#include "frontend/PlayerWorld.h"
 #include "frontend/web/OpenAlAudio.h"
 #include "frontend/web/WebRunner.h"
+#include "frontend/web/WebSaveTransfer.h"
 
 namespace app {
 namespace {
@@ -24,10 +26,10 @@ WebGame::WebGame(frontend::WebRunner& runner, const LaunchOptions& launch, bool 
     : SessionHost(session), runner(runner), session(CommandLine::ToSessionOptions(launch)), console(*this, output),
       manual(manualStepping) {
     ScriptRunner::RegisterCommands(console);
-    // Real speakers behind the recorder, so the console's `sounds` still works in the page.
-    session.SetWorldSetup([](engine::World& world) {
-        world.Services().audio =
-            std::make_shared<engine::RecordingAudio>(std::make_shared<frontend::OpenAlAudio>(ASSET_DIR));
+    session.SetWorldSetup([this](engine::World& world) {
+        frontend::PlayerWorld::Setup(world, std::make_shared<frontend::OpenAlAudio>(ASSET_DIR),
+                                     std::make_shared<frontend::WebSaveTransfer>());
+        world.Prefs().NoteCopyResult(copyError);
     });
 }
 
@@ -100,6 +102,20 @@ void WebGame::PageHidden() {
     if (ended) return;
     session.GetWorld().Prefs().Flush();
     SyncWhenFlushed();
+}
+
+void WebGame::PlayAgain() {
+    if (!ended) return;
+    ended = false;
+    runner.DropInput();
+    Start();
+}
+
+void WebGame::NoteCopy(const std::string& error) {
+    if (error != copyError && !error.empty())
+        std::fprintf(stderr, "outpost16: the save is not in the browser's storage: %s\n", error.c_str());
+    copyError = error;
+    if (!ended) session.GetWorld().Prefs().NoteCopyResult(error);
 }
 
 void WebGame::EndWhenQuit() {

@@ -39,6 +39,10 @@ public:
     std::string Command(const std::string& line);
     // The page is hidden or closing: what is in memory goes to disk and to IndexedDB.
     void PageHidden();
+    // After a quit: the game starts again on the save it left, in the same page.
+    void PlayAgain();
+    // How the page's last copy of the save into IndexedDB went: empty when it landed.
+    void NoteCopy(const std::string& error);
 
     // The console's frame: the page's screen and input first.
     void Frame() override;
@@ -59,6 +63,7 @@ private:
     double lastTick = 0;
     struct stat storeSeen {};
     bool ended = false;
+    std::string copyError;  // carried into every world, so a new one shows the banner too
 };
 
 }  // namespace app

@@ -11,8 +11,8 @@ using engine::Vec2;
 
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 CENTRE{0.5f, 0.5f};
-constexpr Vec2 CARD_SIZE{860, 1160};
-constexpr float CARD_Y = -80;  // grown downwards: the rows keep their place on screen
+constexpr Vec2 CARD_SIZE{860, 1400};
+constexpr float CARD_Y = -200;  // grown downwards: the rows keep their place on screen
 constexpr Vec2 SWITCH_SIZE{200, 100};
 constexpr float KNOB_X = 50;
 // In the order of the switches' data (sound, vibration, music), placed to read as
@@ -21,6 +21,9 @@ constexpr float ROW_Y[] = {-280, -600, -440};
 constexpr const char* ROW_NAMES[] = {"SOUND", "VIBRATION", "MUSIC"};
 constexpr float QUALITY_Y = -760;
 constexpr const char* QUALITY_NAMES[] = {"100%", "75%", "50%"};
+constexpr float SAVE_Y = -920;
+// 44 CSS px and more on a 360 px wide phone, where one CSS px is 3 of the canvas's units.
+constexpr Vec2 SAVE_BUTTON_SIZE{350, 140};
 
 // Off: grey track, knob on the left. On: the green track and the right knob fade in over it.
 game::UISettings::ToggleData BuildSwitch(GameObject& card, const std::string& name, float y) {
@@ -57,6 +60,27 @@ void BuildQuality(GameObject& card, game::UISettings& settings) {
                                                                   {-85.0f - 140.0f * static_cast<float>(2 - i), 0},
                                                                   {126, 96}, Palette::BLUE, 34)));
 }
+
+// Moving the progress to another device: the save out as a file, or one read back in
+// after the player confirms on a sheet over the card; a line under the buttons says how it went.
+void BuildSaveMove(GameObject& card, game::UISettings& settings) {
+    settings.exportSave = MenuKit::RefTo(MenuKit::Button(card, "ExportSave", "EXPORT SAVE", TOP, {-185, SAVE_Y},
+                                                         SAVE_BUTTON_SIZE, Palette::BLUE, 44));
+    settings.importSave = MenuKit::RefTo(MenuKit::Button(card, "ImportSave", "IMPORT SAVE", TOP, {185, SAVE_Y},
+                                                         SAVE_BUTTON_SIZE, Palette::BLUE, 44));
+    settings.saveNote = MenuKit::RefTo(UiKit::MakeText(card, "SaveNote", "", TOP, {0, SAVE_Y - 120}, {800, 90}, 36,
+                                                       Palette::TEXT_MUTED));
+    auto sheet = UiKit::Fill(card, "ImportConfirm");
+    UiKit::AddImage(*sheet, Palette::PANEL, 48);  // takes the taps meant for the card below
+    UiKit::MakeText(*sheet, "Question", "Replace your progress with the imported save? This cannot be undone.",
+                    CENTRE, {0, 220}, {760, 300}, 52, Palette::TEXT, true);
+    settings.confirmImport = MenuKit::RefTo(MenuKit::Button(*sheet, "Replace", "REPLACE", CENTRE, {0, -60},
+                                                            {560, 150}, Palette::GREEN, 60));
+    settings.cancelImport = MenuKit::RefTo(MenuKit::Button(*sheet, "Keep", "KEEP MY PROGRESS", CENTRE, {0, -260},
+                                                           {560, 150}, Palette::PANEL_LIGHT, 48));
+    settings.importSheet = MenuKit::RefTo(sheet);
+    sheet->SetActive(false);
+}
 }  // namespace
 
 std::shared_ptr<GameObject> SettingsTemplate::Build() {
@@ -75,6 +99,7 @@ std::shared_ptr<GameObject> SettingsTemplate::Build() {
     BuildQuality(*card, *settings);
     settings->accept = MenuKit::RefTo(
         MenuKit::Button(*card, "Accept", "OK", {0.5f, 0}, {0, 140}, {460, 150}, Palette::GREEN, 68));
+    BuildSaveMove(*card, *settings);  // after OK: the confirmation sheet covers it
     return root;
 }
 

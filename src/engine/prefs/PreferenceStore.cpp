@@ -87,11 +87,30 @@ bool PreferenceStore::Flush() {
         flushHeld = true;
         return true;
     }
+    if (sealed) return true;
     std::string error;
     const bool ok = WriteFiles(error);
     NoteFlushResult(ok, error);
     return ok;
 }
+
+bool PreferenceStore::Replace(std::map<std::string, int> newInts, std::map<std::string, std::string> newStrings) {
+    if (groupDepth > 0) {
+        Log::Error("prefs: a store cannot be replaced inside a flush group");
+        return false;
+    }
+    std::swap(ints, newInts);
+    std::swap(strings, newStrings);
+    if (Flush()) {
+        sealed = true;
+        return true;
+    }
+    ints = std::move(newInts);
+    strings = std::move(newStrings);
+    return false;
+}
+
+std::string PreferenceStore::Text() const { return StoreFormat::Serialize(ints, strings); }
 
 bool PreferenceStore::WriteFiles(std::string& error) {
     std::error_code ec;
@@ -135,7 +154,10 @@ FlushGroup::~FlushGroup() {
     store.Flush();
 }
 
-void PreferenceStore::Reload() { Load(); }
+void PreferenceStore::Reload() {
+    sealed = false;
+    Load();
+}
 
 std::map<std::string, std::string> PreferenceStore::Dump() const {
     std::map<std::string, std::string> out(strings);

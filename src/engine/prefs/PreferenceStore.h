@@ -29,10 +29,24 @@ public:
     // Writes everything to disk; returns false (and logs) when the disk refuses. Inside a
     // FlushGroup it only notes the request and returns true; the group's end flushes.
     bool Flush();
-    // True while the last flush failed; cleared by the next one that succeeds.
-    bool FlushFailing() const { return !flushError.empty(); }
-    // Why the last flush failed, naming the file or folder; empty while saving works.
-    const std::string& FlushError() const { return flushError; }
+    // True while the last flush failed, or the front end's last copy of it did;
+    // cleared by the next one that succeeds.
+    bool FlushFailing() const { return !flushError.empty() || !copyError.empty(); }
+    // Why the last flush (or else its copy) failed; empty while saving works.
+    const std::string& FlushError() const { return flushError.empty() ? copyError : flushError; }
+    // A front end that copies the flushed file on (the page into the browser's storage)
+    // reports how its last copy went: empty when it worked, else why not.
+    void NoteCopyResult(const std::string& error) { copyError = error; }
+    bool CopyFailing() const { return !copyError.empty(); }
+    const std::string& CopyError() const { return copyError; }
+    bool Sealed() const { return sealed; }
+    // Puts these entries in place of all others and flushes them at once. When the flush
+    // fails the store keeps what it held, so the game never runs on a half-replaced store.
+    // Once it succeeds the store is sealed: the file now belongs to the world built next,
+    // and the writes of the world still running are kept off the disk.
+    bool Replace(std::map<std::string, int> newInts, std::map<std::string, std::string> newStrings);
+    // The store as its file would hold it now, unflushed writes included.
+    std::string Text() const;
     // Forgets unflushed writes and reads the file again, as a new process would.
     void Reload();
 
@@ -60,9 +74,11 @@ private:
     // at the next flush. Empty when the file is missing or was refused.
     std::optional<std::string> diskText;
     std::string flushError;
+    std::string copyError;
     int groupDepth = 0;
     bool flushHeld = false;
     bool backupFailing = false;
+    bool sealed = false;
 
     std::filesystem::path SiblingPath(const char* suffix) const;
     void Load();

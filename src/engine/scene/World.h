@@ -65,6 +65,10 @@ public:
     // The game asks to close; the front end ends the run after the quit flush.
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
+    // The store was replaced whole (an imported save): the front end builds a new world
+    // on it without the quit flush, which would write the old game back over it.
+    void RequestRestart() { restartRequested = true; }
+    bool RestartRequested() const { return restartRequested; }
     Instant Now() const { return clock.Now(time.realtimeSinceStartup); }
 
     std::shared_ptr<GameObject> CreateObject(std::string name, GameObject* parent = nullptr);
@@ -149,6 +153,7 @@ private:
     Input input;
     ServiceHub services;
     bool quitRequested = false;
+    bool restartRequested = false;
     TaskScheduler tasks;
     std::unique_ptr<TweenManager> tweens;
     std::vector<std::shared_ptr<GameObject>> roots;

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/LocalRewardedVideo.h"
+#include "engine/services/LocalSaveTransfer.h"
 #include "engine/services/LocalSocialSdk.h"
 #include "engine/services/RecordingAudio.h"
 #include "engine/services/RecordingHaptics.h"
@@ -35,6 +36,7 @@ void InstallLocalServices(World& world) {
     hub.rewardedVideo = std::make_shared<LocalRewardedVideo>([w] { return w->GetTime().frameCount; });
     hub.events = std::make_shared<EventLog>(world.Prefs().Folder(), [w] { return w->Now(); });
     hub.social = std::make_shared<LocalSocialSdk>();
+    hub.saveTransfer = std::make_shared<LocalSaveTransfer>(world.Prefs().Folder());
     if (!world.System<ServicePump>())
         world.AddSystem(World::SystemSlot::SERVICES, std::make_shared<ServicePump>(world));
 }

@@ -14,6 +14,7 @@ struct ServiceHub {
     std::shared_ptr<RewardedVideoProvider> rewardedVideo;
     std::shared_ptr<EventSink> events;
     std::shared_ptr<SocialSdk> social;
+    std::shared_ptr<SaveTransfer> saveTransfer;
     // App key and attribution tokens; empty values when no configuration was found.
     std::shared_ptr<const ServiceConfig> config;
     SceneLighting lighting;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,26 @@ public:
     // `onHide(shown)` is called whenever the SDK covers or uncovers the game.
     virtual void Init(std::function<void()> onComplete, std::function<void(bool shown)> onHide) = 0;
     virtual void ActivateApp() = 0;
+};
+
+// The save as a file the player keeps, to carry it to another device, browser or
+// front end: written out on request, and read back when the player picks one. The
+// game checks what comes in; this only carries text.
+class SaveTransfer {
+public:
+    struct Incoming {
+        bool ok = false;
+        std::string text;   // the file's content when ok
+        std::string error;  // why there is none otherwise, for the player
+    };
+    static constexpr const char* FILE_NAME = "outpost16-save.json";
+    virtual ~SaveTransfer() = default;
+    // Hands the save's text out: true with where it went in `note`, false with why not.
+    virtual bool Export(const std::string& text, std::string& note) = 0;
+    // Asks for a save to import; it arrives through TakeImport, perhaps frames later.
+    virtual void RequestImport() = 0;
+    // The import asked for, once it is there; nothing while none is waiting.
+    virtual std::optional<Incoming> TakeImport() = 0;
 };
 
 // The scene's height fog and directional light, switched and coloured by the menus.

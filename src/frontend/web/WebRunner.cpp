@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "frontend/Gl.h"
+#include "frontend/PlayerWorld.h"
 #include "frontend/Renderer.h"
 #include "frontend/web/OpenAlAudio.h"
 
@@ -71,6 +72,13 @@ engine::Vec2 WebRunner::ToEnginePointer(double x, double y, double cssW, double 
 }
 
 void WebRunner::QueueBackKey() { pendingBackKeys++; }
+
+void WebRunner::DropInput() {
+    events.clear();
+    pendingBackKeys = 0;
+    activeTouch = -1;
+    mouseDown = false;
+}
 
 void WebRunner::InstallCallbacks() {
     using P = engine::Input::PointerEvent;
@@ -176,7 +184,8 @@ void WebRunner::DeliverInput(engine::World& world) {
     engine::Input& input = world.GetInput();
     for (const Event& e : events) input.QueuePointer(e.type, ToEnginePointer(e.x, e.y, cssWidth, cssHeight, width, height));
     events.clear();
-    for (; pendingBackKeys > 0; pendingBackKeys--) input.QueueBackKey();
+    for (; pendingBackKeys > 0; pendingBackKeys--)
+        if (!PlayerWorld::TakeBackKey(world)) input.QueueBackKey();
 }
 
 void WebRunner::Present(engine::World& world) {

@@ -49,6 +49,8 @@ public:
 
     // The browser's back (from the page's history handling) counts as the back key.
     static void QueueBackKey();
+    // Forgets the events that came while no game ran (the page after a quit).
+    void DropInput();
     // A page position in CSS pixels (origin top-left) as the engine's pointer:
     // canvas pixels, origin bottom-left.
     static engine::Vec2 ToEnginePointer(double x, double y, double cssWidth, double cssHeight, int pixelWidth,

@@ -20,7 +20,8 @@ void SaveNotice::Update() {
     if (failing) Owner().GetTransform().SetAsLastSibling();  // over any screen opened since
     if (failing == shown) return;
     shown = failing;
-    if (auto l = message.Lock()) l->text = Text(store.Folder().string());
+    const bool browser = store.CopyFailing() && store.FlushError() == store.CopyError();
+    if (auto l = message.Lock()) l->text = browser ? BROWSER_TEXT : Text(store.Folder().string());
     if (auto b = banner.Lock()) b->SetActive(failing);
 }
 

@@ -17,6 +17,9 @@ public:
 
     // The banner's text for a store that fails to save to `folder`.
     static std::string Text(const std::string& folder);
+    // The page's words: the store is fine, its copy into the browser's storage is not.
+    static constexpr const char* BROWSER_TEXT =
+        "Cannot save your progress in this browser: its storage is blocked or full. It is kept while the page stays open.";
 
     void Update() override;
     void Reflect(engine::Reflector& r) override;

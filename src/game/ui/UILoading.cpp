@@ -30,14 +30,14 @@ engine::Task UILoading::TextCycle() {
     }
 }
 
-void UILoading::AddLoadingBar(float value) {
+void UILoading::AddLoadingBar(float value, float seconds) {
     currValue += value;
     auto bar = loadingBar.Lock();
     if (!bar) return;
     engine::Slider* slider = bar.get();
     engine::tween::Float(
         loadingBar, [slider] { return slider->Value(); }, [slider](float v) { slider->SetValue(v); },
-        currValue + value, 0.3f);
+        currValue, seconds);
 }
 
 void UILoading::FadeAnimation() { StartTask(Close()); }

@@ -13,8 +13,10 @@ public:
     void Reflect(engine::Reflector& r) override;
     void Start() override;
 
-    // Records `value` more progress; the bar runs one step ahead of it.
-    void AddLoadingBar(float value);
+    static constexpr float STEP_SECONDS = 0.3f;
+    // Records `value` more progress; the bar moves to it over `seconds` of game time, so
+    // it shows how far start-up has come and is full only as the screen closes.
+    void AddLoadingBar(float value, float seconds = STEP_SECONDS);
     // Plays "Close", then hides the screen 0.67 s of game time later.
     void FadeAnimation();
 

@@ -211,8 +211,8 @@ engine::Task UIManager::LoadScreen(const char* name, engine::Ref<engine::GameObj
         canvas, active);
 }
 
-void UIManager::AddBar(float value) {
-    if (auto l = uiLoading.Lock()) l->AddLoadingBar(value);
+void UIManager::AddBar(float value, float seconds) {
+    if (auto l = uiLoading.Lock()) l->AddLoadingBar(value, seconds);
 }
 
 void UIManager::LookUpScreens() {
@@ -273,8 +273,8 @@ engine::Task UIManager::Preload() {
     StopTask(_RewardStateUpdate);                                                   // step 24
     _RewardStateUpdate = StartTask(RewardStateUpdate());
     if (auto s = uiSettings.Lock()) s->Init();
-    AddBar(0.1f);
-    co_await engine::WaitSeconds{1};
+    AddBar(0.1f, STARTUP_LAST_WAIT);  // the bar fills through the last wait, up to the close
+    co_await engine::WaitSeconds{STARTUP_LAST_WAIT};
     if (auto l = uiLoading.Lock()) l->FadeAnimation();  // step 25
     UIState(UISTATE::MENU, 0.4f);
     co_await engine::WaitSeconds{0.4};

@@ -5,6 +5,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/Singleton.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UISTATE.h"
 
 namespace game {
@@ -32,6 +33,7 @@ class UIShop;
 // a delay of real time, behind the input blocker.
 class UIManager : public Singleton<UIManager> {
 public:
+    static constexpr float STARTUP_LAST_WAIT = 1;  // game seconds between the last bar step and the close
     static constexpr const char* TYPE_NAME = "UIManager";
 
     void Start() override;
@@ -91,7 +93,7 @@ private:
     void StateWork(UISTATE state, int type, int minitype);
     engine::Task LoadScreen(const char* name, engine::Ref<engine::GameObject>& field, bool active = false);
     void LookUpScreens();
-    void AddBar(float value);
+    void AddBar(float value, float seconds = UILoading::STEP_SECONDS);
     void ShowMenu();
     void ShowMenuHorde();
     bool preloadDone = false;

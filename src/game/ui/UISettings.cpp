@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ScreenOptimizer.h"
+#include "game/services/SaveMove.h"
 #include "game/ui/TapFeedback.h"
 
 namespace game {
@@ -33,6 +34,12 @@ void UISettings::Reflect(engine::Reflector& r) {
         return i < toggleData.size() ? &toggleData[i].handleOn : nullptr;
     });
     r.Refs("quality", quality);
+    r.Field("exportSave", exportSave);
+    r.Field("importSave", importSave);
+    r.Field("saveNote", saveNote);
+    r.Field("importSheet", importSheet);
+    r.Field("confirmImport", confirmImport);
+    r.Field("cancelImport", cancelImport);
     r.Method("Init", [this] { Init(); });
     r.Method("Accept", [this] { Accept(); });
     r.Method("DisableUI", [this] { DisableUI(); });
@@ -58,6 +65,10 @@ void UISettings::Init() {
     Bind(MUSIC_SWITCH, &UISettings::Music);
     for (size_t i = 0; i < quality.size(); i++)
         if (auto b = quality[i].Lock()) b->AddListener([this, i] { Quality(static_cast<int>(i)); });
+    if (auto b = exportSave.Lock()) b->AddListener([this] { ExportSave(); });
+    if (auto b = importSave.Lock()) b->AddListener([this] { ImportSave(); });
+    if (auto b = confirmImport.Lock()) b->AddListener([this] { ConfirmImport(); });
+    if (auto b = cancelImport.Lock()) b->AddListener([this] { CancelImport(); });
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (engine::Switch* s = Toggle(SOUND_SWITCH)) s->SetIsOn(gm->Sound());
@@ -118,6 +129,69 @@ void UISettings::Accept() {
     DisableUI();
 }
 
-void UISettings::DisableUI() { Owner().SetActive(false); }
+void UISettings::DisableUI() {
+    ShowSheet(false);
+    Owner().SetActive(false);
+}
+
+void UISettings::Note(const std::string& text) {
+    if (auto l = saveNote.Lock()) l->text = text;
+}
+
+void UISettings::ShowSheet(bool shown) {
+    if (!shown) pendingImport.reset();
+    if (auto sheet = importSheet.Lock()) sheet->SetActive(shown);
+}
+
+void UISettings::ExportSave() {
+    Feedback();
+    auto& transfer = GetWorld().Services().saveTransfer;
+    std::string note;
+    if (!transfer) note = "Saves cannot leave the game here";
+    else if (transfer->Export(SaveMove::ExportText(GetWorld().Prefs()), note)) note = "Save exported: " + note;
+    else note = "Export failed: " + note;
+    engine::Log::Info("settings: " + note);
+    Note(note);
+}
+
+void UISettings::ImportSave() {
+    Feedback();
+    auto& transfer = GetWorld().Services().saveTransfer;
+    if (!transfer) return Note("Saves cannot be imported here");
+    Note("Choose the save file to import");
+    transfer->RequestImport();
+}
+
+void UISettings::Update() {
+    auto& transfer = GetWorld().Services().saveTransfer;
+    if (!transfer) return;
+    if (std::optional<engine::SaveTransfer::Incoming> incoming = transfer->TakeImport()) TakeImport(std::move(*incoming));
+}
+
+void UISettings::TakeImport(engine::SaveTransfer::Incoming incoming) {
+    std::string error = incoming.error;
+    if (incoming.ok) pendingImport = SaveMove::Check(incoming.text, error);
+    if (!pendingImport) {
+        engine::Log::Warning("settings: save not imported: " + error);
+        return Note("Nothing imported: " + error);
+    }
+    Note("");
+    ShowSheet(true);
+}
+
+void UISettings::ConfirmImport() {
+    if (!pendingImport) return;
+    Feedback();
+    engine::StoreParseResult save = std::move(*pendingImport);
+    ShowSheet(false);
+    // On success the world is rebuilt on the new save at the end of this frame.
+    if (!SaveMove::Apply(GetWorld(), std::move(save))) Note("Import failed: the game cannot save. Nothing changed.");
+}
+
+void UISettings::CancelImport() {
+    Feedback();
+    ShowSheet(false);
+    Note("Import cancelled. Your progress is unchanged.");
+}
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/prefs/StoreFormat.h"
 #include "engine/ui/Graphic.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {
@@ -41,18 +45,36 @@ public:
     void Quality(int index);
     // The switch at `index`, or nothing.
     engine::Switch* Toggle(int index) const;
+    // The save out to a file, and one read back in: a file that passes the store's
+    // checks waits on the confirmation sheet until the player replaces or keeps.
+    void ExportSave();
+    void ImportSave();
+    void ConfirmImport();
+    void CancelImport();
+    // Takes an import the front end has delivered since the last frame.
+    void Update() override;
 
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Button> accept;
     std::vector<ToggleData> toggleData;  // sound, vibration, music
     std::vector<engine::Ref<engine::Button>> quality;  // 100 %, 75 %, 50 %
+    engine::Ref<engine::Button> exportSave;
+    engine::Ref<engine::Button> importSave;
+    engine::Ref<engine::Label> saveNote;  // how the last export or import went
+    engine::Ref<engine::GameObject> importSheet;
+    engine::Ref<engine::Button> confirmImport;
+    engine::Ref<engine::Button> cancelImport;
 
 private:
     void Bind(int index, void (UISettings::*handler)(bool));
     void Show(int index, bool on);
     // A change made on the open card clicks; one applied at start-up does not.
     void Feedback() const;
+    void Note(const std::string& text);
+    void TakeImport(engine::SaveTransfer::Incoming incoming);
+    void ShowSheet(bool shown);
     bool initDone = false;
+    std::optional<engine::StoreParseResult> pendingImport;  // checked, waiting for the player's word
 };
 
 }  // namespace game
