@@ -23,6 +23,3 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 set(OUTPOST_HOST_TOOLS_DIR "" CACHE PATH "Folder with a native sfxgen; built here when empty")
 # Its clang 14 knows only the experimental coroutines (see engine/tasks/Coroutine.h) and warns that they go.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-
-# The data pack holds the configuration at /config, where the module looks for it.
-set(OUTPOST_CONFIG_DIR /config)

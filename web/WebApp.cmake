@@ -49,7 +49,8 @@ target_link_options(outpost16_web PRIVATE
   "SHELL:--pre-js ${WEB_SRC}/outpost-pre.js"
   # SHELL: keeps the repeated option.
   ${FONT_PACK}
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/config/services.json@${OUTPOST_CONFIG_DIR}/services.json")
+  # At engine::ServiceConfig::PACKED_FOLDER.
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/config/services.json@/config/services.json")
 set_property(TARGET outpost16_web APPEND PROPERTY LINK_DEPENDS ${WEB_SRC}/outpost-pre.js ${FONT_FILES}
              ${PROJECT_SOURCE_DIR}/config/services.json)
 

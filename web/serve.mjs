@@ -17,12 +17,13 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 const ENCODINGS = [{ suffix: '.br', name: 'br' }, { suffix: '.gz', name: 'gzip' }];
 
 // A file's ETag, kept while its size and time stay (the build rewrites files in place).
+// Weak: the same tag names the file in each of its encodings.
 const tags = new Map();
 function etagOf(file, stat) {
   const key = `${stat.size}:${stat.mtimeMs}`;
   const known = tags.get(file);
   if (known && known.key === key) return known.tag;
-  const tag = '"' + crypto.createHash('sha256').update(fs.readFileSync(file)).digest('base64url') + '"';
+  const tag = 'W/"' + crypto.createHash('sha256').update(fs.readFileSync(file)).digest('base64url') + '"';
   tags.set(file, { key, tag });
   return tag;
 }
@@ -33,7 +34,8 @@ function accepted(req) {
 
 function matches(req, tag) {
   const asked = req.headers['if-none-match'];
-  return !!asked && asked.split(',').some((t) => t.trim().replace(/^W\//, '') === tag);
+  const weak = (t) => t.trim().replace(/^W\//, '');
+  return !!asked && asked.split(',').some((t) => weak(t) === weak(tag));
 }
 
 function respond(root, req, res) {

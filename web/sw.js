@@ -7,6 +7,7 @@
 const BUILD = { id: 'unbuilt', files: {} };
 const PREFIX = 'outpost16-';
 const CACHE = PREFIX + BUILD.id;
+const UNBUILT = 'outpost16';  // the one cache of the workers before builds had ids
 
 self.addEventListener('install', (event) => {
   // no-cache: the browser's copy is used when the server confirms it (a 304), so the
@@ -17,7 +18,7 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(
-    names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n)))));
+    names.filter((n) => n === UNBUILT || (n.startsWith(PREFIX) && n !== CACHE)).map((n) => caches.delete(n)))));
 });
 
 self.addEventListener('fetch', (event) => {

@@ -61,10 +61,13 @@ async function visits({ folder, url, launch, phonePage, check, figures }) {
   const at = `http://127.0.0.1:${server.address().port}/${url}`;
   try {
     let page = await phonePage(browser);
+    const configLines = [];
+    page.on('console', (m) => { if (m.text().includes('services config')) configLines.push(m.text()); });
     await page.goto(at, { waitUntil: 'load' });
     await started(page);
     await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => true), { timeout: 60000 });
     await quiet(server);
+    check(configLines.length === 0, `the page reads its packed configuration (${configLines.join('; ') || 'no complaint'})`);
     figures.firstVisitBytes = server.Sent();
     const first = log.take();
     check(figures.firstVisitBytes <= FIRST_VISIT_BUDGET,
@@ -145,6 +148,8 @@ export async function checkDownload({ root, url, launch, phonePage, check, figur
   const wasm = path.join(root, 'outpost16.wasm.gz');
   figures.wasmGzipBytes = fs.existsSync(wasm) ? fs.statSync(wasm).size : -1;
   figures.dataBytes = fs.statSync(path.join(root, 'outpost16.data')).size;
+  check(!fs.readFileSync(path.join(root, 'outpost16.js'), 'utf8').includes(REPO),
+        'the data pack names no folder of the machine that built it');
   check(figures.wasmGzipBytes > 0 && figures.wasmGzipBytes <= WASM_BUDGET,
         `the wasm is ${figures.wasmGzipBytes} B gzipped, at most ${WASM_BUDGET}`);
   // The browser here takes brotli; one that takes only gzip gets every file's .gz instead.
