@@ -9,9 +9,9 @@ set_target_properties(outpost16_web PROPERTIES OUTPUT_NAME outpost16 RUNTIME_OUT
 # The page makes its sounds itself (tools/sfxgen/WebWorker.cpp): no sound file is packed.
 add_dependencies(outpost16_web sfxgen_worker)
 
-# The fonts cut to the characters the game's texts use: Latin letters with their
-# accents, punctuation, arrows and the few signs the labels show (x, middle dot,
-# >=, superscripts). Text is drawn without hinting or kerning, so neither is kept.
+# The fonts cut to the characters the game's texts may use: Latin letters with
+# their accents, punctuation, arrows and a few signs (a test below checks the
+# texts). Text is drawn without hinting or kerning, so neither is kept.
 set(FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(FONT_CHARS "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+2190-2193,U+20AC,U+2212,U+2264,U+2265,U+FFFD")
 find_program(PYFTSUBSET pyftsubset)
