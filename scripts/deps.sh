@@ -6,7 +6,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev
   xvfb xauth xdotool libgl1-mesa-dri mesa-utils zlib1g-dev imagemagick glslang-tools
-  emscripten libstb-dev chromium
+  emscripten libstb-dev chromium fonttools
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

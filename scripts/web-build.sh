@@ -4,7 +4,7 @@
 # CMake configure, e.g. -DOUTPOST_TESTS=ON -DOUTPOST_NATIVE_BUILD=build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PACKAGES=(emscripten libstb-dev fonts-dejavu-core nlohmann-json3-dev libgl-dev cmake ninja-build g++ nodejs)
+PACKAGES=(emscripten libstb-dev fonts-dejavu-core fonttools nlohmann-json3-dev libgl-dev cmake ninja-build g++ nodejs)
 MISSING=()
 for p in "${PACKAGES[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || MISSING+=("$p")

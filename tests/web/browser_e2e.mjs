@@ -13,6 +13,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../web/serve.mjs';
 import { playChecks } from './play_checks.mjs';
+import { checkDownload } from './download_check.mjs';
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
 const screenshotPath = process.argv[3] || '';
@@ -298,6 +299,7 @@ async function main() {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  await checkDownload({ root, url: 'index.html?manual=1&seed=1&clock=2026-03-01T12:00:00Z', launch, phonePage, check, figures });
   if (figuresPath) fs.writeFileSync(figuresPath, JSON.stringify(figures, null, 2) + '\n');
   console.log(JSON.stringify(figures));
 }

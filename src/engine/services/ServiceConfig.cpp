@@ -68,6 +68,9 @@ std::vector<std::filesystem::path> ServiceConfig::SearchPaths(const std::filesys
     std::vector<std::filesystem::path> paths;
     if (!dataFolder.empty()) paths.push_back(dataFolder / FILE_NAME);
     if (auto exe = ExecutableFolder(); !exe.empty()) paths.push_back(exe / INSTALL_FOLDER / FILE_NAME);
+#ifdef __EMSCRIPTEN__
+    paths.push_back(std::filesystem::path(PACKED_FOLDER) / FILE_NAME);
+#endif
 #ifdef OUTPOST_CONFIG_DIR
     paths.push_back(std::filesystem::path(OUTPOST_CONFIG_DIR) / FILE_NAME);
 #endif

@@ -18,6 +18,8 @@ struct ServiceConfig {
     static constexpr const char* FILE_NAME = "services.json";
     static constexpr size_t MAX_FILE_BYTES = 64 * 1024;
     static constexpr size_t TOKEN_LENGTH = 6;
+    // Where the web's data pack keeps the file (free of the builder's folders).
+    static constexpr const char* PACKED_FOLDER = "/config";
 
     std::string appKey;
     std::map<std::string, std::string, std::less<>> attributionTokens;
@@ -30,7 +32,7 @@ struct ServiceConfig {
     // logs an error and yields empty values.
     static ServiceConfig Load(const std::filesystem::path& dataFolder);
     // The data folder's own file, then the default installed next to the
-    // executable, then the one of the source tree.
+    // executable (on the web: packed under PACKED_FOLDER), then the one of the source tree.
     static std::vector<std::filesystem::path> SearchPaths(const std::filesystem::path& dataFolder);
     // Reads one file; errors name the file and the fault, never a value.
     static ServiceConfig ReadFile(const std::filesystem::path& path);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "frontend/audio/AudioAssets.h"
+#include "frontend/web/SoundWorker.h"
 
 namespace frontend {
 namespace {
@@ -31,9 +32,7 @@ struct Pcm {
     int channels = 1;
     int rate = 44100;
 };
-bool ReadWav(const std::filesystem::path& file, Pcm& pcm) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool ParseWav(const std::vector<char>& b, Pcm& pcm) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return false;
     bool format = false;
     for (size_t at = 12; at + 8 <= b.size();) {
@@ -53,6 +52,11 @@ bool ReadWav(const std::filesystem::path& file, Pcm& pcm) {
         at = body + size + (size & 1);
     }
     return false;
+}
+
+bool ReadWav(const std::filesystem::path& file, Pcm& pcm) {
+    std::ifstream in(file, std::ios::binary);
+    return ParseWav(std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), pcm);
 }
 
 }  // namespace
@@ -105,8 +109,9 @@ unsigned OpenAlAudio::Buffer(const std::string& clipPath) {
     if (auto it = buffers.find(clipPath); it != buffers.end()) return it->second;
     unsigned buffer = 0;
     Pcm pcm;
-    std::filesystem::path file = AudioAssets::ClipFile(assetDir, clipPath);
-    if (!file.empty() && ReadWav(file, pcm)) {
+    const std::vector<char>* rendered = SoundWorker::Find(clipPath);
+    std::filesystem::path file = rendered ? std::filesystem::path() : AudioAssets::ClipFile(assetDir, clipPath);
+    if (rendered ? ParseWav(*rendered, pcm) : !file.empty() && ReadWav(file, pcm)) {
         alGenBuffers(1, &buffer);
         alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data.data(),
                      static_cast<ALsizei>(pcm.data.size()), pcm.rate);

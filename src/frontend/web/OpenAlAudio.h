@@ -12,7 +12,8 @@ namespace frontend {
 class OpenAlDevice;
 
 // The browser's speakers through OpenAL (which emscripten plays with Web
-// Audio): each clip is read once from its generated WAV file, effects overlap
+// Audio): each clip is made once, from the WAV the page's sound worker renders
+// (or a WAV file under assetDir for a sound the worker does not make), effects overlap
 // on a pool of sources (the oldest gives way), the music has its own source and
 // each named loop another. Browsers keep sound suspended until the page is
 // touched; Unlock() is called from the first touch, click or key. Without a
