@@ -23,3 +23,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 set(OUTPOST_HOST_TOOLS_DIR "" CACHE PATH "Folder with a native sfxgen; built here when empty")
 # Its clang 14 knows only the experimental coroutines (see engine/tasks/Coroutine.h) and warns that they go.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# -O2, not Release's -O3: -O3's wider inlining made the module 20 kB larger
+# (gzipped) against a download budget of 700 kB.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")

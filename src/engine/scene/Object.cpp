@@ -1,6 +1,8 @@
 #include "engine/scene/Object.h"
 
+#ifndef __EMSCRIPTEN__
 #include <cxxabi.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,11 +16,16 @@
 
 namespace engine {
 namespace {
+// The page keeps the mangled name: the demangler would add 35 kB to its download.
 std::string Demangled(const std::type_info& type) {
+#ifdef __EMSCRIPTEN__
+    return type.name();
+#else
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                 std::free);
     return status == 0 && name ? name.get() : type.name();
+#endif
 }
 }  // namespace
 
