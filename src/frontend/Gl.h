@@ -84,4 +84,8 @@ OUTPOST_GL_FUNCTIONS(OUTPOST_GL_DECLARE)
 
 // Loads every function; false with the name of the first missing one in `error`.
 bool Load(std::string& error);
+// The device that draws. A browser names itself in GL_RENDERER ("WebKit WebGL"),
+// so the page asks WebGL for the device behind it, where the browser tells it:
+// a software one there must be known as such just as in the window.
+std::string RendererName();
 }  // namespace gl
