@@ -62,16 +62,9 @@ void APIENTRY CountDrawElements(GLenum mode, GLsizei count, GLenum type, const v
     drawCalls++;
     realDrawElements(mode, count, type, indices);
 }
-PFNGLDRAWELEMENTSINSTANCEDPROC realDrawElementsInstanced = nullptr;
-void APIENTRY CountDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei n) {
-    drawCalls++;
-    realDrawElementsInstanced(mode, count, type, indices, n);
-}
-
 void CountDraws() {
     realDrawArrays = std::exchange(gl::DrawArrays, CountDrawArrays);
     realDrawElements = std::exchange(gl::DrawElements, CountDrawElements);
-    realDrawElementsInstanced = std::exchange(gl::DrawElementsInstanced, CountDrawElementsInstanced);
 }
 
 struct Scene {

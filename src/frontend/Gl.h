@@ -36,8 +36,6 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                           \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                             \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                         \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                       \
-    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                           \
     X(PFNGLCREATESHADERPROC, CreateShader)                                         \
     X(PFNGLDELETESHADERPROC, DeleteShader)                                         \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                         \
@@ -63,6 +61,7 @@
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                           \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                             \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                       \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                           \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                   \

@@ -11,14 +11,17 @@
 namespace frontend {
 
 // What one mesh instance hands the GPU: its placement, the matrix for its
-// normals, its colour and whether it lights itself. Read by the mesh shader's
-// per-instance attributes.
+// normals, its colour and whether it lights itself. The mesh shader reads it as
+// TEXELS texels of a float texture (see SceneRenderer), in this order.
 struct MeshInstance {
+    static constexpr int TEXELS = 8;
     float model[16];
     float normal[9];
-    float color[4];
     float emissive;
+    float unused[2];
+    float color[4];
 };
+static_assert(sizeof(MeshInstance) == MeshInstance::TEXELS * 4 * sizeof(float));
 
 // A run of instances of one mesh with one winding, drawn by one call.
 struct MeshBatch {

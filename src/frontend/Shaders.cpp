@@ -15,23 +15,42 @@ const char* Shaders::Header() {
 #endif
 }
 
+// Each mesh is stored as many copies one after another, each vertex knowing its
+// copy; copy k of a draw is instance uFirst + k, read from the instance texture
+// (MeshInstance, 8 texels each, INSTANCES_PER_ROW a row). One plain draw thus
+// places many instances, which a software renderer does far faster than an
+// instanced draw. Merged scenery (uFirst < 0) is in world space with its own colours.
 const char* const Shaders::MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in mat3 iNormalMatrix;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in float iEmissive;
+layout(location = 2) in float aCopy;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aEmissive;
 uniform mat4 uViewProjection;
+uniform highp sampler2D uInstances;
+uniform int uFirst;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out float vEmissive;
+vec4 Texel(int instance, int k) {
+    return texelFetch(uInstances, ivec2((instance % 128) * 8 + k, instance / 128), 0);
+}
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(1.0);
+    mat3 normalMatrix = mat3(1.0);
+    vColor = aColor;
+    vEmissive = aEmissive;
+    if (uFirst >= 0) {
+        int i = uFirst + int(aCopy + 0.5);
+        model = mat4(Texel(i, 0), Texel(i, 1), Texel(i, 2), Texel(i, 3));
+        vec4 a = Texel(i, 4), b = Texel(i, 5), c = Texel(i, 6);
+        normalMatrix = mat3(a.xyz, vec3(a.w, b.xy), vec3(b.zw, c.x));
+        vEmissive = c.y;
+        vColor = Texel(i, 7);
+    }
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = iNormalMatrix * aNormal;
-    vColor = iColor;
-    vEmissive = iEmissive;
+    vNormal = normalMatrix * aNormal;
     gl_Position = uViewProjection * world;
 }
 )";
