@@ -207,7 +207,7 @@ async function measureScene(server, size, scene) {
     const canvas = await page.evaluate(() => { const c = document.querySelector('canvas'); return `${c.width}x${c.height}`; });
     const n = all.frames.length;
     const result = { size: size.name, scene, canvas, state, render, zombies, frames: n,
-                     frameMedian: median(all.frames), frameP99: quantile(all.frames, 0.99), costMedian: median(all.cost),
+                     frameMedian: median(all.frames), frameP10: quantile(all.frames, 0.1), frameP99: quantile(all.frames, 0.99), costMedian: median(all.cost),
                      busyMedian: median(all.busy) };
     if (COUNT_CALLS) {
       result.glMedian = median(all.gl);
@@ -238,13 +238,13 @@ if (TRACE_DIR) fs.mkdirSync(TRACE_DIR, { recursive: true });
 const results = [];
 try {
   console.log(`page frames in ${chromium} (SwiftShader), ${SECONDS} s a scene` + (COUNT_CALLS ? ', WebGL calls counted' : ''));
-  console.log('size        scene  canvas      state          frame_med  frame_p99  cost_med  main_med' + (COUNT_CALLS ? '  gl_med  calls' : ''));
+  console.log('size        scene  canvas      state          frame_p10  frame_med  frame_p99  cost_med  main_med' + (COUNT_CALLS ? '  gl_med  calls' : ''));
   for (const size of SIZES)
     for (const scene of SCENES) {
       const r = await measureScene(server, size, scene);
       results.push(r);
       const pad = (v, w) => String(v).padEnd(w);
-      console.log(`${pad(r.size, 11)} ${pad(r.scene, 6)} ${pad(r.canvas, 11)} ${pad(r.state, 14)} ${r.frameMedian.toFixed(1).padStart(9)}` +
+      console.log(`${pad(r.size, 11)} ${pad(r.scene, 6)} ${pad(r.canvas, 11)} ${pad(r.state, 14)} ${r.frameP10.toFixed(1).padStart(9)} ${r.frameMedian.toFixed(1).padStart(10)}` +
                   ` ${r.frameP99.toFixed(1).padStart(10)} ${r.costMedian.toFixed(1).padStart(9)} ${r.busyMedian.toFixed(1).padStart(9)}` +
                   (COUNT_CALLS ? ` ${r.glMedian.toFixed(1).padStart(7)} ${String(r.callsPerFrame).padStart(6)}` : '') +
                   (r.zombies ? `  (${r.zombies}, render width ${r.render})` : ''));

@@ -17,9 +17,9 @@ const char* Shaders::Header() {
 
 // Each mesh is stored as many copies one after another, each vertex knowing its
 // copy; copy k of a draw is instance uFirst + k, read from the instance texture
-// (MeshInstance, 8 texels each, INSTANCES_PER_ROW a row). One plain draw thus
-// places many instances, which a software renderer does far faster than an
-// instanced draw. Merged scenery (uFirst < 0) is in world space with its own colours.
+// (MeshInstance: 4 texels each, 128 a row). One plain draw thus places many
+// instances, which a software renderer does far faster than an instanced draw.
+// Merged scenery (uFirst < 0) is in world space with its own colours.
 const char* const Shaders::MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCopy;
@@ -33,7 +33,7 @@ out vec3 vNormal;
 flat out vec4 vColor;
 flat out float vEmissive;
 vec4 Texel(int instance, int k) {
-    return texelFetch(uInstances, ivec2((instance % 128) * 8 + k, instance / 128), 0);
+    return texelFetch(uInstances, ivec2((instance % 128) * 4 + k, instance / 128), 0);
 }
 void main() {
     mat4 model = mat4(1.0);
@@ -42,11 +42,15 @@ void main() {
     vEmissive = aEmissive;
     if (uFirst >= 0) {
         int i = uFirst + int(aCopy + 0.5);
-        model = mat4(Texel(i, 0), Texel(i, 1), Texel(i, 2), Texel(i, 3));
-        vec4 a = Texel(i, 4), b = Texel(i, 5), c = Texel(i, 6);
-        normalMatrix = mat3(a.xyz, vec3(a.w, b.xy), vec3(b.zw, c.x));
-        vEmissive = c.y;
-        vColor = Texel(i, 7);
+        vec4 r0 = Texel(i, 0), r1 = Texel(i, 1), r2 = Texel(i, 2), c = Texel(i, 3);
+        model = mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0), vec4(r0.z, r1.z, r2.z, 0.0),
+                     vec4(r0.w, r1.w, r2.w, 1.0));
+        // The cofactors turn normals as the inverse transpose does, but for its scale,
+        // which the fragment's normalize takes away; a mirroring placement flips them.
+        vec3 a = model[0].xyz, b = model[1].xyz, d = model[2].xyz;
+        normalMatrix = mat3(cross(b, d), cross(d, a), cross(a, b)) * sign(dot(a, cross(b, d)));
+        vEmissive = c.w >= 2.0 ? 1.0 : 0.0;
+        vColor = vec4(c.rgb, c.w - 2.0 * vEmissive);
     }
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
