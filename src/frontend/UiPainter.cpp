@@ -44,6 +44,8 @@ bool UiPainter::Init(std::string& error) {
     program = MakeProgram(Shaders::UI_VERTEX, Shaders::UI_FRAGMENT, error);
     if (!program) return false;
     projectionLocation = gl::GetUniformLocation(program.Id(), "uProjection");
+    gl::UseProgram(program.Id());
+    gl::Uniform1i(gl::GetUniformLocation(program.Id(), "uTexture"), 0);  // kept by the program
     vao = MakeVertexArray();
     vbo = MakeBuffer();
     gl::BindVertexArray(vao.Id());
@@ -78,7 +80,6 @@ void UiPainter::Begin(int width, int height, bool depthTested) {
     gl::UseProgram(program.Id());
     Mat4 projection = Mat4::Orthographic(static_cast<float>(width), static_cast<float>(height));
     gl::UniformMatrix4fv(projectionLocation, 1, GL_FALSE, projection.Data());
-    gl::Uniform1i(gl::GetUniformLocation(program.Id(), "uTexture"), 0);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
