@@ -7,7 +7,7 @@
 //
 //   node bench/web-frame-bench.mjs BUILD_WEB_DIR [--sizes 390x844@3,540x960@1]
 //     [--scenes blank,menu,horde,crowd] [--seconds S] [--calls] [--trace DIR]
-//     [--native FILE] [--json FILE] [--skip CALL,...]
+//     [--repeat N] [--native FILE] [--json FILE] [--skip CALL,...]
 //
 // --calls also counts the WebGL calls of a frame by kind and the time the page's
 // main thread spends in its frame (wasm and the calls it makes) and in the calls
@@ -15,7 +15,8 @@
 // figures. --trace writes each scene's Chrome performance trace to DIR and prints
 // where the GPU process and the page's main thread spend it. --native reads the
 // render benchmark's output (same size) and prints the page's frame against the
-// window's. --skip leaves WebGL calls of those kinds out (drawArrays, ...): what a
+// window's. --repeat runs every scene N times, interleaved, and takes each scene's
+// median round, as a loaded machine's frames wander. --skip leaves WebGL calls of those kinds out (drawArrays, ...): what a
 // frame loses without them is what they cost. bench/web-frame-bench.sh runs the
 // lot side by side.
 import fs from 'node:fs';
@@ -41,6 +42,7 @@ const SIZES = option('sizes', '390x844@3,540x960@1').split(',').map((s) => {
 });
 const SCENES = option('scenes', 'blank,menu,horde,crowd').split(',');
 const SECONDS = Number(option('seconds', '6'));
+const REPEAT = Math.max(1, Number(option('repeat', '1')));
 const SEGMENTS = 3;  // the crowd is walked back between them
 const COUNT_CALLS = flag('calls');
 const TRACE_DIR = option('trace', '');
@@ -239,9 +241,11 @@ const results = [];
 try {
   console.log(`page frames in ${chromium} (SwiftShader), ${SECONDS} s a scene` + (COUNT_CALLS ? ', WebGL calls counted' : ''));
   console.log('size        scene  canvas      state          frame_p10  frame_med  frame_p99  cost_med  main_med' + (COUNT_CALLS ? '  gl_med  calls' : ''));
+  for (let round = 0; round < REPEAT; round++)
   for (const size of SIZES)
     for (const scene of SCENES) {
       const r = await measureScene(server, size, scene);
+      r.round = round;
       results.push(r);
       const pad = (v, w) => String(v).padEnd(w);
       console.log(`${pad(r.size, 11)} ${pad(r.scene, 6)} ${pad(r.canvas, 11)} ${pad(r.state, 14)} ${r.frameP10.toFixed(1).padStart(9)} ${r.frameMedian.toFixed(1).padStart(10)}` +
@@ -255,10 +259,20 @@ try {
   server.close();
 }
 
-// The goals' ratios, each within one size of this run.
-console.log('ratios');
+// The goals' ratios, each within one size of this run; with rounds, of each scene's median round.
+console.log('ratios' + (REPEAT > 1 ? ` (median of ${REPEAT} rounds, each scene's rounds in brackets)` : ''));
+const rounds = (sizeName, scene) => results.filter((r) => r.size === sizeName && r.scene === scene);
+const middle = (sizeName, scene) => {
+  const all = rounds(sizeName, scene).sort((a, b) => a.frameMedian - b.frameMedian);
+  return all.length ? all[Math.floor(all.length / 2)] : undefined;
+};
+if (REPEAT > 1)
+  for (const size of SIZES)
+    for (const scene of SCENES)
+      console.log(`  ${size.name} ${scene}: ${middle(size.name, scene).frameMedian.toFixed(1)} ms ` +
+                  `[${rounds(size.name, scene).map((r) => r.frameMedian.toFixed(1)).join(', ')}]`);
 for (const size of SIZES) {
-  const at = (scene) => results.find((r) => r.size === size.name && r.scene === scene);
+  const at = (scene) => middle(size.name, scene);
   const menu = at('menu');
   for (const scene of ['horde', 'crowd'])
     if (menu && at(scene)) console.log(`  ${size.name} ${scene} / menu: ${(at(scene).frameMedian / menu.frameMedian).toFixed(2)}`);
@@ -268,8 +282,8 @@ for (const size of SIZES) {
 }
 if (NATIVE) {
   const native = nativeFrames(NATIVE);
-  for (const r of results)
-    if (native[r.scene] && r.size.startsWith('540x960'))
+  for (const r of SIZES.flatMap((size) => SCENES.map((scene) => middle(size.name, scene))))
+    if (r && native[r.scene] && r.size.startsWith('540x960'))
       console.log(`  ${r.size} ${r.scene} page / window: ${(r.frameMedian / native[r.scene].frameMedian).toFixed(2)}` +
                   ` (${r.frameMedian.toFixed(1)} / ${native[r.scene].frameMedian.toFixed(1)} ms)`);
 }
