@@ -27,8 +27,8 @@ struct CopyVertex {
     float copy;
 };
 
-// What the GPU holds for a merged group: its vertices carry their own colour, and
-// the one instance they are drawn with leaves them where they are.
+// What the GPU holds for a merged group: its vertices carry their own colour and
+// stand in the world where they are drawn.
 struct GpuStatic : StaticScenery::Upload {
     VertexArray vao;
     Buffer vertices, indices;

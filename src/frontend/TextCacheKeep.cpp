@@ -24,14 +24,15 @@ void TextCache::Store(TextTexture& entry, int width, int height, const uint8_t* 
 
 void TextCache::EndFrame() {
     frame++;
-    // A full atlas starts again between frames, never under a frame still drawing
-    // from it; the lines in use come back as they are next asked for.
+    if (frame % 60 != 0 && textures.size() < MAX_TEXTURES) return;
+    // A full atlas starts again at a sweep, between frames, never under a frame still
+    // drawing from it; till then new lines get textures of their own, so a frame
+    // with more text than the atlas holds does not rasterize it all again each frame.
     if (atlas.Full()) {
         textures.clear();
         atlas.Clear();
         return;
     }
-    if (frame % 60 != 0 && textures.size() < MAX_TEXTURES) return;
     uint64_t keep = textures.size() >= MAX_TEXTURES ? 1 : KEEP_FRAMES;
     for (auto it = textures.begin(); it != textures.end();) {
         if (frame - it->second.lastUsed > keep) it = textures.erase(it);
