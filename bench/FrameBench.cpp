@@ -26,8 +26,8 @@
 #include <sstream>
 #include <string>
 
-#include "Crowd.h"
 #include "app/Autoplay.h"
+#include "app/Crowd.h"
 #include "app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/ScratchFolder.h"
@@ -102,12 +102,12 @@ public:
     // Zombies near the base walk back to the far end; the round goes on with all of them.
     void Keep() {
         engine::World::Scope scope(session.GetWorld());
-        if (game::LevelController* stage = Stage()) bench::WalkCrowdBack(*stage);
+        if (game::LevelController* stage = Stage()) app::crowd::WalkCrowdBack(*stage);
     }
 
     int Alive() {
         game::LevelController* stage = Stage();
-        return stage ? bench::AliveZombies(*stage) : 0;
+        return stage ? app::crowd::AliveZombies(*stage) : 0;
     }
 
     bool StillPlaying() { return bot.Get("GameManager.IsGameplay") == "true"; }
@@ -158,7 +158,7 @@ private:
     void Crowd() {
         engine::World& world = session.GetWorld();
         engine::World::Scope scope(world);
-        if (game::LevelController* stage = Stage()) bench::FillCrowd(*stage, world.GetRandom(), ZOMBIES);
+        if (game::LevelController* stage = Stage()) app::crowd::FillCrowd(*stage, world.GetRandom(), ZOMBIES);
     }
 
     engine::ScratchFolder folder{"outpost16-frame"};

@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "Crowd.h"
 #include "app/Autoplay.h"
+#include "app/Crowd.h"
 #include "app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/ScratchFolder.h"
@@ -62,16 +62,9 @@ void APIENTRY CountDrawElements(GLenum mode, GLsizei count, GLenum type, const v
     drawCalls++;
     realDrawElements(mode, count, type, indices);
 }
-PFNGLDRAWELEMENTSINSTANCEDPROC realDrawElementsInstanced = nullptr;
-void APIENTRY CountDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei n) {
-    drawCalls++;
-    realDrawElementsInstanced(mode, count, type, indices, n);
-}
-
 void CountDraws() {
     realDrawArrays = std::exchange(gl::DrawArrays, CountDrawArrays);
     realDrawElements = std::exchange(gl::DrawElements, CountDrawElements);
-    realDrawElementsInstanced = std::exchange(gl::DrawElementsInstanced, CountDrawElementsInstanced);
 }
 
 struct Scene {
@@ -213,23 +206,23 @@ private:
         engine::World::Scope scope(world);
         game::LevelController* stage = Stage();
         if (!stage) return;
-        bench::FillCrowd(*stage, world.GetRandom(), scene.zombies);
+        app::crowd::FillCrowd(*stage, world.GetRandom(), scene.zombies);
         for (const auto& entry : stage->zombieList)
             if (auto zombie = entry.Lock())
-                if (auto* enemy = zombie->GetComponent<game::Enemy>()) enemy->SetHealth(bench::TOUGH);
+                if (auto* enemy = zombie->GetComponent<game::Enemy>()) enemy->SetHealth(app::crowd::TOUGH);
     }
 
     // Zombies near the base walk back to the far end, so the crowd stays whole.
     void Keep() {
         if (scene.zombies == 0) return;
         engine::World::Scope scope(session.GetWorld());
-        if (game::LevelController* stage = Stage()) bench::WalkCrowdBack(*stage);
+        if (game::LevelController* stage = Stage()) app::crowd::WalkCrowdBack(*stage);
     }
 
     int Alive() {
         engine::World::Scope scope(session.GetWorld());
         game::LevelController* stage = Stage();
-        return stage ? bench::AliveZombies(*stage) : 0;
+        return stage ? app::crowd::AliveZombies(*stage) : 0;
     }
 
     const Scene& scene;

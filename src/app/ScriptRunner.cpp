@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/BoardCommands.h"
+#include "app/CrowdCommand.h"
 #include "app/PointerCommands.h"
 #include "app/ServiceCommands.h"
 
@@ -22,6 +23,7 @@ int ScriptRunner::Run(GameSession& session, std::istream& script, std::ostream& 
 void ScriptRunner::RegisterCommands(Console& console) {
     PointerCommands::Register(console);
     BoardCommands::Register(console);
+    CrowdCommand::Register(console);
     RegisterServiceCommands(console);
 }
 

@@ -36,8 +36,6 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                           \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                             \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                         \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                       \
-    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                           \
     X(PFNGLCREATESHADERPROC, CreateShader)                                         \
     X(PFNGLDELETESHADERPROC, DeleteShader)                                         \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                         \
@@ -63,6 +61,7 @@
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                           \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                             \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                       \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                           \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                   \
@@ -84,4 +83,8 @@ OUTPOST_GL_FUNCTIONS(OUTPOST_GL_DECLARE)
 
 // Loads every function; false with the name of the first missing one in `error`.
 bool Load(std::string& error);
+// The device that draws. A browser names itself in GL_RENDERER ("WebKit WebGL"),
+// so the page asks WebGL for the device behind it, where the browser tells it:
+// a software one there must be known as such just as in the window.
+std::string RendererName();
 }  // namespace gl

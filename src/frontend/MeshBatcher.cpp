@@ -57,15 +57,12 @@ Placed Classify(const MeshItem& item, const MeshBatcher::Sight* sight) {
 
 MeshInstance InstanceOf(const MeshItem& item) {
     MeshInstance instance{};
-    for (size_t i = 0; i < 16; i++) instance.model[i] = item.model.m[i];
-    const Mat4 normal = item.model.NormalMatrix();
-    for (int c = 0; c < 3; c++)
-        for (int r = 0; r < 3; r++) instance.normal[c * 3 + r] = normal.At(r, c);
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++) instance.rows[r * 4 + c] = item.model.At(r, c);
     instance.color[0] = item.color.r;
     instance.color[1] = item.color.g;
     instance.color[2] = item.color.b;
-    instance.color[3] = engine::Clamp01(item.color.a);
-    instance.emissive = item.emissive ? 1.0f : 0.0f;
+    instance.color[3] = engine::Clamp01(item.color.a) + (item.emissive ? MeshInstance::LIGHT_FLAG : 0.0f);
     return instance;
 }
 

@@ -10,15 +10,20 @@
 
 namespace frontend {
 
-// What one mesh instance hands the GPU: its placement, the matrix for its
-// normals, its colour and whether it lights itself. Read by the mesh shader's
-// per-instance attributes.
+// What one mesh instance hands the GPU, read by the mesh shader as TEXELS texels
+// of a float texture (see SceneRenderer): the top three rows of its placement
+// (the last is always 0 0 0 1; the shader turns normals by the rows' cofactors),
+// and its colour, whose last value is the alpha plus LIGHT_FLAG when it lights itself.
 struct MeshInstance {
-    float model[16];
-    float normal[9];
+    static constexpr int TEXELS = 4;
+    static constexpr float LIGHT_FLAG = 2;
+    float rows[12];
     float color[4];
-    float emissive;
+
+    float Alpha() const { return color[3] >= LIGHT_FLAG ? color[3] - LIGHT_FLAG : color[3]; }
+    bool Emissive() const { return color[3] >= LIGHT_FLAG; }
 };
+static_assert(sizeof(MeshInstance) == MeshInstance::TEXELS * 4 * sizeof(float));
 
 // A run of instances of one mesh with one winding, drawn by one call.
 struct MeshBatch {

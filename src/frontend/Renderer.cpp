@@ -33,8 +33,7 @@ bool Renderer::Init(std::string& error, int antialiasing) {
     stretched = std::make_unique<FrameTarget>();
     GLint maxSamples = 0;
     gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLubyte* name = gl::GetString(GL_RENDERER);
-    samples = RenderSettings::ChooseSamples(antialiasing, name ? reinterpret_cast<const char*>(name) : "", maxSamples);
+    samples = RenderSettings::ChooseSamples(antialiasing, gl::RendererName(), maxSamples);
     return painter->Init(error) && scene->Init(error);
 }
 

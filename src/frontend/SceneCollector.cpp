@@ -133,15 +133,15 @@ private:
 }  // namespace
 
 const engine::Camera* SceneCollector::FindCamera(engine::World& world) {
-    for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>())
+    for (const engine::Camera* camera : world.Tracked<engine::Camera>())
         if (camera->IsActiveAndEnabled()) return camera;
     return nullptr;
 }
 
 const engine::Camera* SceneCollector::FindTaggedCamera(engine::World& world, std::string_view tag) {
     if (tag.empty()) return nullptr;
-    for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>())
-        if (camera->Owner().tag == tag) return camera;
+    for (const engine::Camera* camera : world.Tracked<engine::Camera>())
+        if (camera->Owner().ActiveInHierarchy() && camera->Owner().tag == tag) return camera;
     return nullptr;
 }
 

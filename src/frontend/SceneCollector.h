@@ -81,7 +81,8 @@ public:
     // objects on the layers of `cullingMask` (a camera's) are drawn.
     static SceneFrame Collect(engine::World& world, const CameraPose& pose, int width, int height,
                               int cullingMask = ~0, StaticScenery* statics = nullptr);
-    // The camera the game looks through: the first active, enabled one in scene order.
+    // The camera the game looks through: the first active, enabled one to wake (the UI's
+    // canvas is found the same way).
     static const engine::Camera* FindCamera(engine::World& world);
     // The camera on the first active object tagged `tag`, switched on or not: such
     // a camera serves one picture in the UI and stays out of the game's way.

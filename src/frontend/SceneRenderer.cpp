@@ -1,7 +1,10 @@
 #include "frontend/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "frontend/MeshLibrary.h"
 #include "frontend/Shaders.h"
@@ -13,31 +16,25 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-// The mesh shader's per-instance attributes: the model matrix's four columns,
-// the normal matrix's three, the colour, the emissive flag.
-constexpr GLuint INSTANCE_MODEL = 2, INSTANCE_NORMAL = 6, INSTANCE_COLOR = 9, INSTANCE_EMISSIVE = 10;
+// The mesh shader's attributes: the copy a vertex belongs to, and the colour and
+// emissive flag merged scenery brings per vertex.
+constexpr GLuint ATTRIBUTE_COPY = 2, ATTRIBUTE_COLOR = 3, ATTRIBUTE_EMISSIVE = 4;
+constexpr GLint INSTANCE_UNIT = 1;  // the painter keeps unit 0
+constexpr int ROW_TEXELS = Shaders::INSTANCES_PER_ROW * MeshInstance::TEXELS;
 
-void PointInstances(size_t first) {
-    const size_t base = first * sizeof(MeshInstance);
-    auto attribute = [base](GLuint location, GLint size, size_t offset) {
-        gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                                reinterpret_cast<const void*>(base + offset));
-    };
-    for (GLuint c = 0; c < 4; c++) attribute(INSTANCE_MODEL + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
-    for (GLuint c = 0; c < 3; c++)
-        attribute(INSTANCE_NORMAL + c, 3, offsetof(MeshInstance, normal) + c * 3 * sizeof(float));
-    attribute(INSTANCE_COLOR, 4, offsetof(MeshInstance, color));
-    attribute(INSTANCE_EMISSIVE, 1, offsetof(MeshInstance, emissive));
-}
+struct CopyVertex {
+    MeshVertex vertex;
+    float copy;
+};
 
-// What the GPU holds for a merged group: its vertices carry their own colour, and
-// the one instance they are drawn with leaves them where they are.
+// What the GPU holds for a merged group: its vertices carry their own colour and
+// stand in the world where they are drawn.
 struct GpuStatic : StaticScenery::Upload {
     VertexArray vao;
     Buffer vertices, indices;
 };
 
-std::unique_ptr<GpuStatic> Upload(const StaticMesh& mesh, GLuint unitInstance) {
+std::unique_ptr<GpuStatic> Upload(const StaticMesh& mesh) {
     auto gpu = std::make_unique<GpuStatic>();
     gpu->vao = MakeVertexArray();
     gpu->vertices = MakeBuffer();
@@ -49,32 +46,56 @@ std::unique_ptr<GpuStatic> Upload(const StaticMesh& mesh, GLuint unitInstance) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.Id());
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                    mesh.indices.data(), GL_STATIC_DRAW);
-    gl::BindBuffer(GL_ARRAY_BUFFER, unitInstance);
-    for (GLuint location = INSTANCE_MODEL; location < INSTANCE_COLOR; location++) {
-        gl::EnableVertexAttribArray(location);
-        gl::VertexAttribDivisor(location, 1);
-    }
-    PointInstances(0);
-    // Position, normal, and (unlike a batch, where the instance brings them) colour and emissive.
-    gl::BindBuffer(GL_ARRAY_BUFFER, gpu->vertices.Id());
+    // Position, normal, colour and emissive: the vertices stand in the world as they are.
     auto vertex = [](GLuint location, GLint size, size_t offset) {
         gl::EnableVertexAttribArray(location);
-        gl::VertexAttribDivisor(location, 0);
         gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(StaticVertex),
                                 reinterpret_cast<const void*>(offset));
     };
     vertex(0, 3, offsetof(StaticVertex, position));
     vertex(1, 3, offsetof(StaticVertex, normal));
-    vertex(INSTANCE_COLOR, 4, offsetof(StaticVertex, color));
-    vertex(INSTANCE_EMISSIVE, 1, offsetof(StaticVertex, emissive));
+    vertex(ATTRIBUTE_COLOR, 4, offsetof(StaticVertex, color));
+    vertex(ATTRIBUTE_EMISSIVE, 1, offsetof(StaticVertex, emissive));
     gl::BindVertexArray(0);
     return gpu;
+}
+
+// `copies` copies of `data` one after another, each vertex with its copy's number.
+void UploadCopies(const MeshData& data, size_t copies, GLuint vertexBuffer, GLuint indexBuffer) {
+    std::vector<CopyVertex> vertices;
+    std::vector<uint32_t> indices;
+    vertices.reserve(data.vertices.size() * copies);
+    indices.reserve(data.indices.size() * copies);
+    for (size_t copy = 0; copy < copies; copy++) {
+        const auto base = static_cast<uint32_t>(vertices.size());
+        for (const MeshVertex& v : data.vertices) vertices.push_back({v, static_cast<float>(copy)});
+        for (uint32_t i : data.indices) indices.push_back(base + i);
+    }
+    gl::BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)), vertices.data(),
+                   GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    auto attribute = [](GLuint location, GLint size, size_t offset) {
+        gl::EnableVertexAttribArray(location);
+        gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                                reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(CopyVertex, vertex) + offsetof(MeshVertex, position));
+    attribute(1, 3, offsetof(CopyVertex, vertex) + offsetof(MeshVertex, normal));
+    attribute(ATTRIBUTE_COPY, 1, offsetof(CopyVertex, copy));
 }
 
 void SetVec3(GLint location, Vec3 v) { gl::Uniform3f(location, v.x, v.y, v.z); }
 void SetColor3(GLint location, Color c) { gl::Uniform3f(location, c.r, c.g, c.b); }
 
 }  // namespace
+
+size_t SceneRenderer::Copies(size_t meshVertices) {
+    if (meshVertices == 0) return 1;
+    return std::clamp<size_t>(MAX_COPY_VERTICES / meshVertices, 1, MAX_COPIES);
+}
 
 bool SceneRenderer::Init(std::string& error) {
     meshProgram = MakeProgram(Shaders::MESH_VERTEX, Shaders::MESH_FRAGMENT, error);
@@ -83,19 +104,13 @@ bool SceneRenderer::Init(std::string& error) {
     if (!quadProgram) return false;
     const GLuint p = meshProgram.Id();
     auto at = [p](const char* name) { return gl::GetUniformLocation(p, name); };
-    mu = {at("uViewProjection"), at("uLightDirection"), at("uLightColor"), at("uFogOn"),      at("uFogColor"),
-          at("uCameraPosition"), at("uFogStart"),       at("uFogEnd"),     at("uFogFalloff")};
+    mu = {at("uViewProjection"), at("uFirst"),    at("uLightDirection"), at("uLightColor"), at("uFogOn"),
+          at("uFogColor"),       at("uCameraPosition"), at("uFogStart"), at("uFogEnd"),     at("uFogFalloff")};
+    gl::UseProgram(p);
+    gl::Uniform1i(at("uInstances"), INSTANCE_UNIT);
     quadViewProjection = gl::GetUniformLocation(quadProgram.Id(), "uViewProjection");
 
-    instanceVbo = MakeBuffer();
-    unitInstance = MakeBuffer();
-    {
-        MeshInstance unit{};
-        for (int i = 0; i < 4; i++) unit.model[i * 5] = 1;
-        for (int i = 0; i < 3; i++) unit.normal[i * 4] = 1;
-        gl::BindBuffer(GL_ARRAY_BUFFER, unitInstance.Id());
-        gl::BufferData(GL_ARRAY_BUFFER, sizeof unit, &unit, GL_STATIC_DRAW);
-    }
+    instanceTexture = MakeTexture();
     for (size_t slot = 0; slot < MeshBatcher::MESH_KINDS; slot++) {
         const MeshBatcher::Mesh& kind = MeshBatcher::Meshes()[slot];
         MeshData data = MeshLibrary::Build(kind.primitive, kind.detail);
@@ -104,26 +119,10 @@ bool SceneRenderer::Init(std::string& error) {
         mesh.vertices = MakeBuffer();
         mesh.indices = MakeBuffer();
         mesh.count = static_cast<GLsizei>(data.indices.size());
+        mesh.copies = Copies(data.vertices.size());
         mesh.closed = data.closed;
         gl::BindVertexArray(mesh.vao.Id());
-        gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices.Id());
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                       data.vertices.data(), GL_STATIC_DRAW);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.Id());
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                       data.indices.data(), GL_STATIC_DRAW);
-        gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        gl::EnableVertexAttribArray(1);
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo.Id());
-        for (GLuint location = INSTANCE_MODEL; location <= INSTANCE_EMISSIVE; location++) {
-            gl::EnableVertexAttribArray(location);
-            gl::VertexAttribDivisor(location, 1);
-        }
-        PointInstances(0);
+        UploadCopies(data, mesh.copies, mesh.vertices.Id(), mesh.indices.Id());
     }
 
     quadVao = MakeVertexArray();
@@ -143,6 +142,9 @@ bool SceneRenderer::Init(std::string& error) {
 
 void SceneRenderer::BeginMeshes(const CameraView& view, const engine::SceneLighting& lighting) {
     gl::UseProgram(meshProgram.Id());
+    gl::ActiveTexture(GL_TEXTURE0 + INSTANCE_UNIT);
+    gl::BindTexture(GL_TEXTURE_2D, instanceTexture.Id());
+    gl::ActiveTexture(GL_TEXTURE0);
     gl::UniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, view.ViewProjection().Data());
     Vec3 light = lighting.lightDirection.SqrLength() > 1e-8f ? lighting.lightDirection : Vec3{0.3f, -1, 0.4f};
     SetVec3(mu.lightDirection, light);
@@ -155,6 +157,30 @@ void SceneRenderer::BeginMeshes(const CameraView& view, const engine::SceneLight
     gl::Uniform1f(mu.fogFalloff, FOG_FALLOFF);
 }
 
+void SceneRenderer::UploadInstances(const std::vector<MeshInstance>& instances) {
+    if (instances.empty()) return;
+    const int perRow = Shaders::INSTANCES_PER_ROW;
+    const auto count = static_cast<int>(instances.size());
+    const int rows = (count + perRow - 1) / perRow;
+    gl::ActiveTexture(GL_TEXTURE0 + INSTANCE_UNIT);
+    gl::BindTexture(GL_TEXTURE_2D, instanceTexture.Id());
+    if (rows > instanceRows) {
+        // Grown by half again, so a swelling crowd does not reallocate every frame.
+        instanceRows = std::max(rows, instanceRows + instanceRows / 2);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, ROW_TEXELS, instanceRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    // The full rows, then what the last one holds.
+    const int full = count / perRow, rest = count % perRow;
+    if (full > 0) gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ROW_TEXELS, full, GL_RGBA, GL_FLOAT, instances.data());
+    if (rest > 0)
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, full, rest * MeshInstance::TEXELS, 1, GL_RGBA, GL_FLOAT,
+                          instances.data() + static_cast<size_t>(full) * perRow);
+    gl::ActiveTexture(GL_TEXTURE0);
+}
+
 void SceneRenderer::DrawBatch(const MeshBatch& batch) {
     if (batch.count == 0) return;
     const GpuMesh& mesh = meshes[batch.slot];
@@ -163,21 +189,24 @@ void SceneRenderer::DrawBatch(const MeshBatch& batch) {
     if (mesh.closed) gl::Enable(GL_CULL_FACE);
     else gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(mesh.vao.Id());
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo.Id());
-    PointInstances(batch.first);
-    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+    for (size_t done = 0; done < batch.count; done += mesh.copies) {
+        const size_t copies = std::min(mesh.copies, batch.count - done);
+        gl::Uniform1i(mu.first, static_cast<GLint>(batch.first + done));
+        gl::DrawElements(GL_TRIANGLES, mesh.count * static_cast<GLsizei>(copies), GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 void SceneRenderer::DrawStatic(StaticScenery::Group& group, const Frustum& sight) {
     const StaticMesh& mesh = *group.mesh;
     if (mesh.indices.empty() || !sight.Sees(mesh.centre, mesh.radius)) return;
-    if (!group.upload) group.upload = Upload(mesh, unitInstance.Id());
+    if (!group.upload) group.upload = Upload(mesh);
     gl::BindVertexArray(static_cast<const GpuStatic&>(*group.upload).vao.Id());
+    gl::Uniform1i(mu.first, -1);
     gl::FrontFace(GL_CW);  // mirrored parts were turned back when merged
     auto draw = [](size_t first, size_t count) {
         if (count == 0) return;
-        gl::DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                                  reinterpret_cast<const void*>(first * sizeof(uint32_t)), 1);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(first * sizeof(uint32_t)));
     };
     gl::Enable(GL_CULL_FACE);
     draw(0, mesh.solidIndices);
@@ -270,10 +299,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, const engine::SceneLighting& l
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     batcher.Build(frame, &view);
-    const std::vector<MeshInstance>& instances = batcher.Instances();
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo.Id());
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                   instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+    UploadInstances(batcher.Instances());
     BeginMeshes(view, lighting);
     current = PROGRAM::MESH;
     for (const MeshBatch& batch : batcher.Opaque()) DrawBatch(batch);

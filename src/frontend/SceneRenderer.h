@@ -18,8 +18,9 @@ class UiPainter;
 // Draws a collected 3D frame: opaque meshes, then everything that blends from
 // back to front (transparent meshes, line strips, particles and the labels and
 // icons standing in the scene), all against the opaque depth. Meshes go out in
-// instanced batches (see MeshBatcher), so the draw calls of a frame do not grow
-// with the number of objects.
+// batches (see MeshBatcher): the instances of a frame are one float texture and
+// each mesh is held as many copies, so one plain draw places up to a mesh's
+// Copies() instances and the draw calls of a frame barely grow with the objects.
 class SceneRenderer {
 public:
     // Fog: clear up to FOG_START from the camera, full by FOG_END, thinning with height.
@@ -27,6 +28,11 @@ public:
     static constexpr float FOG_END = 150;
     static constexpr float FOG_FALLOFF = 0.04f;  // per world unit of height
     static constexpr float MIN_LABEL_PIXELS = 4;  // smaller text is not drawn at all
+
+    // Instances one draw of a mesh can place: as many copies as fit MAX_COPY_VERTICES.
+    static constexpr size_t MAX_COPIES = 512;
+    static constexpr size_t MAX_COPY_VERTICES = 65536;
+    static size_t Copies(size_t meshVertices);
 
     bool Init(std::string& error);
     void Draw(const SceneFrame& frame, const engine::SceneLighting& lighting, int width, int height, UiPainter& painter);
@@ -36,7 +42,8 @@ private:
         VertexArray vao;
         Buffer vertices;
         Buffer indices;
-        GLsizei count = 0;
+        GLsizei count = 0;  // indices of one copy
+        size_t copies = 1;
         bool closed = true;
     };
     struct QuadVertex {
@@ -47,6 +54,7 @@ private:
     };
 
     void DrawBatch(const MeshBatch& batch);
+    void UploadInstances(const std::vector<MeshInstance>& instances);
     // Merged scenery: one draw for its solids, one for its open quads and planes.
     void DrawStatic(StaticScenery::Group& group, const Frustum& sight);
     void BeginMeshes(const CameraView& view, const engine::SceneLighting& lighting);
@@ -62,15 +70,15 @@ private:
 
     std::array<GpuMesh, MeshBatcher::MESH_KINDS> meshes;
     Program meshProgram, quadProgram;
-    Buffer instanceVbo;
-    Buffer unitInstance;  // one instance placed where it stands: merged scenery is in world space
+    Texture instanceTexture;
+    int instanceRows = 0;  // the texture's height
     MeshBatcher batcher;
     VertexArray quadVao;
     Buffer quadVbo;
     std::vector<QuadVertex> quadVertices;
     PROGRAM current = PROGRAM::NONE;
     struct MeshUniforms {
-        GLint viewProjection, lightDirection, lightColor, fogOn, fogColor, cameraPosition, fogStart, fogEnd, fogFalloff;
+        GLint viewProjection, first, lightDirection, lightColor, fogOn, fogColor, cameraPosition, fogStart, fogEnd, fogFalloff;
     } mu{};
     GLint quadViewProjection = -1;
 };

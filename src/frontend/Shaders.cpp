@@ -15,23 +15,46 @@ const char* Shaders::Header() {
 #endif
 }
 
+// Each mesh is stored as many copies one after another, each vertex knowing its
+// copy; copy k of a draw is instance uFirst + k, read from the instance texture
+// (MeshInstance: 4 texels each, 128 a row). One plain draw thus places many
+// instances, which a software renderer does far faster than an instanced draw.
+// Merged scenery (uFirst < 0) is in world space with its own colours.
 const char* const Shaders::MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in mat3 iNormalMatrix;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in float iEmissive;
+layout(location = 2) in float aCopy;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aEmissive;
 uniform mat4 uViewProjection;
+uniform highp sampler2D uInstances;
+uniform int uFirst;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out float vEmissive;
+vec4 Texel(int instance, int k) {
+    return texelFetch(uInstances, ivec2((instance % 128) * 4 + k, instance / 128), 0);
+}
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(1.0);
+    mat3 normalMatrix = mat3(1.0);
+    vColor = aColor;
+    vEmissive = aEmissive;
+    if (uFirst >= 0) {
+        int i = uFirst + int(aCopy + 0.5);
+        vec4 r0 = Texel(i, 0), r1 = Texel(i, 1), r2 = Texel(i, 2), c = Texel(i, 3);
+        model = mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0), vec4(r0.z, r1.z, r2.z, 0.0),
+                     vec4(r0.w, r1.w, r2.w, 1.0));
+        // The cofactors turn normals as the inverse transpose does, but for its scale,
+        // which the fragment's normalize takes away; a mirroring placement flips them.
+        vec3 a = model[0].xyz, b = model[1].xyz, d = model[2].xyz;
+        normalMatrix = mat3(cross(b, d), cross(d, a), cross(a, b)) * sign(dot(a, cross(b, d)));
+        vEmissive = c.w >= 2.0 ? 1.0 : 0.0;
+        vColor = vec4(c.rgb, c.w - 2.0 * vEmissive);
+    }
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = iNormalMatrix * aNormal;
-    vColor = iColor;
-    vEmissive = iEmissive;
+    vNormal = normalMatrix * aNormal;
     gl_Position = uViewProjection * world;
 }
 )";

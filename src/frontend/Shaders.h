@@ -9,8 +9,10 @@ struct Shaders {
     static const char* const DESKTOP_HEADER;
     static const char* const WEB_HEADER;
     static const char* Header();
-    // Lit flat-coloured meshes with height fog, instanced. Attributes: 0 position,
-    // 1 normal; per instance 2-5 model matrix, 6-8 normal matrix, 9 colour, 10 emissive.
+    // Lit flat-coloured meshes with height fog. Attributes: 0 position, 1 normal,
+    // 2 the vertex's copy of its mesh; 3 colour and 4 emissive for merged scenery.
+    // Instances come from the texture uInstances from instance uFirst on.
+    static constexpr int INSTANCES_PER_ROW = 128;  // written into MESH_VERTEX
     static const char* const MESH_VERTEX;
     static const char* const MESH_FRAGMENT;
     // Camera-facing quads in the world: particles (round) and line strips (flat).

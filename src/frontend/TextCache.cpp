@@ -92,9 +92,7 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
         for (int y = 0; y < rgba->h; y++)
             std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
                         static_cast<size_t>(rgba->w) * 4, rows.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4);
-        entry.width = rgba->w;
-        entry.height = rgba->h;
-        entry.texture = MakeRgbaTexture(rgba->w, rgba->h, rows.data(), true);
+        Store(entry, rgba->w, rgba->h, rows.data());
         SDL_FreeSurface(rgba);
     }
     // A text that failed stays cached as empty, so it is not rendered again every frame.

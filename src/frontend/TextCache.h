@@ -8,12 +8,16 @@
 #include <unordered_map>
 
 #include "frontend/GlObjects.h"
+#include "frontend/TextAtlas.h"
 
 namespace frontend {
 
-// A line of text as a white RGBA texture, to be tinted when drawn; row 0 is the top.
+// A line of text as white RGBA pixels, to be tinted when drawn: a slot of the
+// cache's atlas, or a texture of its own for a line too large for it.
 struct TextTexture {
-    Texture texture;
+    Texture own;
+    GLuint texture = 0;            // what to bind; 0 when the line cannot be drawn
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // its rectangle there, v0 the top row
     int width = 0;
     int height = 0;
     uint64_t lastUsed = 0;
@@ -53,6 +57,8 @@ private:
     static constexpr uint64_t KEEP_FRAMES = 300;  // a text unseen for five seconds goes
     static constexpr size_t MAX_TEXTURES = 1024;  // a counter ticking every frame must not fill memory
     static std::string Key(const std::string& text, int pixelSize, bool bold);
+    // Puts a rendered line (tightly packed rows, the top first) where it is drawn from.
+    void Store(TextTexture& entry, int width, int height, const uint8_t* rgba);
     static int ClampSize(int pixelSize) { return std::clamp(pixelSize, MIN_PIXELS, MAX_PIXELS); }
 
     bool available = false;
@@ -60,6 +66,7 @@ private:
     uint64_t frame = 0;
     std::map<int, FontHandle> fonts;  // pixel size, negative for bold
     std::unordered_map<std::string, TextTexture> textures;
+    TextAtlas atlas;
     std::unordered_map<std::string, float> widths;
 };
 

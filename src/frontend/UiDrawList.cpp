@@ -155,7 +155,7 @@ std::vector<UiCommand> UiDrawList::Build(const engine::Canvas& canvas) {
 
 std::vector<UiCommand> UiDrawList::Build(engine::World& world) {
     std::vector<UiCommand> out;
-    for (const engine::Canvas* canvas : world.FindObjectsOfType<engine::Canvas>()) {
+    for (const engine::Canvas* canvas : world.Tracked<engine::Canvas>()) {
         if (!canvas->IsActiveAndEnabled()) continue;
         std::vector<UiCommand> part = Build(*canvas);
         out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));

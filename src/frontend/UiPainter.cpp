@@ -44,6 +44,8 @@ bool UiPainter::Init(std::string& error) {
     program = MakeProgram(Shaders::UI_VERTEX, Shaders::UI_FRAGMENT, error);
     if (!program) return false;
     projectionLocation = gl::GetUniformLocation(program.Id(), "uProjection");
+    gl::UseProgram(program.Id());
+    gl::Uniform1i(gl::GetUniformLocation(program.Id(), "uTexture"), 0);  // kept by the program
     vao = MakeVertexArray();
     vbo = MakeBuffer();
     gl::BindVertexArray(vao.Id());
@@ -78,7 +80,6 @@ void UiPainter::Begin(int width, int height, bool depthTested) {
     gl::UseProgram(program.Id());
     Mat4 projection = Mat4::Orthographic(static_cast<float>(width), static_cast<float>(height));
     gl::UniformMatrix4fv(projectionLocation, 1, GL_FALSE, projection.Data());
-    gl::Uniform1i(gl::GetUniformLocation(program.Id(), "uTexture"), 0);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -96,6 +97,8 @@ void UiPainter::End() {
     gl::DepthMask(GL_TRUE);
 }
 
+// Only text samples its texture; shapes draw under whatever is bound, so a label
+// among buttons does not split the batch twice.
 void UiPainter::UseTexture(GLuint texture) {
     if (texture == boundTexture) return;
     Flush();
@@ -157,24 +160,20 @@ void UiPainter::Quad(KIND kind, const Rect& r, Color color, float radius, const 
 }
 
 void UiPainter::RoundRect(const Rect& r, Color color, float radius, const ImageFill& fill) {
-    UseTexture(white.Id());
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     Quad(KIND::ROUND_RECT, r, color, radius, fill);
 }
 
 void UiPainter::Ellipse(const Rect& r, Color color, const ImageFill& fill) {
-    UseTexture(white.Id());
     Quad(KIND::ELLIPSE, r, color, 0, fill);
 }
 
 void UiPainter::Ring(Vec2 centre, float outer, float inner, Color color, const ImageFill& fill) {
-    UseTexture(white.Id());
     Quad(KIND::RING, {centre.x - outer, centre.y - outer, outer * 2, outer * 2}, color, inner, fill);
 }
 
 void UiPainter::Polygon(const std::vector<Vec2>& points, Color color, const ImageFill& fill) {
     if (!ready || points.size() < 3 || !(color.a > 0)) return;
-    UseTexture(white.Id());
     if (vertices.size() + 3 * points.size() > MAX_BATCH_VERTICES) Flush();
     auto vertex = [&](Vec2 at) { return MakeVertex(KIND::FLAT, at, at, {}, 0, color, fill, {}); };
     for (size_t i = 1; i + 1 < points.size(); i++)
@@ -238,10 +237,10 @@ void UiPainter::Text(const std::string& content, const Rect& box, float pixelSiz
             }
             const TextTexture* texture = text.Get(piece.text, size, bold);
             if (!texture) continue;
-            UseTexture(texture->texture.Id());
+            UseTexture(texture->texture);
             const float h = static_cast<float>(texture->height);
             Rect quad{left, std::round(middle - h * 0.5f), static_cast<float>(texture->width), h};
-            Quad(KIND::TEXTURE, quad, color, 0, {}, {0, 0}, {1, 1});
+            Quad(KIND::TEXTURE, quad, color, 0, {}, {texture->u0, texture->v0}, {texture->u1, texture->v1});
         }
         top -= block.lineHeight;
     }

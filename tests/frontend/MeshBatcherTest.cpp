@@ -126,13 +126,17 @@ TEST(MeshBatcher, InstanceCarriesPlacementColourAndLight) {
     MeshBatcher batcher;
     batcher.Build(f.frame);
     const auto& cube = batcher.Instances()[batcher.Opaque()[0].first];
-    const Mat4 normal = f.frame.meshes[0].model.NormalMatrix();
-    for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(cube.model[i], f.frame.meshes[0].model.m[static_cast<size_t>(i)]);
-    for (int c = 0; c < 3; c++)
-        for (int r = 0; r < 3; r++) EXPECT_FLOAT_EQ(cube.normal[c * 3 + r], normal.At(r, c));
-    EXPECT_FLOAT_EQ(cube.color[3], 1);
-    EXPECT_FLOAT_EQ(cube.emissive, 0);
-    EXPECT_FLOAT_EQ(batcher.Instances()[batcher.Opaque()[1].first].emissive, 1);
+    const Mat4& model = f.frame.meshes[0].model;
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(cube.rows[r * 4 + c], model.At(r, c)) << r << "," << c;
+    // The bottom row the shader takes for granted.
+    EXPECT_FLOAT_EQ(model.At(3, 0), 0);
+    EXPECT_FLOAT_EQ(model.At(3, 3), 1);
+    EXPECT_FLOAT_EQ(cube.Alpha(), 1);
+    EXPECT_FALSE(cube.Emissive());
+    const auto& sphere = batcher.Instances()[batcher.Opaque()[1].first];
+    EXPECT_TRUE(sphere.Emissive());
+    EXPECT_FLOAT_EQ(sphere.Alpha(), 1);
 }
 
 // A camera at the origin looking down +Z on a 540 × 960 screen: one unit spans

@@ -17,6 +17,12 @@ TEST(RenderSettings, SamplesFollowTheRequestTheDriverAndTheDevice) {
         {RenderSettings::AUTO, "llvmpipe (LLVM 15.0.6, 256 bits)", 8, 0},  // a CPU cannot afford it
         {RenderSettings::AUTO, "softpipe", 4, 0},
         {RenderSettings::AUTO, "Google SwiftShader", 4, 0},
+        // The page: the browser's own name, then the device behind it (gl::RendererName).
+        {RenderSettings::AUTO,
+         "WebKit WebGL (ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver))", 4,
+         0},
+        {RenderSettings::AUTO, "WebKit WebGL (ANGLE (Qualcomm, Adreno (TM) 640, OpenGL ES 3.2))", 4, 4},
+        {RenderSettings::AUTO, "WebKit WebGL", 4, 4},  // a browser that withholds the device
         {RenderSettings::AUTO, "Mesa Intel(R) UHD Graphics 620", 16, 4},
         {RenderSettings::AUTO, "Mali-G76", 2, 2},  // never more than the driver offers
         {RenderSettings::AUTO, "Adreno 640", 1, 0},

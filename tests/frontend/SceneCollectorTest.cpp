@@ -62,6 +62,32 @@ TEST_F(SceneCollectorTest, WithoutACameraThereIsNoScene) {
     EXPECT_TRUE(frame.meshes.empty());
 }
 
+// The cameras are looked up every frame from the world's tracked list: what the
+// scene does to a camera (shown late, destroyed, switched off) must reach the lookup.
+TEST_F(SceneCollectorTest, FindsTheCameraThroughWhatTheSceneDoesToCameras) {
+    Camera* main = world.FindObjectByName("Main Camera")->GetComponent<Camera>();
+    auto second = world.CreateObject("Second");
+    second->tag = "Portrait";
+    second->SetActive(false);
+    Camera* portrait = second->AddComponent<Camera>().get();
+    EXPECT_EQ(SceneCollector::FindCamera(world), main);
+    EXPECT_EQ(SceneCollector::FindTaggedCamera(world, "Portrait"), nullptr);  // on a hidden object
+
+    second->SetActive(true);
+    EXPECT_EQ(SceneCollector::FindCamera(world), main);  // the first to wake leads
+    EXPECT_EQ(SceneCollector::FindTaggedCamera(world, "Portrait"), portrait);
+
+    world.Destroy(main->Owner());  // at the end of the frame
+    world.Step(1.0 / 60);
+    EXPECT_EQ(SceneCollector::FindCamera(world), portrait);
+
+    portrait->SetEnabled(false);
+    EXPECT_EQ(SceneCollector::FindCamera(world), nullptr);
+    EXPECT_EQ(SceneCollector::FindTaggedCamera(world, "Portrait"), portrait);  // switched on or not
+    second->SetActive(false);
+    EXPECT_EQ(SceneCollector::FindTaggedCamera(world, "Portrait"), nullptr);
+}
+
 TEST_F(SceneCollectorTest, PlacesChildrenThroughTheirParents) {
     auto parent = world.CreateObject("parent");
     parent->GetTransform().SetPosition({2, 0, 0});

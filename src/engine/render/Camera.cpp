@@ -8,6 +8,8 @@
 
 namespace engine {
 
+void Camera::Awake() { GetWorld().Track(*this); }
+
 void Camera::Reflect(Reflector& r) {
     r.Field("fieldOfView", fieldOfView);
     r.Field("nearClipPlane", nearClipPlane);

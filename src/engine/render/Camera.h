@@ -11,6 +11,8 @@ class Camera : public Behaviour<Camera> {
 public:
     static constexpr const char* TYPE_NAME = "Camera";
     void Reflect(Reflector& r) override;
+    // Tracked, so the renderer finds its camera each frame without walking the scene.
+    void Awake() override;
 
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;

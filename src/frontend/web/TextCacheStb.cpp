@@ -193,9 +193,7 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
                 }
             }
         }
-        entry.width = width;
-        entry.height = height;
-        entry.texture = MakeRgbaTexture(width, height, rgba.data(), true);
+        Store(entry, width, height, rgba.data());
     }
     // A text that failed stays cached as empty, so it is not rendered again every frame.
     auto [it, inserted] = textures.emplace(std::move(key), std::move(entry));

@@ -55,6 +55,8 @@ std::unique_ptr<WebRunner> WebRunner::Open(std::string& error) {
     if (!gl::Load(error)) return nullptr;
     runner->renderer = std::make_unique<Renderer>();
     if (!runner->renderer->Init(error)) return nullptr;
+    engine::Log::Info("drawing with " + gl::RendererName() + ", " + std::to_string(runner->renderer->Samples()) +
+                      " samples a pixel");
     runner->InstallCallbacks();
     return runner;
 }

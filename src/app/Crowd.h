@@ -1,12 +1,13 @@
 #pragma once
-// The benchmarks' crowd: zombies cloned through the stage's own path, too tough
-// to die, walked back to the far end before they reach the base, so a round
-// holds the same crowd for as many frames as it is measured.
+// The benchmarks' crowd (the render and frame benchmarks, and the console's
+// `crowd N` for the page's): zombies cloned through the stage's own path, too
+// tough to die, walked back to the far end before they reach the base, so a
+// round holds the same crowd for as many frames as it is measured.
 #include "engine/core/Random.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/LevelController.h"
 
-namespace bench {
+namespace app::crowd {
 
 constexpr float TOUGH = 1e9f;                // nothing dies during a run
 constexpr float FAR_Z = -108, NEAR_Z = -25;  // zombies past NEAR_Z walk back to FAR_Z
@@ -42,4 +43,4 @@ inline void WalkCrowdBack(game::LevelController& stage) {
         }
 }
 
-}  // namespace bench
+}  // namespace app::crowd
