@@ -65,7 +65,8 @@ MeshInstance InstanceOf(const MeshItem& item) {
     instance.color[1] = item.color.g;
     instance.color[2] = item.color.b;
     instance.color[3] = engine::Clamp01(item.color.a);
-    instance.emissive = item.emissive ? 1.0f : 0.0f;
+    // The shader's shading: 0 lit, 1 emissive, 2 a blob shadow.
+    instance.emissive = item.shadow ? 2.0f : item.emissive ? 1.0f : 0.0f;
     return instance;
 }
 

@@ -84,7 +84,7 @@ bool SceneRenderer::Init(std::string& error) {
     const GLuint p = meshProgram.Id();
     auto at = [p](const char* name) { return gl::GetUniformLocation(p, name); };
     mu = {at("uViewProjection"), at("uLightDirection"), at("uLightColor"), at("uFogOn"),      at("uFogColor"),
-          at("uCameraPosition"), at("uFogStart"),       at("uFogEnd"),     at("uFogFalloff")};
+          at("uCameraPosition"), at("uFogStart"),       at("uFogEnd"),     at("uFogFalloff"), at("uRim")};
     quadViewProjection = gl::GetUniformLocation(quadProgram.Id(), "uViewProjection");
 
     instanceVbo = MakeBuffer();
@@ -153,6 +153,7 @@ void SceneRenderer::BeginMeshes(const CameraView& view, const engine::SceneLight
     gl::Uniform1f(mu.fogStart, FOG_START);
     gl::Uniform1f(mu.fogEnd, FOG_END);
     gl::Uniform1f(mu.fogFalloff, FOG_FALLOFF);
+    gl::Uniform1f(mu.rim, lighting.outlines ? 1.0f : 0.0f);
 }
 
 void SceneRenderer::DrawBatch(const MeshBatch& batch) {

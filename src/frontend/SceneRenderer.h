@@ -70,7 +70,7 @@ private:
     std::vector<QuadVertex> quadVertices;
     PROGRAM current = PROGRAM::NONE;
     struct MeshUniforms {
-        GLint viewProjection, lightDirection, lightColor, fogOn, fogColor, cameraPosition, fogStart, fogEnd, fogFalloff;
+        GLint viewProjection, lightDirection, lightColor, fogOn, fogColor, cameraPosition, fogStart, fogEnd, fogFalloff, rim;
     } mu{};
     GLint quadViewProjection = -1;
 };

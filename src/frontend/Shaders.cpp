@@ -24,11 +24,13 @@ layout(location = 10) in float iEmissive;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vFlat;
 flat out vec4 vColor;
 flat out float vEmissive;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vFlat = aPosition.xz * 0.2;
     vNormal = iNormalMatrix * aNormal;
     vColor = iColor;
     vEmissive = iEmissive;
@@ -36,11 +38,16 @@ void main() {
 }
 )";
 
-// Hemisphere ambient plus one directional light; fog thickens with distance and
-// thins with height, so the far field fades while the board stays clear.
+// A key light over an ambient that runs from the sky's blue above to the
+// ground's warm bounce below; a rim along the edges the camera grazes lifts
+// what stands from the ground (the ground itself gets none). Fog thickens with
+// distance and thins with height, so the far field fades while the board stays
+// clear; without fog a light haze still tints the horizon. Shading 2 is a blob
+// shadow: a plane (-5..5) whose alpha falls from its middle to its rim.
 const char* const Shaders::MESH_FRAGMENT = R"(precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vFlat;
 flat in vec4 vColor;
 flat in float vEmissive;
 uniform vec3 uLightDirection;
@@ -51,22 +58,38 @@ uniform vec3 uCameraPosition;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform float uFogFalloff;
+uniform float uRim;
 out vec4 outColor;
+const vec3 SKY_AMBIENT = vec3(0.6, 0.64, 0.72);
+const vec3 GROUND_AMBIENT = vec3(0.44, 0.39, 0.33);
+const vec3 RIM_COLOR = vec3(1.0, 0.96, 0.86);
 void main() {
+    if (vEmissive > 1.5) {
+        float alpha = vColor.a * (1.0 - smoothstep(0.2, 1.0, length(vFlat)));
+        if (alpha <= 0.004) discard;
+        outColor = vec4(vColor.rgb, alpha);
+        return;
+    }
     vec3 base = vColor.rgb;
     vec3 color = base;
+    vec3 toCamera = uCameraPosition - vWorld;
+    float distance = length(toCamera);
     if (vEmissive < 0.5) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
-        float ambient = mix(0.42, 0.62, n.y * 0.5 + 0.5);
-        color = base * (ambient + 0.55 * diffuse * uLightColor);
+        vec3 ambient = mix(GROUND_AMBIENT, SKY_AMBIENT, n.y * 0.5 + 0.5);
+        color = base * (ambient + 0.58 * diffuse * uLightColor);
+        float facing = max(dot(n, toCamera / max(distance, 0.001)), 0.0);
+        float rim = pow(1.0 - facing, 3.0) * smoothstep(0.08, 0.5, vWorld.y) * uRim;
+        color += RIM_COLOR * (0.45 * rim);
     }
+    float far = clamp((distance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     if (uFogOn > 0.5) {
-        float distance = length(vWorld - uCameraPosition);
-        float amount = clamp((distance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-        amount *= exp(-max(vWorld.y, 0.0) * uFogFalloff);
-        color = mix(color, uFogColor, amount * 0.9);
+        far *= exp(-max(vWorld.y, 0.0) * uFogFalloff);
+        color = mix(color, uFogColor, far * 0.9);
+    } else {
+        color = mix(color, uFogColor, far * 0.3);
     }
     outColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
