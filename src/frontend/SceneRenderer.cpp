@@ -153,7 +153,7 @@ void SceneRenderer::BeginMeshes(const CameraView& view, const engine::SceneLight
     gl::Uniform1f(mu.fogStart, FOG_START);
     gl::Uniform1f(mu.fogEnd, FOG_END);
     gl::Uniform1f(mu.fogFalloff, FOG_FALLOFF);
-    gl::Uniform1f(mu.rim, lighting.outlines ? 1.0f : 0.0f);
+    gl::Uniform1f(mu.rim, lighting.rimLight ? 1.0f : 0.0f);
 }
 
 void SceneRenderer::DrawBatch(const MeshBatch& batch) {

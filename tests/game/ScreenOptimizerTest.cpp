@@ -82,7 +82,7 @@ TEST_F(ScreenOptimizerTest, ScaleFollowsTheRateBetweenFortyAndHundredPercent) {
     }
 }
 
-// Shadows and outlines are the first things a slow device gives up: at any
+// Shadows and the rim light are the first things a slow device gives up: at any
 // shortfall the automatic change makes, and below 100 % of the fixed settings.
 TEST_F(ScreenOptimizerTest, ShadowsAndOutlinesGoFirstAndComeBackAtFullSize) {
     struct Case {
@@ -102,12 +102,12 @@ TEST_F(ScreenOptimizerTest, ShadowsAndOutlinesGoFirstAndComeBackAtFullSize) {
     };
     Begin(false);
     const engine::SceneLighting& lighting = world.Services().lighting;
-    ASSERT_TRUE(lighting.shadows && lighting.outlines) << "on until the device proves slow";
+    ASSERT_TRUE(lighting.shadows && lighting.rimLight) << "on until the device proves slow";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.apply(*optimizer);
         EXPECT_EQ(lighting.shadows, c.extras);
-        EXPECT_EQ(lighting.outlines, c.extras);
+        EXPECT_EQ(lighting.rimLight, c.extras);
     }
 }
 

@@ -76,7 +76,7 @@ struct SceneLighting {
     // The extras a slow device gives up first (see ScreenOptimizer): the blob
     // shadows under units and props, and the rim light that lifts them from the ground.
     bool shadows = true;
-    bool outlines = true;
+    bool rimLight = true;
 };
 
 }  // namespace engine

@@ -110,7 +110,7 @@ void ScreenOptimizer::RequestResolution(int width, int height) {
 void ScreenOptimizer::SetExtras(bool on) {
     engine::SceneLighting& lighting = GetWorld().Services().lighting;
     lighting.shadows = on;
-    lighting.outlines = on;
+    lighting.rimLight = on;
 }
 
 void ScreenOptimizer::Reflect(engine::Reflector& r) {
