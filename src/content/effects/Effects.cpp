@@ -100,7 +100,8 @@ std::shared_ptr<GameObject> BuildMerge() {
 // Symmetric, because the muzzle's facing differs between troops and the commander.
 std::shared_ptr<GameObject> BuildGunfire() {
     auto root = std::make_shared<GameObject>("Gunfire");
-    ParticleSystem flash = Burst(5, 0.07f, 1.5f, 0.45f, FLASH_WHITE);
+    // Some six pixels across on a board troop, so a shot reads at the board's distance.
+    ParticleSystem flash = Burst(5, 0.07f, 1.5f, 0.75f, FLASH_WHITE);
     flash.endSizeFactor = 0.6f;
     AddLayer(*root, "Flash", flash);
     ParticleSystem sparks = Burst(6, 0.15f, 6, 0.06f, FLAME_ORANGE);
