@@ -80,9 +80,11 @@ void main() {
         float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
         vec3 ambient = mix(GROUND_AMBIENT, SKY_AMBIENT, n.y * 0.5 + 0.5);
         color = base * (ambient + 0.58 * diffuse * uLightColor);
-        float facing = max(dot(n, toCamera / max(distance, 0.001)), 0.0);
-        float rim = pow(1.0 - facing, 3.0) * smoothstep(0.08, 0.5, vWorld.y) * uRim;
-        color += RIM_COLOR * (0.45 * rim);
+        if (uRim > 0.0) {
+            float edge = 1.0 - max(dot(n, toCamera / max(distance, 0.001)), 0.0);
+            float rim = edge * edge * edge * smoothstep(0.08, 0.5, vWorld.y) * uRim;
+            color += RIM_COLOR * (0.45 * rim);
+        }
     }
     float far = clamp((distance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     if (uFogOn > 0.5) {
