@@ -60,7 +60,7 @@ uniform float uFogEnd;
 uniform float uFogFalloff;
 uniform float uRim;
 out vec4 outColor;
-const vec3 SKY_AMBIENT = vec3(0.6, 0.64, 0.72);
+const vec3 SKY_AMBIENT = vec3(0.63, 0.66, 0.71);
 const vec3 GROUND_AMBIENT = vec3(0.44, 0.39, 0.33);
 const vec3 RIM_COLOR = vec3(1.0, 0.96, 0.86);
 void main() {
