@@ -86,7 +86,8 @@ Rating RatingRow(GameObject& panel, const std::string& name, const std::string& 
         star->SetActive(false);
         row.stars.push_back(MenuKit::RefTo(star));
     }
-    auto& value = UiKit::MakeText(panel, name + "Value", "", TOP, {335, y}, {250, 70}, 34, Palette::TEXT, true);
+    // The widest, "0.80s (-0.20)", ends some 30 units inside the panel at this size.
+    auto& value = UiKit::MakeText(panel, name + "Value", "", TOP, {335, y}, {250, 70}, 30, Palette::TEXT, true);
     value.alignment = engine::TEXT_ALIGN::LEFT;
     row.value = MenuKit::RefTo(value);
     return row;
