@@ -25,6 +25,14 @@ GameObject& Primitives::Part(GameObject& parent, const std::string& name, PRIMIT
     return part;
 }
 
+GameObject& Primitives::Shadow(GameObject& parent, Vec3 position, float diameter, float darkness) {
+    // The plane spans ten units: scaled to the diameter, its rim is where the shadow ends.
+    const float s = diameter / 10;
+    GameObject& part = Part(parent, "Shadow", PRIMITIVE::PLANE, position, {s, 1, s}, {0.05f, 0.04f, 0.06f, darkness});
+    part.GetComponent<engine::MeshRenderer>()->shadow = true;
+    return part;
+}
+
 GameObject& Primitives::Box(GameObject& parent, const std::string& name, Vec3 position, Vec3 size, Color color,
                             Vec3 euler) {
     return Part(parent, name, PRIMITIVE::CUBE, position, size, color, euler);

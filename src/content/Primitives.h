@@ -33,6 +33,10 @@ public:
     static engine::GameObject& Glow(engine::GameObject& parent, const std::string& name, engine::PRIMITIVE mesh,
                                     engine::Vec3 position, engine::Vec3 size, engine::Color color,
                                     engine::Vec3 euler = {});
+    // A soft round shadow of `diameter` on the ground at `position` (its height
+    // a hair above what it lies on), darkest at its middle with `darkness` (0..1).
+    static engine::GameObject& Shadow(engine::GameObject& parent, engine::Vec3 position, float diameter,
+                                      float darkness = 0.4f);
 
     // `c` toward black by `amount` (0 keeps it, 1 is black); alpha kept.
     static engine::Color Darken(engine::Color c, float amount);

@@ -62,7 +62,9 @@ MeshInstance InstanceOf(const MeshItem& item) {
     instance.color[0] = item.color.r;
     instance.color[1] = item.color.g;
     instance.color[2] = item.color.b;
-    instance.color[3] = engine::Clamp01(item.color.a) + (item.emissive ? MeshInstance::LIGHT_FLAG : 0.0f);
+    // The shader's shading rides on the alpha: 0 lit, 1 lighting itself, 2 a blob shadow.
+    const float shading = item.shadow ? 2.0f : item.emissive ? 1.0f : 0.0f;
+    instance.color[3] = engine::Clamp01(item.color.a) + shading * MeshInstance::LIGHT_FLAG;
     return instance;
 }
 

@@ -13,15 +13,18 @@ namespace frontend {
 // What one mesh instance hands the GPU, read by the mesh shader as TEXELS texels
 // of a float texture (see SceneRenderer): the top three rows of its placement
 // (the last is always 0 0 0 1; the shader turns normals by the rows' cofactors),
-// and its colour, whose last value is the alpha plus LIGHT_FLAG when it lights itself.
+// and its colour, whose last value is the alpha plus LIGHT_FLAG times its shading
+// (0 lit, 1 lighting itself, 2 a blob shadow).
 struct MeshInstance {
     static constexpr int TEXELS = 4;
     static constexpr float LIGHT_FLAG = 2;
     float rows[12];
     float color[4];
 
-    float Alpha() const { return color[3] >= LIGHT_FLAG ? color[3] - LIGHT_FLAG : color[3]; }
-    bool Emissive() const { return color[3] >= LIGHT_FLAG; }
+    int Shading() const { return static_cast<int>(color[3] / LIGHT_FLAG); }
+    float Alpha() const { return color[3] - LIGHT_FLAG * static_cast<float>(Shading()); }
+    bool Emissive() const { return Shading() == 1; }
+    bool Shadow() const { return Shading() == 2; }
 };
 static_assert(sizeof(MeshInstance) == MeshInstance::TEXELS * 4 * sizeof(float));
 

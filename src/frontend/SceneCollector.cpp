@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/render/Camera.h"
@@ -22,8 +23,8 @@ bool Visible(const engine::Color& c) { return std::isfinite(c.a) && c.a > 0.002f
 
 class Walker {
 public:
-    Walker(SceneFrame& frame, const CameraView* view, int cullingMask, StaticScenery* statics)
-        : frame(frame), view(view), mask(cullingMask), statics(statics) {}
+    Walker(SceneFrame& frame, const CameraView* view, int cullingMask, StaticScenery* statics, bool shadows)
+        : frame(frame), view(view), mask(cullingMask), statics(statics), shadows(shadows) {}
 
     void Visit(const GameObject& object, const Placement& parent) {
         if (!object.ActiveSelf()) return;
@@ -63,10 +64,13 @@ private:
     }
 
     void TakeMesh(const engine::MeshRenderer& mesh, const Placement& at) {
-        if (!Visible(mesh.color)) return;
+        if (!Visible(mesh.color) || (mesh.shadow && !shadows)) return;
         size_t index = frame.meshes.size();
-        frame.meshes.push_back({mesh.mesh, Mat4::Placement(at.position, at.rotation, at.scale), mesh.color, mesh.emissive});
-        if (mesh.color.a >= 0.999f) frame.opaque.push_back(index);
+        frame.meshes.push_back(
+            {mesh.mesh, Mat4::Placement(at.position, at.rotation, at.scale), mesh.color, mesh.emissive, mesh.shadow});
+        // Shadows lie on the ground under everything else that blends: drawn first, in one run.
+        if (mesh.shadow) frame.blended.push_back({BlendedItem::KIND::MESH, index, std::numeric_limits<float>::max()});
+        else if (mesh.color.a >= 0.999f) frame.opaque.push_back(index);
         else Blend(BlendedItem::KIND::MESH, index, at.position);
     }
 
@@ -128,6 +132,7 @@ private:
     const CameraView* view;
     int mask;
     StaticScenery* statics;
+    bool shadows;
 };
 
 }  // namespace
@@ -157,7 +162,7 @@ SceneFrame SceneCollector::Collect(engine::World& world, const CameraPose& pose,
     frame.camera = pose;
     CameraView view(pose, width, height);
     if (statics) statics->Prune();
-    Walker walker(frame, &view, cullingMask, statics);
+    Walker walker(frame, &view, cullingMask, statics, world.Services().lighting.shadows);
     for (const auto& root : world.Roots()) walker.Visit(*root, Placement{});
     // Farthest first; the stable sort keeps scene order between equals, so a frame never flickers.
     std::stable_sort(frame.blended.begin(), frame.blended.end(),

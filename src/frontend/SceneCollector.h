@@ -21,6 +21,7 @@ struct MeshItem {
     Mat4 model;
     engine::Color color;
     bool emissive = false;
+    bool shadow = false;
 };
 
 struct LineItem {

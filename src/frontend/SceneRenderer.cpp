@@ -105,7 +105,8 @@ bool SceneRenderer::Init(std::string& error) {
     const GLuint p = meshProgram.Id();
     auto at = [p](const char* name) { return gl::GetUniformLocation(p, name); };
     mu = {at("uViewProjection"), at("uFirst"),    at("uLightDirection"), at("uLightColor"), at("uFogOn"),
-          at("uFogColor"),       at("uCameraPosition"), at("uFogStart"), at("uFogEnd"),     at("uFogFalloff")};
+          at("uFogColor"),       at("uCameraPosition"), at("uFogStart"), at("uFogEnd"),     at("uFogFalloff"),
+          at("uRim")};
     gl::UseProgram(p);
     gl::Uniform1i(at("uInstances"), INSTANCE_UNIT);
     quadViewProjection = gl::GetUniformLocation(quadProgram.Id(), "uViewProjection");
@@ -155,6 +156,7 @@ void SceneRenderer::BeginMeshes(const CameraView& view, const engine::SceneLight
     gl::Uniform1f(mu.fogStart, FOG_START);
     gl::Uniform1f(mu.fogEnd, FOG_END);
     gl::Uniform1f(mu.fogFalloff, FOG_FALLOFF);
+    gl::Uniform1f(mu.rim, lighting.rimLight ? 1.0f : 0.0f);
 }
 
 void SceneRenderer::UploadInstances(const std::vector<MeshInstance>& instances) {

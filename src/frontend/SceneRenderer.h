@@ -78,7 +78,8 @@ private:
     std::vector<QuadVertex> quadVertices;
     PROGRAM current = PROGRAM::NONE;
     struct MeshUniforms {
-        GLint viewProjection, first, lightDirection, lightColor, fogOn, fogColor, cameraPosition, fogStart, fogEnd, fogFalloff;
+        GLint viewProjection, first, lightDirection, lightColor, fogOn, fogColor, cameraPosition, fogStart, fogEnd,
+            fogFalloff, rim;
     } mu{};
     GLint quadViewProjection = -1;
 };

@@ -30,6 +30,7 @@ uniform highp sampler2D uInstances;
 uniform int uFirst;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vFlat;
 flat out vec4 vColor;
 flat out float vEmissive;
 vec4 Texel(int instance, int k) {
@@ -49,21 +50,28 @@ void main() {
         // which the fragment's normalize takes away; a mirroring placement flips them.
         vec3 a = model[0].xyz, b = model[1].xyz, d = model[2].xyz;
         normalMatrix = mat3(cross(b, d), cross(d, a), cross(a, b)) * sign(dot(a, cross(b, d)));
-        vEmissive = c.w >= 2.0 ? 1.0 : 0.0;
+        // The shading (0 lit, 1 lighting itself, 2 a blob shadow) rides on the alpha, 2 a step.
+        vEmissive = floor(c.w * 0.5);
         vColor = vec4(c.rgb, c.w - 2.0 * vEmissive);
     }
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vFlat = aPosition.xz * 0.2;
     vNormal = normalMatrix * aNormal;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Hemisphere ambient plus one directional light; fog thickens with distance and
-// thins with height, so the far field fades while the board stays clear.
+// A key light over an ambient that runs from the sky's blue above to the
+// ground's warm bounce below; a rim along the edges the camera grazes lifts
+// what stands from the ground (the ground itself gets none). Fog thickens with
+// distance and thins with height, so the far field fades while the board stays
+// clear; without fog a light haze still tints the horizon. Shading 2 is a blob
+// shadow: a plane (-5..5) whose alpha falls from its middle to its rim.
 const char* const Shaders::MESH_FRAGMENT = R"(precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vFlat;
 flat in vec4 vColor;
 flat in float vEmissive;
 uniform vec3 uLightDirection;
@@ -74,22 +82,40 @@ uniform vec3 uCameraPosition;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform float uFogFalloff;
+uniform float uRim;
 out vec4 outColor;
+const vec3 SKY_AMBIENT = vec3(0.63, 0.66, 0.71);
+const vec3 GROUND_AMBIENT = vec3(0.44, 0.39, 0.33);
+const vec3 RIM_COLOR = vec3(1.0, 0.96, 0.86);
 void main() {
+    if (vEmissive > 1.5) {
+        float alpha = vColor.a * (1.0 - smoothstep(0.2, 1.0, length(vFlat)));
+        if (alpha <= 0.004) discard;
+        outColor = vec4(vColor.rgb, alpha);
+        return;
+    }
     vec3 base = vColor.rgb;
     vec3 color = base;
+    vec3 toCamera = uCameraPosition - vWorld;
+    float distance = length(toCamera);
     if (vEmissive < 0.5) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
-        float ambient = mix(0.42, 0.62, n.y * 0.5 + 0.5);
-        color = base * (ambient + 0.55 * diffuse * uLightColor);
+        vec3 ambient = mix(GROUND_AMBIENT, SKY_AMBIENT, n.y * 0.5 + 0.5);
+        color = base * (ambient + 0.58 * diffuse * uLightColor);
+        if (uRim > 0.0) {
+            float edge = 1.0 - max(dot(n, toCamera / max(distance, 0.001)), 0.0);
+            float rim = edge * edge * edge * smoothstep(0.08, 0.5, vWorld.y) * uRim;
+            color += RIM_COLOR * (0.45 * rim);
+        }
     }
+    float far = clamp((distance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     if (uFogOn > 0.5) {
-        float distance = length(vWorld - uCameraPosition);
-        float amount = clamp((distance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-        amount *= exp(-max(vWorld.y, 0.0) * uFogFalloff);
-        color = mix(color, uFogColor, amount * 0.9);
+        far *= exp(-max(vWorld.y, 0.0) * uFogFalloff);
+        color = mix(color, uFogColor, far * 0.9);
+    } else {
+        color = mix(color, uFogColor, far * 0.3);
     }
     outColor = vec4(min(color, vec3(1.0)), vColor.a);
 }

@@ -130,6 +130,28 @@ TEST_F(ParticleSystemTest, ParticlesFlyFallAndFollowTheScaledEmitter) {
     EXPECT_NEAR(ps->WorldSize(p), 2 * ps->SizeOf(p), 1e-5f);
 }
 
+// A ring along the ground: every particle flies out level, at full speed, and
+// all round (a quarter of the burst in each quadrant, give or take).
+TEST_F(ParticleSystemTest, FlatBurstSpreadsLevelAllRound) {
+    auto ps = MakeEmitter();
+    ps->burstCount = ParticleSystem::MAX_PARTICLES;
+    ps->lifetime = 10;
+    ps->direction = {0, 0.5f, 0};  // a lift the ring flattens away
+    ps->spread = 1;
+    ps->startSpeed = 4;
+    ps->speedVariation = 0;
+    ps->flat = true;
+    StepFrames(1);
+    ASSERT_EQ(ps->Particles().size(), static_cast<size_t>(ParticleSystem::MAX_PARTICLES));
+    int quadrants[4] = {};
+    for (const ParticleSystem::Particle& p : ps->Particles()) {
+        EXPECT_EQ(p.velocity.y, 0);
+        EXPECT_NEAR(std::hypot(p.velocity.x, p.velocity.z), 4, 1e-3f);
+        quadrants[(p.velocity.x < 0 ? 1 : 0) + (p.velocity.z < 0 ? 2 : 0)]++;
+    }
+    for (int q : quadrants) EXPECT_GT(q, ParticleSystem::MAX_PARTICLES / 8);
+}
+
 TEST_F(ParticleSystemTest, FadesAndResizesOverALife) {
     auto ps = MakeEmitter();
     ps->lifetime = 1;

@@ -124,6 +124,32 @@ TEST_F(SceneCollectorTest, WhatBlendsIsSortedFarthestFirst) {
     EXPECT_EQ(frame.meshes[frame.blended[2].index].model.TransformPoint({}).z, 0);
 }
 
+// Shadows lie on the ground under whatever else blends: drawn before it all,
+// however near, in scene order; and not at all while the lighting has them off.
+TEST_F(SceneCollectorTest, ShadowsBlendFirstAndOnlyWhileTheLightingHasThem) {
+    AddMesh("far glass", {0, 0, 30}, {1, 1, 1, 0.5f});
+    MeshRenderer& near = AddMesh("near shadow", {0, 0, 0}, {0, 0, 0, 0.4f});
+    near.shadow = true;
+    MeshRenderer& far = AddMesh("far shadow", {0, 0, 20}, {0, 0, 0, 0.4f});
+    far.shadow = true;
+    AddMesh("solid", {0, 0, 5}, {1, 1, 1, 1});
+
+    SceneFrame frame = Collect();
+    ASSERT_EQ(frame.blended.size(), 3u);
+    EXPECT_EQ(frame.opaque.size(), 1u);
+    auto z = [&](size_t i) { return frame.meshes[frame.blended[i].index].model.TransformPoint({}).z; };
+    EXPECT_TRUE(frame.meshes[frame.blended[0].index].shadow);
+    EXPECT_EQ(z(0), 0) << "scene order among shadows, never a depth sort";
+    EXPECT_TRUE(frame.meshes[frame.blended[1].index].shadow);
+    EXPECT_EQ(z(1), 20);
+    EXPECT_FALSE(frame.meshes[frame.blended[2].index].shadow);
+
+    world.Services().lighting.shadows = false;
+    frame = Collect();
+    ASSERT_EQ(frame.blended.size(), 1u);
+    EXPECT_FALSE(frame.meshes[frame.blended[0].index].shadow);
+}
+
 // Sprites and text outside the canvas stand in the scene; the canvas itself is not part of it.
 TEST_F(SceneCollectorTest, LabelsAndIconsOutsideTheCanvasBecomeBillboards) {
     auto troop = world.CreateObject("troop");

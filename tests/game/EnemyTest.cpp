@@ -96,7 +96,9 @@ TEST_F(EnemyTest, DeathLooksTheDeadThenTheAnimationRemovesIt) {
     for (auto* part : object.GetComponentsInChildren<engine::MeshRenderer>()) {
         const bool barOrCoin = part->Owner().GetTransform().Parent() == zombie.coinGO.Get() ||
                                part->Owner().name == "Back" || part->Owner().name == "Bar";
-        if (!barOrCoin) {
+        if (part->shadow) {
+            EXPECT_LT(part->color.a, 1) << "the shadow stays a shadow, not a part of the body";
+        } else if (!barOrCoin) {
             EXPECT_EQ(part->color, zombie.dieMaterial) << part->Owner().name;
         }
     }

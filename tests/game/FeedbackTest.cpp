@@ -5,10 +5,12 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ScreenTestWorld.h"
+#include "content/combat/ZombieParts.h"
 #include "engine/ui/UISystem.h"
 #include "game/board/TroopType.h"
 #include "game/combat/Enemy.h"
@@ -235,6 +237,42 @@ TEST_F(HitFeedbackTest, HitsShowNumbersAndFlashesAndCountAsBefore) {
     nuked.DieNuke();
     nuked.Owner().SendMessage(Enemy::DAMAGE_MESSAGE, 5.0f);  // a shot already on its way
     EXPECT_EQ(Numbers().Active(), 0) << "a hit the zombie ignored shows nothing";
+}
+
+// The walk strides and swings, a hit jolts the body back for a moment, and the
+// dead sink away with their shadow; none of it moves the zombie itself.
+TEST_F(HitFeedbackTest, TheWalkSwingsAHitJoltsAndTheDeadSinkAway) {
+    gm->SetIsGameplay(true);
+    Enemy& zombie = Zombie();
+    engine::Transform& root = zombie.Owner().GetTransform();
+    engine::GameObject* body = root.Find("Body");
+    engine::GameObject* shadow = root.Find("Shadow");
+    ASSERT_TRUE(body && shadow && body->GetTransform().Find("HipL") && body->GetTransform().Find("HipR"));
+    auto swing = [&](const char* limb) { return body->GetTransform().Find(limb)->GetTransform().LocalRotation(); };
+    bool strode = false;
+    for (int i = 0; i < 40 && !strode; i++) {
+        Steps(1);
+        const engine::Quat left = swing("HipL"), right = swing("HipR");
+        // Apart and mirrored: the same angle about X, one forward and one back.
+        strode = std::fabs(left.x) > 0.1f && std::fabs(left.x + right.x) < 1e-4f;
+    }
+    EXPECT_TRUE(strode) << "the legs never swung apart";
+    EXPECT_GT(std::fabs(swing("ShoulderL").x), 0) << "the arms swing too";
+
+    zombie.Owner().SendMessage(Enemy::DAMAGE_MESSAGE, 1.0f);
+    Steps(1);
+    const HitFeedback& feedback = *zombie.Owner().GetComponent<HitFeedback>();
+    EXPECT_GT(feedback.Flinch(), 0.5f);
+    EXPECT_LT(body->GetTransform().LocalPosition().z, -0.1f) << "jolted back";
+    StepFor(HitFeedback::FLINCH_SECONDS + 0.05);
+    EXPECT_EQ(feedback.Flinch(), 0);
+    EXPECT_EQ(body->GetTransform().LocalPosition().z, 0) << "walking on";
+
+    const float shadowSize = shadow->GetTransform().LocalScale().x;
+    zombie.Owner().SendMessage(Enemy::DAMAGE_MESSAGE, 1.0e4f);
+    StepFor(content::ZombieParts::DIE_SECONDS * 0.9);
+    EXPECT_LT(body->GetTransform().LocalPosition().y, -0.5f) << "sunk into the ground";
+    EXPECT_LT(shadow->GetTransform().LocalScale().x, shadowSize * 0.5f);
 }
 
 // A crowd under fire never takes more than the pool's labels.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScreenTestWorld.h"
+#include "content/combat/WeaponValues.h"
 #include "content/units/TroopCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +83,40 @@ TEST_P(NewTroopCaseTest, PresentsTheTroopReportsItAndLightsTheBadge) {
 INSTANTIATE_TEST_SUITE_P(Troops, NewTroopCaseTest,
                          ::testing::Values(TroopCase{0, 1, true}, TroopCase{1, 2, false}, TroopCase{2, 3, true},
                                            TroopCase{5, 5, true}, TroopCase{4, 2, false}));
+
+// Beside the stars, each rating gives the weapon's own number and what the tier
+// adds to the one before, so tiers whose stars agree still tell what they bring.
+TEST_F(NewTroopTest, EachTierShowsTheWeaponsNumbersAndWhatItGained) {
+    struct Case {
+        int type, tier;
+        const char *damage, *range, *rate;
+    };
+    const Case cases[] = {
+        {0, 1, "10", "45", "1.00s"},
+        {0, 2, "16 (+6)", "50 (+5)", "0.80s (-0.20)"},
+        {0, 3, "24 (+8)", "55 (+5)", "0.65s (-0.15)"},
+        {2, 5, "120 (+38)", "110 (+5)", "0.85s (-0.20)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " tier " + std::to_string(c.tier));
+        popup->EnableUI(c.type, c.tier);
+        EXPECT_EQ(popup->dmgValue->text, c.damage);
+        EXPECT_EQ(popup->rangeValue->text, c.range);
+        EXPECT_EQ(popup->rateValue->text, c.rate);
+    }
+    for (int type = 0; type < content::TroopCatalogue::TYPE_COUNT; type++) {
+        std::string before;
+        for (int tier = 1; tier <= content::TroopCatalogue::TIER_COUNT; tier++) {
+            SCOPED_TRACE(std::to_string(type) + " tier " + std::to_string(tier));
+            popup->EnableUI(type, tier);
+            const std::string shown = popup->dmgValue->text + popup->rangeValue->text + popup->rateValue->text;
+            EXPECT_NE(shown, before) << "a tier shows the same as the one before";
+            EXPECT_EQ(popup->dmgValue->text.rfind(std::to_string(static_cast<int>(
+                          content::WeaponValues::Stats(type, tier).damage)), 0), 0u);
+            before = shown;
+        }
+    }
+}
 
 TEST_F(NewTroopTest, EveryRatingRowHoldsFiveStars) {
     for (auto* row : {&popup->dmgStar, &popup->rangeStar, &popup->rateStar})

@@ -82,6 +82,35 @@ TEST_F(ScreenOptimizerTest, ScaleFollowsTheRateBetweenFortyAndHundredPercent) {
     }
 }
 
+// Shadows and the rim light are the first things a slow device gives up: at any
+// shortfall the automatic change makes, and below 100 % of the fixed settings.
+TEST_F(ScreenOptimizerTest, ShadowsAndOutlinesGoFirstAndComeBackAtFullSize) {
+    struct Case {
+        const char* what;
+        std::function<void(ScreenOptimizer&)> apply;
+        bool extras;
+    };
+    const Case cases[] = {
+        {"60 fps", [](ScreenOptimizer& s) { s.ChangeScreenResolution(60); }, true},
+        {"29.2 fps, rounded to 30", [](ScreenOptimizer& s) { s.ChangeScreenResolution(29.2f); }, true},
+        {"28 fps", [](ScreenOptimizer& s) { s.ChangeScreenResolution(28); }, false},
+        {"100 %", [](ScreenOptimizer& s) { s.ChangeResolutionNormal(); }, true},
+        {"75 %", [](ScreenOptimizer& s) { s.ChangeResolutionTo75(); }, false},
+        {"60 fps after 75 %", [](ScreenOptimizer& s) { s.ChangeScreenResolution(60); }, false},
+        {"100 % again", [](ScreenOptimizer& s) { s.ChangeResolutionNormal(); }, true},
+        {"50 %", [](ScreenOptimizer& s) { s.ChangeResolution50(); }, false},
+    };
+    Begin(false);
+    const engine::SceneLighting& lighting = world.Services().lighting;
+    ASSERT_TRUE(lighting.shadows && lighting.rimLight) << "on until the device proves slow";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.apply(*optimizer);
+        EXPECT_EQ(lighting.shadows, c.extras);
+        EXPECT_EQ(lighting.rimLight, c.extras);
+    }
+}
+
 TEST_F(ScreenOptimizerTest, FixedSettingsApplyAnyTimeWithOrWithoutReadouts) {
     struct Case {
         const char* what;

@@ -81,7 +81,8 @@ std::string ProjectileTemplates::BombPath(int type) {
 
 // A short gold streak.
 std::shared_ptr<GameObject> ProjectileTemplates::BuildBullet() {
-    auto root = BulletRoot("Bullet", 0.06f, TRACER_GOLD);
+    // A pixel wide at the round camera's distance: thinner, the tracer vanishes.
+    auto root = BulletRoot("Bullet", 0.11f, TRACER_GOLD);
     P::Glow(*root, "Slug", PRIMITIVE::CAPSULE, {}, {0.12f, 0.5f, 0.12f}, TRACER_GOLD, ALONG_Z);
     return root;
 }

@@ -27,6 +27,7 @@ constexpr Color DEBRIS_BROWN{0.3f, 0.2f, 0.12f, 1};
 constexpr Color SPARKLE_GOLD{1, 0.85f, 0.25f, 1};
 constexpr Color SPARKLE_CYAN{0.55f, 0.95f, 1, 1};
 constexpr Color RELOAD_BLUE{0.35f, 0.8f, 1, 1};
+constexpr Color RING_DUST{0.9f, 0.82f, 0.65f, 0.85f};
 
 // One burst: the fields most effects set; the rest are tweaked per use.
 ParticleSystem Burst(int count, float lifetime, float speed, float size, Color color) {
@@ -100,7 +101,8 @@ std::shared_ptr<GameObject> BuildMerge() {
 // Symmetric, because the muzzle's facing differs between troops and the commander.
 std::shared_ptr<GameObject> BuildGunfire() {
     auto root = std::make_shared<GameObject>("Gunfire");
-    ParticleSystem flash = Burst(5, 0.07f, 1.5f, 0.45f, FLASH_WHITE);
+    // Some six pixels across on a board troop, so a shot reads at the board's distance.
+    ParticleSystem flash = Burst(5, 0.07f, 1.5f, 0.75f, FLASH_WHITE);
     flash.endSizeFactor = 0.6f;
     AddLayer(*root, "Flash", flash);
     ParticleSystem sparks = Burst(6, 0.15f, 6, 0.06f, FLAME_ORANGE);
@@ -131,6 +133,15 @@ std::shared_ptr<GameObject> BuildReload() {
     return root;
 }
 
+// A ring of dust racing out along the ground from a blast.
+ParticleSystem Shockwave(int count, float lifetime, float speed, float size) {
+    ParticleSystem ring = Burst(count, lifetime, speed, size, RING_DUST);
+    ring.flat = true;
+    ring.speedVariation = 0.1f;
+    ring.endSizeFactor = 2;
+    return ring;
+}
+
 // Sized for a blast radius of 4 at scale 1; bombs scale it by radius × 0.25.
 std::shared_ptr<GameObject> BuildExplosion() {
     auto root = std::make_shared<GameObject>("Grenade_Rocket_Explosion");
@@ -155,6 +166,7 @@ std::shared_ptr<GameObject> BuildExplosion() {
     debris.gravity = 18;
     debris.fadeOut = false;
     AddLayer(*root, "Debris", debris);
+    AddLayer(*root, "Ring", Shockwave(24, 0.35f, 13, 0.6f), {0, 0.3f, 0});
     return root;
 }
 
@@ -187,6 +199,7 @@ std::shared_ptr<GameObject> BuildNuke() {
     debris.gravity = 2.5f;
     debris.fadeOut = false;
     AddLayer(*root, "Debris", debris);
+    AddLayer(*root, "Ring", Shockwave(36, 0.9f, 5, 0.4f), {0, 0.05f, 0});
     return root;
 }
 }  // namespace

@@ -159,6 +159,7 @@ void StageParts::SellArea(GameObject& stage, game::LevelController& controller) 
 void StageParts::Tower(GameObject& stage, game::LevelController& controller, const StageTheme& theme) {
     GameObject& tower = P::Node(stage, "CommanderTower", StageLayout::TOWER_POSITION);
     TowerBody(tower, theme);
+    P::Shadow(tower, {0, 0.05f, 0}, 6.5f, 0.5f);
     // The commander faces the field, like the troops.
     GameObject& top = P::Node(tower, "Top", {0, StageLayout::TOWER_TOP, 0}, {0, 180, 0});
     controller.playerTower = &top;

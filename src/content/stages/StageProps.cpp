@@ -113,15 +113,23 @@ void Wreck(GameObject& p) {
             P::Cylinder(p, "Wheel", {x, 0.35f, z}, {0.7f, 0.3f, 0.7f}, TYRE, {0, 0, 90});
 }
 
-void SideProps(GameObject& props, const StageTheme& theme, Scatter& scatter, float side) {
+// Across the ground each kind covers at scale 1, for its shadow.
+float ShadowDiameter(PROP kind) {
+    static constexpr float DIAMETERS[] = {3, 2.6f, 1.8f, 2.4f, 2, 3.4f, 3.8f, 1.4f, 2.4f, 4.6f};
+    return DIAMETERS[static_cast<int>(kind)];
+}
+
+// `shadows` lies outside the merged props: a blended shadow would keep them from merging.
+void SideProps(GameObject& props, GameObject& shadows, const StageTheme& theme, Scatter& scatter, float side) {
     if (theme.props.empty()) return;
     const float step = (FIELD_BACK_Z - FIELD_END_Z) / static_cast<float>(theme.propCount > 0 ? theme.propCount : 1);
     for (int i = 0; i < theme.propCount; i++) {
         const float z = FIELD_BACK_Z - step * (static_cast<float>(i) + scatter.Range(0.1f, 0.9f));
         const float x = side * (StageLayout::LANE_HALF_WIDTH + 2 + scatter.Range(0, SIDE_DEPTH));
         const size_t kind = static_cast<size_t>(scatter.Unit() * static_cast<float>(theme.props.size()));
-        StageProps::Prop(props, theme.props[kind % theme.props.size()], theme, {x, 0, z}, scatter.Range(0, 360),
-                         scatter.Range(0.8f, 1.3f));
+        const PROP prop = theme.props[kind % theme.props.size()];
+        GameObject& placed = StageProps::Prop(props, prop, theme, {x, 0, z}, scatter.Range(0, 360), scatter.Range(0.8f, 1.3f));
+        P::Shadow(shadows, {x, 0.03f, z}, ShadowDiameter(prop) * placed.GetTransform().LocalScale().x);
     }
 }
 
@@ -139,8 +147,9 @@ void StageProps::Build(GameObject& stage, const StageTheme& theme, uint32_t seed
     GameObject& props = P::Node(stage, "Props");
     props.AddComponent<engine::StaticBatch>();  // nothing here ever moves: drawn merged
     Scatter scatter(seed);
-    SideProps(props, theme, scatter, -1);
-    SideProps(props, theme, scatter, 1);
+    GameObject& shadows = P::Node(stage, "PropShadows");
+    SideProps(props, shadows, theme, scatter, -1);
+    SideProps(props, shadows, theme, scatter, 1);
 }
 
 GameObject& StageProps::Prop(GameObject& parent, PROP kind, const StageTheme& theme, Vec3 position, float yaw,

@@ -38,10 +38,13 @@ struct BodyColours {
 GameObject& Body(GameObject& root, float size, const BodyColours& c) {
     GameObject& body = P::Node(root, "Body");
     body.GetTransform().SetLocalScale({size, size, size});
+    // Legs hang from the hips and arms from the shoulders, so the walk swings them.
     for (float x : {-0.22f, 0.22f}) {
         const std::string side = x < 0 ? "L" : "R";
-        P::Capsule(body, "Leg" + side, {x, 0.55f, x * 0.2f}, {0.32f, 1.1f, 0.32f}, c.trousers);
-        P::Box(body, "Arm" + side, {x * 2.1f, 1.75f, 0.42f}, {0.22f, 0.9f, 0.24f}, c.skin, {80, 0, x * 20});
+        GameObject& hip = P::Node(body, "Hip" + side, {x, 1.1f, x * 0.2f});
+        P::Capsule(hip, "Leg" + side, {0, -0.55f, 0}, {0.32f, 1.1f, 0.32f}, c.trousers);
+        GameObject& shoulder = P::Node(body, "Shoulder" + side, {x * 2.1f, 1.67f, -0.02f});
+        P::Box(shoulder, "Arm" + side, {0, 0.08f, 0.44f}, {0.22f, 0.9f, 0.24f}, c.skin, {80, 0, x * 20});
     }
     P::Box(body, "Torso", {0, 1.5f, 0.05f}, {0.85f, 0.95f, 0.5f}, c.rags, {12, 0, 0});
     P::Box(body, "Belt", {0, 1.05f, 0}, {0.82f, 0.14f, 0.48f}, P::Darken(c.trousers, 0.3f));

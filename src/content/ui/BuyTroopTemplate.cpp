@@ -6,6 +6,7 @@
 #include "content/ui/MenuKit.h"
 #include "content/ui/TopPanelTemplate.h"
 #include "content/units/TroopCatalogue.h"
+#include "content/units/TroopLook.h"
 #include "game/board/TroopType.h"
 #include "game/ui/UIBuyTroop.h"
 
@@ -69,12 +70,13 @@ void LockedSlot(GameObject& strip, UIBuyTroop& screen, int id) {
     MenuKit::Decor(*icon, Palette::TEXT_MUTED).sprite = "lock";
 }
 
-void TierStars(GameObject& card, int tier) {
-    for (int i = 0; i < tier; i++) {
-        const float x = (static_cast<float>(i) - static_cast<float>(tier - 1) / 2) * 27;
-        auto star = UiKit::Box(card, "Star" + std::to_string(i), {0.5f, 0}, {x, 22}, {26, 26});
-        MenuKit::Decor(*star, Palette::GOLD).sprite = "star_gold";
-    }
+// The tier as a chip in the colour of the disc the troop stands on: on the board
+// stars count merges, so a tier never shows as stars here.
+void TierChip(GameObject& card, int tier) {
+    auto chip = UiKit::Box(card, "Tier", {0.5f, 0}, {0, 22}, {92, 28});
+    MenuKit::Decor(*chip, TroopLook::TierColor(tier), 14);
+    auto text = UiKit::Fill(*chip, "Text");
+    UiKit::AddLabel(*text, "TIER " + std::to_string(tier), 19, Palette::NIGHT, true);
 }
 
 void Card(GameObject& strip, UIBuyTroop& screen, int id) {
@@ -90,7 +92,7 @@ void Card(GameObject& strip, UIBuyTroop& screen, int id) {
     UiKit::AddLabel(*bandText, Upper(game::TroopName(type)), 20, Palette::TEXT, true);
     UiKit::MakeText(*node, "Name", TroopCatalogue::Entry(type, tier).name, CENTRE, {0, 4}, {CARD_SIZE.x - 10, 68}, 24,
                     Palette::TEXT, true);
-    TierStars(*node, tier);
+    TierChip(*node, tier);
     screen.selectTroop.push_back(MenuKit::RefTo(*button));
     screen.selectTroopImg.push_back(MenuKit::RefTo(background));
     node->SetActive(false);

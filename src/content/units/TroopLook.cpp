@@ -147,12 +147,13 @@ GameObject* Rifle(GameObject& m, int tier) {
 
 // A pack of grenades on the back, a bandolier, and a grenade or a stubby launcher in hand.
 GameObject* Grenades(GameObject& m, const Outfit& o, int tier) {
-    P::Box(m, "Pack", {0, 1.8f, -0.44f}, {0.75f, 0.8f, 0.32f}, o.gear);
+    // A rounded pack as wide as the shoulders: the bomber's hump reads from behind and the side.
+    P::Sphere(m, "Pack", {0, 1.85f, -0.5f}, {1.05f, 1.05f, 0.7f}, o.gear);
     const int count = 2 + tier;
     for (int i = 0; i < count; i++) {
         const float x = -0.26f + 0.52f * static_cast<float>(i % 3) / 2;
         const float y = 2.05f - 0.28f * static_cast<float>(i / 3);
-        P::Sphere(m, "PackGrenade" + std::to_string(i + 1), {x, y, -0.64f}, {0.22f, 0.24f, 0.22f}, GRENADE);
+        P::Sphere(m, "PackGrenade" + std::to_string(i + 1), {x, y, -0.84f}, {0.22f, 0.24f, 0.22f}, GRENADE);
     }
     GameObject& strap = P::Node(m, "Bandolier", {0, 1.85f, 0.3f}, {0, 0, 35});
     P::Box(strap, "Strap", {0, 0, 0}, {0.14f, 1.1f, 0.05f}, o.trousers);
@@ -187,7 +188,8 @@ GameObject* LongRifle(GameObject& m, int tier) {
 }
 
 GameObject& Tube(GameObject& m, const std::string& name, float x, int tier) {
-    const float bore = 0.34f + 0.03f * static_cast<float>(tier);
+    // Wider than the troop's head, so the tube on the shoulder reads at a glance.
+    const float bore = 0.44f + 0.03f * static_cast<float>(tier);
     GameObject& tube = P::Node(m, name, {x, 2.38f, 0.25f});
     P::Cylinder(tube, "Barrel", {0, 0, 0}, {bore, 1.7f, bore}, Armour(tier), {90, 0, 0});
     P::Cylinder(tube, "Rim", {0, 0, 0.8f}, {bore + 0.08f, 0.12f, bore + 0.08f}, GUNMETAL, {90, 0, 0});
@@ -231,9 +233,13 @@ TroopLookParts Turret(GameObject& m, const Outfit& o, int tier) {
 // Fuel tanks on the back (three from tier 3), a hose and a nozzle with a pilot light.
 GameObject* FlameRig(GameObject& m, const Outfit& o, int tier) {
     const std::vector<float> tanks = tier >= 3 ? std::vector<float>{-0.24f, 0, 0.24f} : std::vector<float>{-0.16f, 0.16f};
-    for (size_t i = 0; i < tanks.size(); i++)
-        P::Cylinder(m, "Tank" + std::to_string(i + 1), {tanks[i], 1.85f, -0.48f}, {0.26f, 0.95f, 0.26f},
-                    i % 2 == 0 ? o.shirt : o.accent);
+    // Tall enough to rise over the shoulders: the two or three domes behind the
+    // head are the flamethrower's mark from any side.
+    for (size_t i = 0; i < tanks.size(); i++) {
+        const Color paint = i % 2 == 0 ? o.shirt : o.accent;
+        P::Cylinder(m, "Tank" + std::to_string(i + 1), {tanks[i], 2.1f, -0.5f}, {0.32f, 1.35f, 0.32f}, paint);
+        P::Sphere(m, "TankDome" + std::to_string(i + 1), {tanks[i], 2.78f, -0.5f}, {0.32f, 0.26f, 0.32f}, paint);
+    }
     P::Box(m, "Hose", {0.3f, 1.55f, 0.1f}, {0.07f, 0.07f, 1.1f}, BOOTS, {-15, 0, 0});
     GameObject& nozzle = P::Node(m, "Nozzle", {0, 1.9f, HAND_Z});
     const float length = 0.7f + 0.06f * static_cast<float>(tier);
@@ -263,6 +269,29 @@ GameObject* FlameRig(GameObject& m, const Outfit& o, int tier) {
     return &muzzle;
 }
 
+void Pose(GameObject& m, const std::string& name, Vec3 position, Vec3 euler) {
+    if (GameObject* part = m.GetTransform().Find(name)) {
+        part->GetTransform().SetLocalPosition(position);
+        part->GetTransform().SetLocalEulerAngles(euler);
+    }
+}
+
+// What sets a kind apart at a glance beyond its weapon: the bomber holds a
+// grenade high in its free hand, the sniper hunches under a ghillie cape. The
+// weapons and their muzzles stay where they are: the shots leave from there.
+void Stance(GameObject& m, int type, const Outfit& o) {
+    if (type == 1) {
+        Pose(m, "ArmL", {-0.56f, 2.63f, 0}, {0, 0, 20});
+        Pose(m, "HandL", {-0.7f, 3.0f, 0}, {});
+        P::Sphere(m, "RaisedGrenade", {-0.72f, 3.2f, 0}, {0.32f, 0.36f, 0.32f}, GRENADE);
+    } else if (type == 2) {
+        P::Box(m, "Cape", {0, 2.1f, -0.3f}, {1.35f, 1.1f, 0.18f}, o.accent, {-18, 0, 0});
+        for (float x : {-0.55f, 0.0f, 0.55f})
+            P::Box(m, "Tuft" + std::to_string(static_cast<int>(x * 10 + 10)), {x, 1.55f, -0.42f}, {0.3f, 0.35f, 0.1f},
+                   P::Darken(o.accent, 0.25f), {-10, 0, x * 30});
+    }
+}
+
 TroopLookParts Weapon(GameObject& m, int type, const Outfit& o, int tier) {
     switch (type) {
         case 0: return {nullptr, Rifle(m, tier), nullptr};
@@ -286,9 +315,12 @@ TroopLookParts TroopLook::Build(GameObject& parent, int type, int tier) {
     Legs(model, outfit);
     Torso(model, outfit, tier);
     TierBase(model, tier);
+    // Below the disc and above the tile's pad: it shows as a soft ring round the disc.
+    P::Shadow(model, {0.15f, 0.13f, -0.1f}, 3.4f, 0.5f);
     ArmourPieces(model, tier);
     Headgear(model, type, outfit, tier);
     TroopLookParts parts = Weapon(model, type, outfit, tier);
+    Stance(model, type, outfit);
     parts.model = &model;
     return parts;
 }

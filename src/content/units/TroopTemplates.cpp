@@ -26,8 +26,10 @@ constexpr float PI = 3.14159265f;
 // across, on a dark plate that keeps them clear of the grass and the tiles.
 constexpr float STAR_SPACING = 1.45f;
 constexpr std::array<float, 3> STAR_X = {0, -STAR_SPACING, STAR_SPACING};
-constexpr float STAR_LIFT = 0.9f;  // above the head
-constexpr float STAR_SCALE = 3.2f;
+// Above the head and clear of it from the board camera, which looks down from
+// behind: the helmet, the raised grenade and the tanks' domes stay in sight.
+constexpr float STAR_LIFT = 1.6f;
+constexpr float STAR_SCALE = 2.8f;
 constexpr float PLATE_SCALE = 1.3f;  // of the star
 constexpr engine::Color PLATE_COLOR{0.08f, 0.09f, 0.12f, 0.8f};
 constexpr float RECOIL = 0.12f;

@@ -22,6 +22,10 @@ public:
     PRIMITIVE mesh = PRIMITIVE::CUBE;
     Color color{1, 1, 1, 1};
     bool emissive = false;
+    // A soft round shadow on the ground: the mesh is drawn flat, darkest at its
+    // middle and gone at its edge, before anything else that blends, and only
+    // while the scene's lighting has shadows on. Not part of its owner's body.
+    bool shadow = false;
 
     MeshRenderer() = default;
     MeshRenderer(PRIMITIVE mesh, Color color, bool emissive = false) : mesh(mesh), color(color), emissive(emissive) {}

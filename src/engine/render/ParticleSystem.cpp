@@ -78,6 +78,7 @@ void ParticleSystem::Emit(int n) {
     Quat rotation = o ? o->GetTransform().Rotation() : Quat::Identity();
     for (int i = 0; i < n; i++) {
         Vec3 dir = direction + RandomDirection() * spread;
+        if (flat) dir.y = 0;
         float speed = startSpeed * (1 - Clamp01(speedVariation) * NextUnit());
         Particle& p = sim.particles[sim.count++];
         p = Particle{};

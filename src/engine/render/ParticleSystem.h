@@ -34,6 +34,7 @@ public:
     float gravity = 0;           // units per second², along world down (negative rises)
     Vec3 direction{0, 1, 0};     // emitter-local main direction
     float spread = 1;            // random part added to `direction`; 0 shoots straight
+    bool flat = false;           // directions kept in the emitter's XZ plane: a ring along the ground
     bool looping = false;        // a new burst every `duration` seconds while playing
     float duration = 1;          // seconds between looping bursts
     bool playOnAwake = true;

@@ -94,6 +94,10 @@ struct SceneLighting {
     Color fogColor{0.6f, 0.7f, 0.8f, 1};
     Color lightColor{1, 1, 1, 1};
     Vec3 lightDirection{0.3f, -1, 0.4f};
+    // The extras a slow device gives up first (see ScreenOptimizer): the blob
+    // shadows under units and props, and the rim light that lifts them from the ground.
+    bool shadows = true;
+    bool rimLight = true;
 };
 
 }  // namespace engine

@@ -59,7 +59,7 @@ void Enemy::FindRenderers() {
     render.Reset();
     bodyParts.clear();
     for (engine::MeshRenderer* part : Owner().GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        if (Under(part->Owner(), bar) || Under(part->Owner(), coin.get())) continue;
+        if (part->shadow || Under(part->Owner(), bar) || Under(part->Owner(), coin.get())) continue;
         if (!render) render = part;
         bodyParts.emplace_back(part);
     }

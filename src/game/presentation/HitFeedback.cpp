@@ -1,5 +1,6 @@
 #include "game/presentation/HitFeedback.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -34,6 +35,7 @@ void HitFeedback::OnHit(Enemy& enemy, float damage) {
         return;
     }
     StartFlash(enemy);
+    flinchLeft = FLINCH_SECONDS;
 }
 
 void HitFeedback::StartFlash(Enemy& enemy) {
@@ -58,14 +60,13 @@ void HitFeedback::EndFlash() {
 }
 
 void HitFeedback::Update() {
-    if (!Flashing()) {
-        PauseUpdates();
-        return;
+    const float dt = GetWorld().GetTime().deltaTime;
+    flinchLeft = std::max(flinchLeft - dt, 0.0f);
+    if (Flashing()) {
+        flashLeft -= dt;
+        if (flashLeft <= 0) EndFlash();
     }
-    flashLeft -= GetWorld().GetTime().deltaTime;
-    if (flashLeft > 0) return;
-    EndFlash();
-    PauseUpdates();
+    if (!Flashing() && flinchLeft <= 0) PauseUpdates();
 }
 
 }  // namespace game

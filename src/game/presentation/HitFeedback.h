@@ -21,6 +21,7 @@ public:
     static constexpr const char* TYPE_NAME = "HitFeedback";
     static constexpr float FLASH_SECONDS = 0.08f;
     static constexpr float NUMBER_HEIGHT = 0.6f;  // above the zombie's crown
+    static constexpr float FLINCH_SECONDS = 0.22f;
 
     bool boss = false;       // shakes the camera at its death
     float height = 2.6f;     // crown height, world units
@@ -28,6 +29,9 @@ public:
     bool OnMessage(std::string_view name, const std::any& arg) override;
     void Update() override;
     bool Flashing() const { return flashLeft > 0; }
+    // How far the zombie still recoils from its last hit: 1 at the hit, 0 once over.
+    // The walk reads it; the zombie's state and path are untouched.
+    float Flinch() const { return flinchLeft > 0 ? flinchLeft / FLINCH_SECONDS : 0; }
 
 private:
     void OnHit(Enemy& enemy, float damage);
@@ -36,6 +40,7 @@ private:
 
     std::vector<engine::Ref<engine::MeshRenderer>> flashed;  // parts lit by the flash
     float flashLeft = 0;
+    float flinchLeft = 0;
     bool sawDeath = false;  // the number of the killing hit has been shown
 };
 

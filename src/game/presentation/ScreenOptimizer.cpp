@@ -69,6 +69,7 @@ void ScreenOptimizer::ChangeScreenResolution(float rate) {
     float average = fCount > 0 ? aFps / static_cast<float>(fCount) : 0;
     // The deciding frame's smoothed rate, not the average, sets the scale.
     float scale = std::max(std::min(static_cast<float>(CeilToInt(rate)) / TARGET_FPS, 1.0f), MIN_SCALE);
+    if (scale < 1) SetExtras(false);
     RequestResolution(CeilToInt(static_cast<float>(scrWidth) * scale), CeilToInt(static_cast<float>(scrHeight) * scale));
     Write(avgFpsText, "AVGFPS:\n" + FloatText(average));
     const engine::Screen& screen = GetWorld().GetScreen();
@@ -77,16 +78,19 @@ void ScreenOptimizer::ChangeScreenResolution(float rate) {
 
 void ScreenOptimizer::ChangeResolutionTo75() {
     RequestResolution(CeilToInt(static_cast<float>(scrWidth) * 0.75f), CeilToInt(static_cast<float>(scrHeight) * 0.75f));
+    SetExtras(false);
     ShowFixed("75%");
 }
 
 void ScreenOptimizer::ChangeResolution50() {
     RequestResolution(CeilToInt(static_cast<float>(scrWidth) * 0.5f), CeilToInt(static_cast<float>(scrHeight) * 0.5f));
+    SetExtras(false);
     ShowFixed("50%");
 }
 
 void ScreenOptimizer::ChangeResolutionNormal() {
     RequestResolution(scrWidth, scrHeight);
+    SetExtras(true);
     ShowFixed("100%");
 }
 
@@ -103,6 +107,12 @@ void ScreenOptimizer::RequestResolution(int width, int height) {
     screen.renderHeight = height;
 }
 
+void ScreenOptimizer::SetExtras(bool on) {
+    engine::SceneLighting& lighting = GetWorld().Services().lighting;
+    lighting.shadows = on;
+    lighting.rimLight = on;
+}
+
 void ScreenOptimizer::Reflect(engine::Reflector& r) {
     r.Field("checkFPS", checkFPS);
     r.Field("deltaTime", deltaTime);
@@ -113,6 +123,7 @@ void ScreenOptimizer::Reflect(engine::Reflector& r) {
     r.Field("scrHeight", scrHeight);
     r.Property<int>("renderWidth", [this] { return GetWorld().GetScreen().RenderWidth(); });
     r.Property<int>("renderHeight", [this] { return GetWorld().GetScreen().RenderHeight(); });
+    r.Property<bool>("shadows", [this] { return GetWorld().Services().lighting.shadows; });
     r.Method("CheckFPS", [this] { CheckFPS(); });
     r.Method("ChangeResolutionTo75", [this] { ChangeResolutionTo75(); });
     r.Method("ChangeResolution50", [this] { ChangeResolution50(); });

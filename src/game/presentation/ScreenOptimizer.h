@@ -9,7 +9,9 @@ namespace game {
 
 // Measures the frame rate and, once asked, lowers the rendering resolution in
 // proportion to how far it falls short of 30 frames per second (never below 40 %
-// of the native size). Its public operations are meant for controls and events.
+// of the native size). The lighting's shadows and rim light go first: at any
+// shortfall, and with the fixed settings below 100 %, which bring them back.
+// Its public operations are meant for controls and events.
 class ScreenOptimizer : public engine::Behaviour<ScreenOptimizer> {
 public:
     static constexpr const char* TYPE_NAME = "ScreenOptimizer";
@@ -44,6 +46,7 @@ public:
 private:
     void Measure(float dt);
     void RequestResolution(int width, int height);
+    void SetExtras(bool on);
     void ShowFixed(const char* share);
 };
 

@@ -25,6 +25,14 @@ int StarsOf(const std::vector<UINewTroop::Statistic>& table, int type, int tier)
     return tier < static_cast<int>(stars.size()) ? stars[tier] : 0;
 }
 
+void ShowValue(const engine::Ref<engine::Label>& label, const std::vector<UINewTroop::Statistic>& table, int type,
+               int tier) {
+    auto l = label.Lock();
+    if (!l) return;
+    const std::vector<std::string>* values = type < static_cast<int>(table.size()) ? &table[type].value : nullptr;
+    l->text = values && tier < static_cast<int>(values->size()) ? (*values)[tier] : "";
+}
+
 void ShowBadge(const engine::Ref<engine::GameObject>& badge) {
     if (auto b = badge.Lock()) b->SetActive(true);
 }
@@ -37,6 +45,9 @@ void UINewTroop::Reflect(engine::Reflector& r) {
     r.Refs("rateStar", rateStar);
     r.Field("name", name);
     r.Field("desc", desc);
+    r.Field("dmgValue", dmgValue);
+    r.Field("rangeValue", rangeValue);
+    r.Field("rateValue", rateValue);
     r.Method("Recruit", [this] { Recruit(); });
 }
 
@@ -71,6 +82,9 @@ bool UINewTroop::Fill(int type, int tier) {
     ShowFirst(dmgStar, StarsOf(statisticDmg, type, tier));
     ShowFirst(rangeStar, StarsOf(statisticRange, type, tier));
     ShowFirst(rateStar, StarsOf(statisticRate, type, tier));
+    ShowValue(dmgValue, statisticDmg, type, tier);
+    ShowValue(rangeValue, statisticRange, type, tier);
+    ShowValue(rateValue, statisticRate, type, tier);
     return true;
 }
 

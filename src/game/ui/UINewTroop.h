@@ -13,9 +13,11 @@ class UINewTroop : public engine::Behaviour<UINewTroop> {
 public:
     static constexpr const char* TYPE_NAME = "UINewTroop";
 
-    // Stars of one rating, element k for tier k + 1.
+    // Stars of one rating, element k for tier k + 1, and the number shown beside
+    // them: the weapon's own value and what it gained over the tier before.
     struct Statistic {
         std::vector<int> star;
+        std::vector<std::string> value;
     };
     // Names and descriptions of one troop type, element k for tier k + 1.
     struct TroopDetails {
@@ -40,6 +42,7 @@ public:
     std::vector<TroopDetails> troopDetails; // one per troop type
     engine::Ref<engine::Label> name;
     engine::Ref<engine::Label> desc;
+    engine::Ref<engine::Label> dmgValue, rangeValue, rateValue;
 
 private:
     void HideStars();
