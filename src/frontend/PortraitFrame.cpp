@@ -32,6 +32,10 @@ void PortraitFrame::FitToDisplay(int& width, int& height, int usableWidth, int u
     height = std::max(1, static_cast<int>(std::floor(height * room)));
 }
 
+bool PortraitFrame::Fits(int width, int height, int usableWidth, int usableHeight) {
+    return width <= usableWidth && height <= usableHeight;
+}
+
 std::optional<engine::Vec2> PortraitFrame::ToScreen(engine::Vec2 pixel, const PixelRect& area, int screenWidth,
                                                     int screenHeight) {
     const float right = static_cast<float>(area.x + area.width), top = static_cast<float>(area.y + area.height);

@@ -31,6 +31,8 @@ public:
     static PixelRect GameArea(int width, int height);
     // Shrinks a window size (points), keeping its shape, until it fits a display's usable area.
     static void FitToDisplay(int& width, int& height, int usableWidth, int usableHeight);
+    // Whether a window of that size fits the usable area as it is.
+    static bool Fits(int width, int height, int usableWidth, int usableHeight);
     // A pixel of the drawable (origin bottom-left) as a point of the game's screen of
     // `screenWidth` × `screenHeight` pixels drawn into `area`; nothing outside the area.
     static std::optional<engine::Vec2> ToScreen(engine::Vec2 pixel, const PixelRect& area, int screenWidth,
