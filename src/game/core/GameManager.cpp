@@ -9,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
+#include "game/board/BoardCamera.h"
 #include "game/board/BoardRules.h"
 #include "game/board/Roster.h"
 #include "game/board/Tile.h"
@@ -52,9 +53,6 @@ int64_t SaturatingProduct(int64_t count, int64_t rate) {
     if (count < std::numeric_limits<int64_t>::min() / rate) return std::numeric_limits<int64_t>::min();
     return count * rate;
 }
-
-const engine::Vec3 BOARD_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
-const engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
 
 int ClampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -229,8 +227,8 @@ engine::Task GameManager::LoadLevel(bool next) {
     MDL::LogWarning(path);
     if (auto camera = cam.Lock()) {
         auto& t = camera->Owner().GetTransform();
-        t.SetPosition(BOARD_CAMERA_POSITION);
-        t.SetEulerAngles(BOARD_CAMERA_EULER);
+        t.SetPosition(BoardCamera::POSITION);
+        t.SetEulerAngles(BoardCamera::EULER);
     }
     auto prefab = world.Resources().Load(path).prefab;
     auto parent = objectParent.Lock();

@@ -9,6 +9,7 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/BoardCamera.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
 #include "game/services/GameEvents.h"
@@ -207,7 +208,7 @@ void UIBase::FlyCoins(const engine::Ref<engine::Button>& from, int amount) {
 
 void UIBase::Close() {
     TapFeedback::Tap(SFX::ACCEPT);
-    PlaceCamera(BOARD_CAMERA_POSITION, BOARD_CAMERA_EULER);
+    PlaceCamera(BoardCamera::POSITION, BoardCamera::EULER);
     if (UIManager* ui = UIManager::Instance()) ui->CloseUpgrade();
 }
 
