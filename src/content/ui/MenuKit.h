@@ -13,6 +13,10 @@ class MenuKit {
 public:
     // Width of the phone column every menu keeps its controls in.
     static constexpr float COLUMN_WIDTH = 1080;
+    // The smallest side of anything a finger taps: 44 CSS px on a 360 px wide phone
+    // (the column's 1080 drawn at a third), with a little to spare.
+    static constexpr float TAP = 136;
+    static engine::Vec2 TapSize(engine::Vec2 size) { return {size.x < TAP ? TAP : size.x, size.y < TAP ? TAP : size.y}; }
 
     template <class T>
         requires std::is_base_of_v<engine::Object, T>

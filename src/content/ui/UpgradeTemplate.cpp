@@ -57,7 +57,7 @@ void Portrait(GameObject& card) {
 }
 
 engine::Button& Arrow(GameObject& card, const std::string& name, bool left) {
-    auto& button = MenuKit::Button(card, name, "", left ? LEFT : RIGHT, {left ? 62.0f : -62.0f, 0}, {100, 200},
+    auto& button = MenuKit::Button(card, name, "", left ? LEFT : RIGHT, {left ? 70.0f : -70.0f, 0}, {MenuKit::TAP, 200},
                                    Palette::PANEL_LIGHT, 40);
     auto icon = UiKit::Box(button.Owner(), "Icon", {0.5f, 0.5f}, {0, 6}, {64, 64});
     MenuKit::Decor(*icon, Palette::TEXT).sprite = left ? "arrow_left" : "arrow_right";
@@ -207,7 +207,7 @@ std::shared_ptr<GameObject> UpgradeTemplate::Build() {
     BuildCommander(*column, *screen);
     BuildRows(*column, *screen);
     screen->close = MenuKit::RefTo(
-        MenuKit::Button(*column, "Close", "CLOSE", BOTTOM, {0, 110}, {440, 130}, Palette::RED, 54));
+        MenuKit::Button(*column, "Close", "CLOSE", BOTTOM, {0, 110}, {440, MenuKit::TAP}, Palette::RED, 54));
     BuildPortraitCamera(*root, *screen);
     return root;
 }
