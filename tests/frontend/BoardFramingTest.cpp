@@ -81,8 +81,18 @@ TEST_P(BoardFramingTest, TheTowerAndTheButtonsStayInView) {
     }
 }
 
+// A window resized (or a phone turned) to a taller shape: the next frame's camera keeps the width of view.
+TEST_P(BoardFramingTest, TheCameraAngleFollowsAResize) {
+    const engine::Screen before = world->GetScreen();
+    const float across = TileCentres()[1].x - TileCentres()[0].x;
+    world->GetScreen().height = before.height * 21 / 16;
+    Steps(1);
+    EXPECT_NEAR(gm->cam->fieldOfView, GameManager::CalcVertivalFOV(gm->height, world->GetScreen().Aspect()), 1e-3f);
+    EXPECT_NEAR(TileCentres()[1].x - TileCentres()[0].x, across, 0.5f) << "the tiles keep their width apart";
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, BoardFramingTest,
-                         ::testing::Values(Phone{360, 640}, Phone{390, 844}, Phone{540, 960}),
+                         ::testing::Values(Phone{360, 640}, Phone{390, 844}, Phone{360, 840}, Phone{540, 960}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -75,8 +75,15 @@ void GameManager::SetLastClaimTime(std::optional<engine::Instant> value) {
 
 void GameManager::Awake() { interval = 1; }
 
-void GameManager::Start() {
-    if (auto c = cam.Lock()) c->fieldOfView = CalcVertivalFOV(height, c->Aspect());
+void GameManager::Start() { FitCameraToScreen(); }
+
+// The horizontal angle is the one kept: a taller screen (a resized window, a tall
+// phone, a turned one) sees more above and below and the same width of the board.
+void GameManager::FitCameraToScreen() {
+    auto c = cam.Lock();
+    if (!c || c->Aspect() == fittedAspect) return;
+    fittedAspect = c->Aspect();
+    c->fieldOfView = CalcVertivalFOV(height, fittedAspect);
 }
 
 float GameManager::CalcVertivalFOV(float hFOVInDeg, float aspectRatio) {
@@ -142,6 +149,7 @@ void GameManager::CreditOfflineTime() {
 void GameManager::StampOfflineTime() { SetOfflineTime(DateStamp::OfflineText(GetWorld().Now())); }
 
 void GameManager::Update() {
+    FitCameraToScreen();
     float dt = GetWorld().GetTime().deltaTime;
     if (isGameplay) {
         timerSpawnner -= dt;
