@@ -79,4 +79,19 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 wait "$GAME" || die "the tall run failed"
 # 1280 x 0.9 x 1080 / 1280 high, the width in the same ratio.
 "$CHECK" "$WORK/tall.png" 546 972 || die "the tall window is not fitted"
+# Quality 50 % lowers the scene alone: the top bar (all UI) is drawn as sharp as at 100 %.
+cat >"$WORK/quality.o16" <<SCRIPT
+until state MENU
+wait 2
+screenshot $WORK/quality-full.png
+call ScreenOptimizer.ChangeResolution50
+frames 5
+screenshot $WORK/quality-half.png
+SCRIPT
+"$BIN" --resolution 540x960 "$@" --data-dir "$WORK/data-quality" --script "$WORK/quality.o16" >"$WORK/sizes-quality.out" 2>"$WORK/sizes-quality.err" ||
+  die "the quality run failed"
+if command -v compare >/dev/null; then
+  blurred=$(compare -metric AE -fuzz 8% -extract 540x84+0+0 "$WORK/quality-full.png" "$WORK/quality-half.png" null: 2>&1) || true
+  [ "${blurred%% *}" -lt 20 ] 2>/dev/null || die "quality 50 % changes $blurred pixels of the top bar (the UI is scaled too)"
+fi
 exit 0

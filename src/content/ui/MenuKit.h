@@ -31,6 +31,11 @@ public:
     static engine::Button& Button(engine::GameObject& parent, const std::string& name, const std::string& caption,
                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color color,
                                   float fontSize);
+    // An icon beside a button's caption, drawn from the icon library by `sprite`: above
+    // the caption on a narrow button (the caption then takes the lower part, clear of
+    // the edges), to its left on a wide one. The caption keeps its words.
+    enum class ICON_AT { ABOVE, LEFT };
+    static void AddIcon(engine::Button& button, const std::string& sprite, ICON_AT at, float iconSize);
     // A flat picture that never takes the pointer (the board below stays reachable).
     static engine::Image& Decor(engine::GameObject& node, engine::Color color, float cornerRadius = 0);
     // A red "!" dot on the top-right corner of `owner`, hidden until a screen lights it.

@@ -36,8 +36,9 @@ void BuildMoney(GameObject& bar, game::UITopPanel& panel) {
 }
 
 void BuildButtons(GameObject& bar, game::UITopPanel& panel) {
-    auto& settings = MenuKit::Button(bar, "Settings", "SETTINGS", {1, 0.5f}, {-140, 0}, {230, MenuKit::TAP},
-                                     Palette::PANEL_LIGHT, 38);
+    auto& settings = MenuKit::Button(bar, "Settings", "SETTINGS", {1, 0.5f}, {-150, 0}, {270, MenuKit::TAP},
+                                     Palette::PANEL_LIGHT, 32);
+    MenuKit::AddIcon(settings, "Icons/Settings", MenuKit::ICON_AT::LEFT, 56);
     panel.settings = MenuKit::RefTo(settings);
     // The round rules show the nuke when one can be offered.
     auto& nuke = MenuKit::Button(bar, "Nuke", "NUKE", {1, 0.5f}, {-390, 0}, {200, MenuKit::TAP}, Palette::RED, 46);

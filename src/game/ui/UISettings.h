@@ -17,6 +17,8 @@ public:
     static constexpr int VIBRATION_SWITCH = 1;
     static constexpr int MUSIC_SWITCH = 2;
     static constexpr float FADE_SECONDS = 0.3f;
+    // The chosen quality button's face; the others keep the colour they were built with.
+    static constexpr engine::Color CHOSEN_QUALITY{1.0f, 0.78f, 0.2f, 1};
 
     // One switch: its on-position background and knob fade in and out with it.
     struct ToggleData {
@@ -39,6 +41,9 @@ public:
     void Music(bool active);
     // The render quality buttons: 100 %, 75 % or 50 % of the native size, through ScreenOptimizer.
     void Quality(int index);
+    // Which quality button matches the scene's render size now: 0, 1 or 2, or -1
+    // when the automatic check chose a size of its own.
+    int ChosenQuality() const;
     // The switch at `index`, or nothing.
     engine::Switch* Toggle(int index) const;
 
@@ -52,7 +57,10 @@ private:
     void Show(int index, bool on);
     // A change made on the open card clicks; one applied at start-up does not.
     void Feedback() const;
+    void OnEnable() override { ShowQuality(); }
+    void ShowQuality();
     bool initDone = false;
+    std::vector<engine::Color> qualityColors;  // as built, read at Init
 };
 
 }  // namespace game
