@@ -113,7 +113,8 @@ std::optional<Icon> IconLibrary::ForSprite(const std::string& spriteName) {
     if (Has(name, {"star"})) return Star(StarColor(name));
     if (Has(name, {"lock"})) return Lock();
     if (Has(name, {"gear", "setting", "cog"})) return Gear();
-    if (Has(name, {"areas/stage"})) return Area(std::atoi(name.c_str() + name.find("areas/stage") + 11));
+    constexpr std::string_view AREA = "areas/stage";  // "Areas/Stage3": the stage's number follows
+    if (const size_t at = name.find(AREA); at != std::string::npos) return Area(std::atoi(name.c_str() + at + AREA.size()));
     if (Has(name, {"house", "base"})) return House();
     if (Has(name, {"upgrade"})) return Upgrade();
     if (Has(name, {"skull", "horde"})) return Skull();

@@ -41,18 +41,13 @@ void MenuKit::AddIcon(engine::Button& button, const std::string& sprite, ICON_AT
     GameObject& face = button.Owner();
     auto* caption = face.GetTransform().Find("Text")->GetComponent<engine::RectTransform>();
     constexpr float PAD = 14;  // the caption keeps this much from the button's edges
-    std::shared_ptr<GameObject> icon;
-    if (at == ICON_AT::ABOVE) {
-        icon = UiKit::Box(face, "Icon", {0.5f, 1}, {0, -PAD - iconSize / 2}, {iconSize, iconSize});
-        caption->anchorMin = {0, 0};
-        caption->anchorMax = {1, 1};
-        caption->SetOffsets({PAD, PAD}, {-PAD, -PAD - iconSize});
-    } else {
-        icon = UiKit::Box(face, "Icon", {0, 0.5f}, {PAD + iconSize / 2, 0}, {iconSize, iconSize});
-        caption->anchorMin = {0, 0};
-        caption->anchorMax = {1, 1};
-        caption->SetOffsets({2 * PAD + iconSize, 0}, {-PAD, 0});
-    }
+    const bool above = at == ICON_AT::ABOVE;
+    auto icon = above ? UiKit::Box(face, "Icon", {0.5f, 1}, {0, -PAD - iconSize / 2}, {iconSize, iconSize})
+                      : UiKit::Box(face, "Icon", {0, 0.5f}, {PAD + iconSize / 2, 0}, {iconSize, iconSize});
+    caption->anchorMin = {0, 0};
+    caption->anchorMax = {1, 1};
+    if (above) caption->SetOffsets({PAD, PAD}, {-PAD, -PAD - iconSize});
+    else caption->SetOffsets({2 * PAD + iconSize, 0}, {-PAD, 0});
     Decor(*icon, Palette::TEXT).sprite = sprite;
 }
 
