@@ -15,9 +15,10 @@
 namespace game::screens {
 namespace {
 
-// Phone guidelines ask for targets of at least 44 CSS px both ways; on a
-// 360 x 640 phone the canvas's pixels are CSS pixels.
+// Phone guidelines ask for targets of at least 44 CSS px both ways and text of
+// 11 CSS px; on a 360 x 640 phone the canvas's pixels are CSS pixels.
 constexpr float TOUCH_TARGET = 44;
+constexpr float SMALLEST_TEXT = 11;
 
 struct Screen {
     const char* name;
@@ -73,9 +74,23 @@ public:
             if (s->Enabled() && s->interactable) check(s->Owner());
         return out.str();
     }
+
+    // Every label shown on the screen now set smaller than the smallest text a phone reads
+    // (its set size: a caption that must shrink to fit its box draws smaller still).
+    std::string TooSmallText() {
+        engine::Canvas* canvas = world->System<engine::UISystem>()->FindCanvas();
+        std::ostringstream out;
+        for (engine::Label* label : world->FindObjectsOfType<engine::Label>()) {
+            if (!label->Enabled() || !label->Owner().ActiveInHierarchy() || label->text.empty()) continue;
+            if (!engine::RectTransform::Of(label->Owner())) continue;  // a label in the 3D scene
+            const float px = canvas->CanvasToScreen({0, label->fontSize}).y;
+            if (px < SMALLEST_TEXT) out << label->Owner().GetTransform().Parent()->name << "/" << label->Owner().name << " " << px << "; ";
+        }
+        return out.str();
+    }
 };
 
-TEST_F(TouchTargetTest, EveryControlOnEveryScreenIsAThumbWideAndTall) {
+TEST_F(TouchTargetTest, EveryControlOnEveryScreenIsAThumbWideAndTallAndItsTextReadable) {
     const std::vector<Screen> screens = {
         {"menu", [](TouchTargetTest& t) { t.Open(UISTATE::MENU); }},
         {"settings", [](TouchTargetTest& t) { t.Press(t.Ui().uiTopPanel->settings.Get()); }},
@@ -107,6 +122,7 @@ TEST_F(TouchTargetTest, EveryControlOnEveryScreenIsAThumbWideAndTall) {
         SCOPED_TRACE(screen.name);
         screen.open(*this);
         EXPECT_EQ(TooSmall(), "") << screen.name << " in state " << static_cast<int>(ui->currState);
+        EXPECT_EQ(TooSmallText(), "") << screen.name;
         // A paused round is resumed, so the dialog covers no later screen.
         if (UIPause* pause = world->FindObjectOfType<UIPause>(); pause && Shown(pause->Owner())) {
             pause->resume->Click();

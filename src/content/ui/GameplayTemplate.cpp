@@ -48,7 +48,7 @@ engine::Image& KillBar(GameObject& column) {
     fill.fillMethod = engine::FILL_METHOD::HORIZONTAL;
     fill.fillAmount = 1;
     auto caption = UiKit::Fill(*bar, "ZombieCaption");
-    UiKit::AddLabel(*caption, "ZOMBIES LEFT", 30, Palette::TEXT, true);
+    UiKit::AddLabel(*caption, "ZOMBIES LEFT", 34, Palette::TEXT, true);
     return fill;
 }
 

@@ -146,7 +146,7 @@ RowParts UpgradeRow(GameObject& column, const RowLook& look, float y) {
     UiKit::AddLabel(*maxText, "MAX", 32, Palette::NIGHT, true);
     parts.maxMarker->SetActive(false);
     parts.effect = &UiKit::MakeText(*row, "Effect", "", LEFT, {480, 16}, {230, 76}, 62, Palette::GOLD, true);
-    UiKit::MakeText(*row, "Unit", look.unit, LEFT, {480, -44}, {230, 40}, 28, Palette::TEXT_MUTED);
+    UiKit::MakeText(*row, "Unit", look.unit, LEFT, {480, -46}, {230, 44}, 34, Palette::TEXT_MUTED);
     BuyButton(*row, parts);
     return parts;
 }
