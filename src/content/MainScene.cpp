@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/board/BoardCamera.h"
 #include "game/board/TroopPreview.h"
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
@@ -73,8 +74,8 @@ void MainScene::Build(engine::World& world) {
 
     auto camObject = world.CreateObject("Main Camera");
     camObject->tag = "MainCamera";
-    camObject->GetTransform().SetPosition({-1.6f, 37.3f, 28.9f});
-    camObject->GetTransform().SetEulerAngles({56.887f, 173.781f, 2.971f});
+    camObject->GetTransform().SetPosition(game::BoardCamera::POSITION);
+    camObject->GetTransform().SetEulerAngles(game::BoardCamera::EULER);
     auto cam = camObject->AddComponent<engine::Camera>();
     cam->cullingMask = ~engine::LayerMask::GetMask(PreviewModels::LAYER);  // the preview rig is the popup's alone
     camObject->AddComponent<game::CameraShake>();

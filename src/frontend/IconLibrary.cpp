@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace frontend {
@@ -112,6 +113,13 @@ std::optional<Icon> IconLibrary::ForSprite(const std::string& spriteName) {
     if (Has(name, {"star"})) return Star(StarColor(name));
     if (Has(name, {"lock"})) return Lock();
     if (Has(name, {"gear", "setting", "cog"})) return Gear();
+    constexpr std::string_view AREA = "areas/stage";  // "Areas/Stage3": the stage's number follows
+    if (const size_t at = name.find(AREA); at != std::string::npos) return Area(std::atoi(name.c_str() + at + AREA.size()));
+    if (Has(name, {"house", "base"})) return House();
+    if (Has(name, {"upgrade"})) return Upgrade();
+    if (Has(name, {"skull", "horde"})) return Skull();
+    if (Has(name, {"helmet", "troop"})) return Helmet();
+    if (Has(name, {"pause"})) return Pause();
     if (Has(name, {"heart", "life"})) return Heart();
     if (Has(name, {"check", "tick", "done"})) return Check();
     if (Has(name, {"close", "cross", "exit"})) return Cross();
@@ -200,5 +208,49 @@ Icon IconLibrary::Gem() {
 }
 
 Icon IconLibrary::Dot() { return {{Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}, WHITE)}}; }
+
+Icon IconLibrary::House() {
+    return {{Polygon({{0.5f, 0.6f}, {0.5f, 0.95f}, {0.06f, 0.55f}, {0.94f, 0.55f}, {0.5f, 0.95f}}, HEART_RED),
+             Box({0.5f, 0.33f}, {0.34f, 0.25f}, 0.04f, WHITE), Box({0.5f, 0.24f}, {0.1f, 0.16f}, 0.03f, STEEL_DARK),
+             Box({0.72f, 0.8f}, {0.06f, 0.12f}, 0.01f, STEEL_DARK)}};
+}
+
+Icon IconLibrary::Upgrade() {
+    return {{Polygon({{0.5f, 0.6f}, {0.5f, 0.96f}, {0.12f, 0.56f}, {0.88f, 0.56f}, {0.5f, 0.96f}}, OK_GREEN),
+             Box({0.5f, 0.34f}, {0.17f, 0.24f}, 0.03f, OK_GREEN), Box({0.5f, 0.05f}, {0.3f, 0.05f}, 0.03f, WHITE)}};
+}
+
+Icon IconLibrary::Skull() {
+    constexpr Color BONE{0.94f, 0.92f, 0.86f, 1};
+    return {{Ellipse({0.5f, 0.58f}, {0.38f, 0.36f}, BONE), Box({0.5f, 0.24f}, {0.22f, 0.14f}, 0.05f, BONE),
+             Ellipse({0.35f, 0.56f}, {0.1f, 0.11f}, INK), Ellipse({0.65f, 0.56f}, {0.1f, 0.11f}, INK),
+             Polygon({{0.5f, 0.4f}, {0.5f, 0.46f}, {0.45f, 0.36f}, {0.55f, 0.36f}, {0.5f, 0.46f}}, INK),
+             Box({0.42f, 0.17f}, {0.02f, 0.07f}, 0.01f, INK), Box({0.58f, 0.17f}, {0.02f, 0.07f}, 0.01f, INK)}};
+}
+
+Icon IconLibrary::Helmet() {
+    constexpr Color OLIVE{0.45f, 0.55f, 0.3f, 1};
+    return {{Ellipse({0.5f, 0.42f}, {0.42f, 0.38f}, OLIVE), Box({0.5f, 0.26f}, {0.48f, 0.07f}, 0.05f, Darker(OLIVE, 0.7f)),
+             Ellipse({0.36f, 0.6f}, {0.1f, 0.07f}, {1, 1, 1, 0.35f})}};
+}
+
+Icon IconLibrary::Pause() {
+    return {{Box({0.32f, 0.5f}, {0.11f, 0.38f}, 0.05f, WHITE), Box({0.68f, 0.5f}, {0.11f, 0.38f}, 0.05f, WHITE)}};
+}
+
+Icon IconLibrary::Area(int stage) {
+    // Sky over ground in each stage's colours: green fields, sand, snow and the dusk.
+    static constexpr std::array<std::array<Color, 2>, 4> LOOK = {{
+        {Color{0.55f, 0.78f, 0.95f, 1}, Color{0.36f, 0.66f, 0.3f, 1}},
+        {Color{0.95f, 0.8f, 0.55f, 1}, Color{0.86f, 0.7f, 0.42f, 1}},
+        {Color{0.75f, 0.85f, 0.98f, 1}, Color{0.93f, 0.95f, 0.98f, 1}},
+        {Color{0.42f, 0.32f, 0.5f, 1}, Color{0.36f, 0.3f, 0.3f, 1}},
+    }};
+    const auto& look = LOOK[static_cast<size_t>(std::clamp(stage, 1, 4) - 1)];
+    return {{Box({0.5f, 0.5f}, {0.5f, 0.5f}, 0.2f, look[0]), Box({0.5f, 0.2f}, {0.5f, 0.2f}, 0.2f, look[1]),
+             Box({0.5f, 0.42f}, {0.5f, 0.06f}, 0, look[1]), Box({0.34f, 0.48f}, {0.1f, 0.22f}, 0.02f, STEEL),
+             Box({0.34f, 0.72f}, {0.14f, 0.04f}, 0.01f, STEEL_DARK), Box({0.7f, 0.56f}, {0.015f, 0.24f}, 0, INK),
+             Polygon({{0.715f, 0.8f}, {0.715f, 0.8f}, {0.9f, 0.72f}, {0.715f, 0.64f}}, HEART_RED)}};
+}
 
 }  // namespace frontend

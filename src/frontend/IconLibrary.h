@@ -49,6 +49,15 @@ public:
     static Icon Bag();
     static Icon Gem();
     static Icon Dot();
+    // The menu's buttons: the base's house, the upgrade's rising arrow, the horde's
+    // skull, the troops' helmet and the pause bars.
+    static Icon House();
+    static Icon Upgrade();
+    static Icon Skull();
+    static Icon Helmet();
+    static Icon Pause();
+    // A stage's picture beside the stage bar: its ground and sky, the tower and a flag.
+    static Icon Area(int stage);
 };
 
 }  // namespace frontend

@@ -15,12 +15,15 @@ float Scale(int screen, int area) { return area > 0 ? static_cast<float>(screen)
 
 PixelRect PortraitFrame::GameArea(int width, int height) {
     if (width <= 0 || height <= 0) return {0, 0, std::max(width, 0), std::max(height, 0)};
-    // Wider than the shape: full height, bars left and right; else full width, bars above and below.
+    // Wider than the widest shape: full height, bars left and right.
     if (static_cast<long long>(width) * SHAPE_HEIGHT > static_cast<long long>(height) * SHAPE_WIDTH) {
         int w = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * SHAPE_WIDTH / SHAPE_HEIGHT)));
         return {(width - w) / 2, 0, w, height};
     }
-    int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * SHAPE_HEIGHT / SHAPE_WIDTH)));
+    // Up to the tallest shape the whole drawable; beyond it bars above and below.
+    if (static_cast<long long>(height) * SHAPE_WIDTH <= static_cast<long long>(width) * TALLEST_HEIGHT)
+        return {0, 0, width, height};
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * TALLEST_HEIGHT / SHAPE_WIDTH)));
     return {0, (height - h) / 2, width, h};
 }
 
@@ -30,6 +33,10 @@ void PortraitFrame::FitToDisplay(int& width, int& height, int usableWidth, int u
     if (room >= 1) return;
     width = std::max(1, static_cast<int>(std::floor(width * room)));
     height = std::max(1, static_cast<int>(std::floor(height * room)));
+}
+
+bool PortraitFrame::Fits(int width, int height, int usableWidth, int usableHeight) {
+    return width <= usableWidth && height <= usableHeight;
 }
 
 std::optional<engine::Vec2> PortraitFrame::ToScreen(engine::Vec2 pixel, const PixelRect& area, int screenWidth,

@@ -62,10 +62,29 @@ void Renderer::DrawAt(engine::World& world, int x, int y, int windowWidth, int w
 
     scene->Draw(SceneCollector::Collect(world, width, height, &statics), lighting, width, height, *painter);
 
-    // The UI lays out in the screen's pixels; a lowered frame draws it scaled down.
+    // A lowered frame (the quality setting) scales the scene alone: the scene is
+    // copied up to the window first and the UI drawn over it at the window's size.
+    const bool lowered = size != window;
+    if (lowered) {
+        EndFrame(target, size, window);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(originX, originY, windowWidth, windowHeight);
+    }
+    DrawUi(world, lowered ? window : size, lowered);
+    if (!lowered) EndFrame(target, size, window);
+    gl::Viewport(originX, originY, windowWidth, windowHeight);
+    text->EndFrame();
+}
+
+// The UI lays out in the screen's pixels and is drawn into `size` pixels: the
+// frame's own, or the window's (placed at the origin) when `onWindow`.
+void Renderer::DrawUi(engine::World& world, RenderSettings::Size size, bool onWindow) {
+    const engine::Screen& screen = world.GetScreen();
+    const int width = size.width, height = size.height;
     const int uiWidth = screen.width > 0 ? screen.width : width, uiHeight = screen.height > 0 ? screen.height : height;
     const float sx = static_cast<float>(width) / static_cast<float>(uiWidth);
     const float sy = static_cast<float>(height) / static_cast<float>(uiHeight);
+    const int dx = onWindow ? originX : 0, dy = onWindow ? originY : 0;
     painter->Begin(uiWidth, uiHeight, false);
     for (const UiCommand& command : UiDrawList::Build(world)) {
         std::string_view tag = command.kind == UiCommand::KIND::IMAGE ? UiDrawList::CameraViewTag(command.sprite) : "";
@@ -76,13 +95,12 @@ void Renderer::DrawAt(engine::World& world, int x, int y, int windowWidth, int w
         painter->RoundRect(command.pixels, command.color, command.cornerRadius);
         painter->End();
         const engine::Rect& p = command.pixels;
-        DrawCameraView(world, tag, {p.x * sx, p.y * sy, p.width * sx, p.height * sy}, width, height);
+        DrawCameraView(world, tag, {p.x * sx + static_cast<float>(dx), p.y * sy + static_cast<float>(dy), p.width * sx,
+                                    p.height * sy});
+        gl::Viewport(dx, dy, width, height);
         painter->Begin(uiWidth, uiHeight, false);
     }
     painter->End();
-    EndFrame(target, size, window);
-    gl::Viewport(originX, originY, windowWidth, windowHeight);
-    text->EndFrame();
 }
 
 FrameTarget* Renderer::BeginFrame(RenderSettings::Size& size, RenderSettings::Size window) {
@@ -105,8 +123,7 @@ void Renderer::EndFrame(const FrameTarget* target, RenderSettings::Size size, Re
     }
 }
 
-void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const engine::Rect& pixels, int width,
-                              int height) {
+void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const engine::Rect& pixels) {
     const engine::Camera* camera = SceneCollector::FindTaggedCamera(world, tag);
     int x = static_cast<int>(std::lround(pixels.x)), y = static_cast<int>(std::lround(pixels.y));
     int w = static_cast<int>(std::lround(pixels.width)), h = static_cast<int>(std::lround(pixels.height));
@@ -120,7 +137,6 @@ void Renderer::DrawCameraView(engine::World& world, std::string_view tag, const 
     scene->Draw(SceneCollector::Collect(world, CameraView::PoseOf(*camera), w, h, camera->cullingMask, &statics),
                 world.Services().lighting, w, h, *painter);
     gl::Disable(GL_SCISSOR_TEST);
-    gl::Viewport(0, 0, width, height);
 }
 
 }  // namespace frontend

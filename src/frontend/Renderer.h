@@ -51,7 +51,8 @@ private:
     FrameTarget* BeginFrame(RenderSettings::Size& size, RenderSettings::Size window);
     // Brings the picture into the window.
     void EndFrame(const FrameTarget* target, RenderSettings::Size size, RenderSettings::Size window);
-    void DrawCameraView(engine::World& world, std::string_view tag, const engine::Rect& pixels, int width, int height);
+    void DrawCameraView(engine::World& world, std::string_view tag, const engine::Rect& pixels);
+    void DrawUi(engine::World& world, RenderSettings::Size size, bool onWindow);
 
     // The painter draws with the text cache, so the cache goes last.
     std::unique_ptr<TextCache> text;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/Gl.h"
@@ -59,8 +60,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         width = display.w;
         height = display.h;
         flags |= SDL_WINDOW_BORDERLESS;
-    } else if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &display) == 0) {
+    } else if (SDL_GetDisplayUsableBounds(0, &display) == 0 &&
+               (options.fitDisplay || !PortraitFrame::Fits(width, height, display.w, display.h))) {
+        // A size asked for that the display cannot hold shrinks as the default one does,
+        // and opens inside the usable area instead of above its top edge.
         PortraitFrame::FitToDisplay(width, height, display.w, display.h);
+        x = display.x + std::max(0, (display.w - width) / 2);
+        y = display.y + std::max(0, (display.h - height) / 2);
     }
     AskForContext();
     w->window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);

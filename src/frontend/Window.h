@@ -10,7 +10,8 @@ struct WindowOptions {
     int width = 540;  // window size in screen points
     int height = 960;
     bool fullscreen = false;
-    // Shrinks the size (keeping its shape) when the display's usable area is smaller.
+    // Shrinks the size (keeping its shape) to 90 % of a smaller display's usable area; a
+    // size that does not fit the usable area at all is shrunk the same way without it.
     bool fitDisplay = false;
     std::string title = "Outpost 16";
     int antialiasing = -1;  // samples per pixel (0, 2, 4); -1 (RenderSettings::AUTO): chosen from the device

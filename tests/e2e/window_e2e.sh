@@ -84,7 +84,7 @@ timeout 600 xvfb-run -a -s "-screen 0 1024x768x24" \
   "$BIN" "${COMMON[@]}" --data-dir "$WORK/data-small" --safe-area 60,0,0,0 --script "$WORK/small.o16" \
   >"$WORK/small.out" 2>"$WORK/small.err" || fail "the small display run failed"
 "$CHECK" "$WORK/small-display.png" 388 691 || fail "the default window does not fit a 768 pixel display"
-grep -Eq "New safe area applied to .*: x=0, y=0, w=388, h=63[01][.0-9]* on full extents w=388, h=690" "$WORK/small.out" ||
+grep -Eq "New safe area applied to .*: x=0, y=0, w=388, h=631[.0-9]* on full extents w=388, h=691" "$WORK/small.out" ||
   fail "the notch of --safe-area did not reach the safe area"
 
 if [ -n "$SHOTS" ]; then

@@ -54,4 +54,44 @@ WID=$(xdotool search --onlyvisible --name "Outpost 16" | head -1)
 xdotool windowsize "$WID" 900 700
 wait "$GAME" || die "the resize run failed"
 "$CHECK" "$WORK/resized.png" 900 700 20 350 $FILL 880 350 $FILL || die "the resized window is not framed"
+
+# A size taller than the display: the window shrinks, keeping its shape, into the
+# display's usable area (the default window's 90 %) and opens inside it.
+cat >"$WORK/tall.o16" <<SCRIPT
+until state MENU
+echo MENU-UP
+wait 2
+screenshot $WORK/tall.png
+SCRIPT
+"$BIN" --resolution 720x1280 "$@" --data-dir "$WORK/data-tall" --script "$WORK/tall.o16" >"$WORK/sizes-tall.out" 2>"$WORK/sizes-tall.err" &
+GAME=$!
+tries=0
+until grep -qx "MENU-UP" "$WORK/sizes-tall.out"; do
+  kill -0 "$GAME" 2>/dev/null || die "the tall run ended early"
+  tries=$((tries + 1))
+  [ "$tries" -lt 1500 ] || die "the menu never came up in the tall run"
+  sleep 0.2
+done
+WID=$(xdotool search --onlyvisible --name "Outpost 16" | head -1)
+[ -n "$WID" ] || die "no window named Outpost 16 in the tall run"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+[ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 1080 ] || die "the tall window opens at y=$Y, $HEIGHT high, on a 1080 high display"
+wait "$GAME" || die "the tall run failed"
+# 1280 x 0.9 x 1080 / 1280 high, the width in the same ratio.
+"$CHECK" "$WORK/tall.png" 546 972 || die "the tall window is not fitted"
+# Quality 50 % lowers the scene alone: the top bar (all UI) is drawn as sharp as at 100 %.
+cat >"$WORK/quality.o16" <<SCRIPT
+until state MENU
+wait 2
+screenshot $WORK/quality-full.png
+call ScreenOptimizer.ChangeResolution50
+frames 5
+screenshot $WORK/quality-half.png
+SCRIPT
+"$BIN" --resolution 540x960 "$@" --data-dir "$WORK/data-quality" --script "$WORK/quality.o16" >"$WORK/sizes-quality.out" 2>"$WORK/sizes-quality.err" ||
+  die "the quality run failed"
+if command -v compare >/dev/null; then
+  blurred=$(compare -metric AE -fuzz 8% -extract 540x84+0+0 "$WORK/quality-full.png" "$WORK/quality-half.png" null: 2>&1) || true
+  [ "${blurred%% *}" -lt 20 ] 2>/dev/null || die "quality 50 % changes $blurred pixels of the top bar (the UI is scaled too)"
+fi
 exit 0

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/BoardCamera.h"
 #include "engine/PrefsTestFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -18,8 +19,8 @@ namespace {
 // The board-view camera of the main scene.
 CameraPose BoardPose() {
     CameraPose pose;
-    pose.position = {-1.6f, 37.3f, 28.9f};
-    pose.rotation = Quat::Euler({56.887f, 173.781f, 2.971f});
+    pose.position = game::BoardCamera::POSITION;
+    pose.rotation = Quat::Euler(game::BoardCamera::EULER);
     return pose;
 }
 

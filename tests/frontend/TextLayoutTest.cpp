@@ -114,12 +114,34 @@ TEST(IconLibrary, SpriteNamesFindTheirIcons) {
     auto coin = frontend::IconLibrary::ForInline(frontend::IconLibrary::COIN_INDEX);
     EXPECT_EQ(coin.shapes.size(), frontend::IconLibrary::Coin().shapes.size());
     ASSERT_TRUE(frontend::IconLibrary::ForSprite("Icons/Coin").has_value());
-    EXPECT_FALSE(frontend::IconLibrary::ForSprite("Areas/Stage1").has_value());
+    EXPECT_FALSE(frontend::IconLibrary::ForSprite("Icons/Nothing").has_value());
     EXPECT_FALSE(frontend::IconLibrary::ForSprite("").has_value());
     auto bronze = frontend::IconLibrary::ForSprite("star_bronze");
     auto diamond = frontend::IconLibrary::ForSprite("star_diamond");
     ASSERT_TRUE(bronze && diamond);
     EXPECT_FALSE(bronze->shapes[1].color == diamond->shapes[1].color) << "tiers differ in colour";
+}
+
+// The menu's buttons and the stage bar's areas each find their own picture.
+TEST(IconLibrary, MenuButtonsAndStageAreasHaveTheirIcons) {
+    using frontend::IconLibrary;
+    struct Case {
+        const char* sprite;
+        frontend::Icon expected;
+    };
+    for (const Case& c : {Case{"Icons/Base", IconLibrary::House()}, Case{"Icons/Upgrade", IconLibrary::Upgrade()},
+                          Case{"Icons/Horde", IconLibrary::Skull()}, Case{"Icons/Troops", IconLibrary::Helmet()},
+                          Case{"Icons/Pause", IconLibrary::Pause()}, Case{"Icons/Settings", IconLibrary::Gear()},
+                          Case{"Icons/Shop", IconLibrary::Bag()}, Case{"Areas/Stage3", IconLibrary::Area(3)}}) {
+        SCOPED_TRACE(c.sprite);
+        auto icon = IconLibrary::ForSprite(c.sprite);
+        ASSERT_TRUE(icon.has_value());
+        ASSERT_EQ(icon->shapes.size(), c.expected.shapes.size());
+        EXPECT_TRUE(icon->shapes[1].color == c.expected.shapes[1].color);
+    }
+    // Each stage shows its own ground; a stage number out of range draws the nearest.
+    EXPECT_FALSE(IconLibrary::Area(1).shapes[1].color == IconLibrary::Area(2).shapes[1].color);
+    EXPECT_TRUE(IconLibrary::Area(9).shapes[1].color == IconLibrary::Area(4).shapes[1].color);
 }
 
 }  // namespace

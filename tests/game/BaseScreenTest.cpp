@@ -1,3 +1,4 @@
+#include "game/board/BoardCamera.h"
 #include "game/ui/UIBase.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST_F(BaseScreenTest, AfterTheTutorialTheBaseOpensWithItsExits) {
 TEST_F(BaseScreenTest, CloseReturnsTheCameraAndTheMenu) {
     OpenAfterTutorial();
     base->close->Click();
-    EXPECT_EQ(CameraPosition(), UIBase::BOARD_CAMERA_POSITION);
+    EXPECT_EQ(CameraPosition(), BoardCamera::POSITION);
     ASSERT_TRUE(StepUntil([this] { return ui->currState == UISTATE::MENU; }));
     EXPECT_FALSE(Shown(ui->baseUpgrade));
     EXPECT_EQ(audio->TakeLines(), std::vector<std::string>{SoundName(SFX::ACCEPT)});

@@ -36,7 +36,7 @@
 namespace game::test {
 
 constexpr double FRAME = 1.0 / 60;
-const engine::Vec3 SELL_AREA_POSITION{8, 0, 5};
+const engine::Vec3 SELL_AREA_POSITION{1, 0, 11};  // below the pad, in the board camera's view
 const char* const COMMANDER_PATH = "Prefabs/Test/Commander";
 
 // Tile i of the 4 x 4 pad, two units apart around (1, 0, 5).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/BoardCamera.h"
 #include "content/combat/ProjectileTemplates.h"
 #include "content/combat/WeaponValues.h"
 #include "content/stages/StageLayout.h"
@@ -46,7 +47,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr double FRAME = 1.0 / 60;
-const Vec3 BOARD_CAMERA{-1.6f, 37.3f, 28.9f};
+const Vec3 BOARD_CAMERA = game::BoardCamera::POSITION;
 
 bool IsUnder(const GameObject* object, const GameObject& root) {
     for (const GameObject* o = object; o; o = o->GetTransform().Parent())

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/board/BoardCamera.h"
 #include "game/BoardWorld.h"
 
 namespace game::test {
@@ -53,11 +54,11 @@ TEST_F(LevelLoadTest, PutsTheCameraInTheBoardView) {
     gm->cam->Owner().GetTransform().SetPosition({0, 30, -5});
     Load(1);
     const engine::Transform& t = gm->cam->Owner().GetTransform();
-    EXPECT_EQ(t.Position(), (engine::Vec3{-1.6f, 37.3f, 28.9f}));
+    EXPECT_EQ(t.Position(), BoardCamera::POSITION);
     const engine::Vec3 e = t.EulerAngles();
-    EXPECT_NEAR(e.x, 56.887f, 1e-3f);
-    EXPECT_NEAR(e.y, 173.781f, 1e-3f);
-    EXPECT_NEAR(e.z, 2.971f, 1e-3f);
+    EXPECT_NEAR(e.x, BoardCamera::EULER.x, 1e-3f);
+    EXPECT_NEAR(e.y, BoardCamera::EULER.y, 1e-3f);
+    EXPECT_NEAR(e.z, BoardCamera::EULER.z, 1e-3f);
 }
 
 TEST_F(LevelLoadTest, StageSetUpWiresTheBoardAndTheCommander) {

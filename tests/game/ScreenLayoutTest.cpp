@@ -11,6 +11,7 @@
 #include "game/ScreenTestWorld.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIMenuHorde.h"
+#include "game/ui/UIResult.h"
 #include "game/ui/UITopPanel.h"
 #include "game/ui/UIUpgrade.h"
 #include "game/ui/UIWin.h"
@@ -88,6 +89,15 @@ TEST_F(ScreenLayoutTest, NothingCoversAnotherControlOrLeavesTheScreen) {
     EXPECT_GE(stripe.x, plate.x + CORNER);
     EXPECT_LE(stripe.Max().x, plate.Max().x - CORNER);
     EXPECT_LE(stripe.Max().y, plate.Max().y) << "the accent strip floats above its plate";
+}
+
+// The horde's result card stacks its kills, its best run and the dial without one touching the next.
+TEST_F(ScreenLayoutTest, TheHordeResultsBestRunClearsTheDial) {
+    engine::GameObject& result = ui->uiResult->Owner();
+    const engine::Rect best = RectOf(FindNamed(result, "Best"));
+    EXPECT_TRUE(Apart(best, RectOf(FindNamed(result, "x4")))) << "BEST on the dial's x4";
+    EXPECT_TRUE(Apart(best, RectOf(FindNamed(result, "Kills")))) << "BEST on the kills";
+    EXPECT_TRUE(Apart(RectOf(FindNamed(result, "Kills")), RectOf(FindNamed(result, "x4")))) << "the kills on the x4";
 }
 
 // Beside the upgrade panel neither the stage's board labels show nor a tap reaches the board.

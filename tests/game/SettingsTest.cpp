@@ -173,6 +173,29 @@ TEST_F(SettingsTest, TheScreenOptimizerRunsInTheGameAndTheCardHoldsItsFixedSetti
     EXPECT_EQ(audio->TakeLines().size(), 3u) << "each tap clicks";
 }
 
+// The card shows which quality is in use: the chosen button alone wears the chosen face,
+// also when the card opens again on a size set before.
+TEST_F(SettingsTest, TheQualityButtonsShowWhichOneIsChosen) {
+    OpenCard();
+    auto chosen = [this] {
+        std::vector<bool> faces;
+        for (auto& b : Settings().quality) faces.push_back(b->targetGraphic->color == UISettings::CHOSEN_QUALITY);
+        return faces;
+    };
+    EXPECT_EQ(chosen(), (std::vector<bool>{true, false, false})) << "the native size at start";
+    for (int button : {2, 1, 0}) {
+        Settings().quality[button]->Click();
+        std::vector<bool> expected(3, false);
+        expected[button] = true;
+        EXPECT_EQ(chosen(), expected) << button;
+    }
+    Settings().quality[1]->Click();
+    Settings().Accept();
+    StepFor(1);
+    OpenCard();
+    EXPECT_EQ(chosen(), (std::vector<bool>{false, true, false})) << "reopened on 75 %";
+}
+
 class SettingsLayoutTest : public SettingsTest, public ::testing::WithParamInterface<engine::Screen> {
 protected:
     void SetUp() override { Start(GetParam()); }

@@ -1,3 +1,4 @@
+#include "game/board/BoardCamera.h"
 #include "game/ui/UIUpgrade.h"
 
 #include <gtest/gtest.h>
@@ -191,10 +192,10 @@ TEST_F(UpgradeScreenTest, OpeningSwingsTheCameraToTheTowerAndClosingBringsItBack
 
     Screen().Close();
     Steps(70);
-    EXPECT_NEAR(camera.Position().x, -1.6f, 1e-3);
-    EXPECT_NEAR(camera.Position().y, 37.3f, 1e-3);
-    EXPECT_NEAR(camera.Position().z, 28.9f, 1e-3);
-    EXPECT_NEAR(camera.EulerAngles().y, 173.781f, 1e-2);
+    EXPECT_NEAR(camera.Position().x, BoardCamera::POSITION.x, 1e-3);
+    EXPECT_NEAR(camera.Position().y, BoardCamera::POSITION.y, 1e-3);
+    EXPECT_NEAR(camera.Position().z, BoardCamera::POSITION.z, 1e-3);
+    EXPECT_NEAR(camera.EulerAngles().y, BoardCamera::EULER.y, 1e-2);
 }
 
 TEST_F(UpgradeScreenTest, BuyingALevelChargesItsPriceAndStoresTheLevelAtOnce) {

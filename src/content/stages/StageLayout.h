@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "game/board/BoardCamera.h"
 
 namespace content {
 
@@ -35,7 +36,7 @@ struct StageLayout {
     static constexpr float LANE_HALF_WIDTH = 15;
 
     // The board camera's rotation; 3D labels take it so they face the player.
-    static constexpr engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
+    static constexpr engine::Vec3 BOARD_CAMERA_EULER = game::BoardCamera::EULER;
 
     // Tile `index` (0..15) relative to the pad: row by row from the row nearest
     // the zombies, each row from screen-left (+X, as the camera looks toward -Z).

@@ -106,7 +106,7 @@ void BuildEarnings(GameObject& column, game::UIBase& base) {
     auto card = UiKit::Box(column, "Earnings", TOP, {0, CARD_Y}, BaseTemplate::CARD_SIZE);
     MenuKit::Decor(*card, Palette::PANEL, 44);
     UiKit::MakeText(*card, "Title", "BASE EARNINGS", TOP, {0, -58}, {640, 70}, 48, Palette::GOLD, true);
-    base.close = MenuKit::RefTo(MenuKit::Button(*card, "Close", "X", {1, 1}, {-78, -68}, {116, 104}, Palette::RED, 60));
+    base.close = MenuKit::RefTo(MenuKit::Button(*card, "Close", "X", {1, 1}, {-88, -78}, {MenuKit::TAP, MenuKit::TAP}, Palette::RED, 60));
     base.earningText = MenuKit::RefTo(
         UiKit::MakeText(*card, "EarningText", std::string(COIN) + " 0", TOP, {0, -148}, {900, 100}, 92, Palette::TEXT, true));
 
@@ -195,7 +195,7 @@ engine::Button* Card(GameObject& parent, Vec2 anchor, Vec2 position, const std::
     UiKit::MakeText(*card, "Title", title, TOP, {0, -56}, {840, 70}, 54, Palette::GOLD, true);
     UiKit::MakeText(*card, "Text", text, TOP, {0, -150}, {840, 110}, 38, Palette::TEXT);
     if (!next) return nullptr;
-    return &MenuKit::Button(*card, "Next", next, BOTTOM, {0, 85}, {360, 120}, Palette::GREEN, 52);
+    return &MenuKit::Button(*card, "Next", next, BOTTOM, {0, 85}, {360, MenuKit::TAP}, Palette::GREEN, 52);
 }
 
 // One full-screen tutorial panel with the phone column and the screen-wide row in it.

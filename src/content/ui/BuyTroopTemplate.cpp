@@ -111,7 +111,7 @@ void BuildGrid(GameObject& column, UIBuyTroop& screen) {
 
 engine::Image& RatingBar(GameObject& panel, const std::string& name, const std::string& caption, float y,
                          engine::Color color) {
-    auto& label = UiKit::MakeText(panel, name + "Label", caption, TOP_LEFT, {445, y}, {180, 50}, 30,
+    auto& label = UiKit::MakeText(panel, name + "Label", caption, TOP_LEFT, {440, y}, {210, 50}, 34,
                                   Palette::TEXT_MUTED, true);
     label.alignment = engine::TEXT_ALIGN::LEFT;
     auto bar = UiKit::Box(panel, name, TOP_LEFT, {785, y}, {460, 34});
@@ -132,7 +132,7 @@ void BuildDetails(GameObject& column, UIBuyTroop& screen) {
     screen.troopImg->sprite = TROOP_PICTURE;
     auto& name = UiKit::MakeText(*panel, "Name", "", TOP_LEFT, {690, -52}, {660, 70}, 50, Palette::TEXT, true);
     name.alignment = engine::TEXT_ALIGN::LEFT;
-    auto& description = UiKit::MakeText(*panel, "Description", "", TOP_LEFT, {690, -128}, {660, 84}, 32,
+    auto& description = UiKit::MakeText(*panel, "Description", "", TOP_LEFT, {690, -128}, {660, 84}, 34,
                                         Palette::TEXT_MUTED);
     description.alignment = engine::TEXT_ALIGN::LEFT;
     screen.name = MenuKit::RefTo(name);

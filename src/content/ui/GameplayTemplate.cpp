@@ -31,7 +31,10 @@ engine::Label& Pill(GameObject& parent, const char* name, float x, float width, 
 }
 
 engine::Button& PauseButton(GameObject& column) {
-    return MenuKit::Button(column, "Pause", "II", TOP_RIGHT, {-100, ROW_Y}, PAUSE_SIZE, Palette::PANEL_LIGHT, 54);
+    auto& button = MenuKit::Button(column, "Pause", "", TOP_RIGHT, {-100, ROW_Y}, PAUSE_SIZE, Palette::PANEL_LIGHT, 54);
+    auto icon = UiKit::Box(button.Owner(), "Icon", {0.5f, 0.5f}, {0, 0}, {64, 64});
+    MenuKit::Decor(*icon, Palette::TEXT).sprite = "Icons/Pause";
+    return button;
 }
 
 // The bar of zombies still to kill, its caption written across it.
@@ -45,7 +48,7 @@ engine::Image& KillBar(GameObject& column) {
     fill.fillMethod = engine::FILL_METHOD::HORIZONTAL;
     fill.fillAmount = 1;
     auto caption = UiKit::Fill(*bar, "ZombieCaption");
-    UiKit::AddLabel(*caption, "ZOMBIES LEFT", 30, Palette::TEXT, true);
+    UiKit::AddLabel(*caption, "ZOMBIES LEFT", 34, Palette::TEXT, true);
     return fill;
 }
 

@@ -21,17 +21,22 @@ constexpr engine::Color SIDE_COLOR = Palette::BLUE;
 // where the scroll for its fifteen levels puts it.
 constexpr std::array<float, 8> MARKER_X = {107, 315, 525, 731, 939, 1147, 1355, 1563};
 constexpr float STRIP_LENGTH = 1800;
+constexpr float STRIP_VIEW_WIDTH = 1000;  // inside the column, clear of the screen's edges
 constexpr float BELOW_PANEL = TopPanelTemplate::BAR_HEIGHT;
 
 // Sprites of the four stage areas; the image colour shows until they are drawn.
 const std::array<std::string, 4> AREA_SPRITES = {"Areas/Stage1", "Areas/Stage2", "Areas/Stage3", "Areas/Stage4"};
 
 void BuildStageStrip(GameObject& column, game::UIMenu& menu) {
-    auto view = UiKit::Box(column, "StageStrip", TOP, {0, -BELOW_PANEL - 175}, {MenuKit::COLUMN_WIDTH, 90});
+    auto view = UiKit::Box(column, "StageStrip", TOP, {0, -BELOW_PANEL - 175}, {STRIP_VIEW_WIDTH, 90});
     auto strip = UiKit::Node(*view, "WaveBar");
     strip->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {-MARKER_X[0], 0}, {STRIP_LENGTH, 90}, {0, 0.5f});
-    auto line = UiKit::Box(*strip, "Line", {0, 0.5f}, {STRIP_LENGTH / 2, 0}, {STRIP_LENGTH, 8});
-    MenuKit::Decor(*line, Palette::PANEL_LIGHT, 4);
+    // The line in pieces between the markers: the menu hides whatever leaves the view.
+    for (size_t i = 0; i + 1 < MARKER_X.size(); i++) {
+        const float from = MARKER_X[i], to = MARKER_X[i + 1];
+        auto line = UiKit::Box(*strip, "Line" + std::to_string(i), {0, 0.5f}, {(from + to) / 2, 0}, {to - from, 8});
+        MenuKit::Decor(*line, Palette::PANEL_LIGHT, 4);
+    }
     for (size_t i = 0; i < MARKER_X.size(); i++) {
         auto marker = UiKit::Box(*strip, "Marker" + std::to_string(i), {0, 0.5f}, {MARKER_X[i], 0}, {84, 84});
         MenuKit::Decor(*marker, Palette::PANEL, 42);
@@ -43,10 +48,13 @@ void BuildStageStrip(GameObject& column, game::UIMenu& menu) {
 
 void BuildStageBar(GameObject& column, game::UIMenu& menu) {
     const float y = -BELOW_PANEL - 285;
+    // The stage played now and the next one, as pictures of their ground; the next is dimmed, not reached yet.
     auto curr = UiKit::Box(column, "CurrArea", TOP, {-455, y}, {110, 110});
-    menu.currArea = MenuKit::RefTo(MenuKit::Decor(*curr, Palette::GREEN, 24));
+    menu.currArea = MenuKit::RefTo(MenuKit::Decor(*curr, Palette::TEXT, 24));
+    curr->GetComponent<engine::Image>()->sprite = AREA_SPRITES[0];
     auto next = UiKit::Box(column, "NextArea", TOP, {455, y}, {110, 110});
-    menu.nextArea = MenuKit::RefTo(MenuKit::Decor(*next, Palette::PANEL_LIGHT, 24));
+    menu.nextArea = MenuKit::RefTo(MenuKit::Decor(*next, {0.55f, 0.58f, 0.62f, 1}, 24));
+    next->GetComponent<engine::Image>()->sprite = AREA_SPRITES[1];
     menu.areaSpr.assign(AREA_SPRITES.begin(), AREA_SPRITES.end());
 
     auto bar = UiKit::Box(column, "StageBar", TOP, {0, y}, {740, 44});
@@ -64,8 +72,11 @@ void BuildStageBar(GameObject& column, game::UIMenu& menu) {
         segment->SetActive(false);
         menu.currentStageBar.push_back(MenuKit::RefTo(segment));
     }
-    menu.levelCounter = MenuKit::RefTo(
-        UiKit::MakeText(column, "LevelCounter", "WAVE 1/15", TOP, {0, y - 72}, {640, 64}, 44, Palette::TEXT_MUTED, true));
+    // On a dark plate: light text alone is lost on the sand and snow stages.
+    auto plate = UiKit::Box(column, "LevelPlate", TOP, {0, y - 72}, {330, 64});
+    MenuKit::Decor(*plate, {Palette::NIGHT.r, Palette::NIGHT.g, Palette::NIGHT.b, 0.7f}, 32);
+    menu.levelCounter = MenuKit::RefTo(UiKit::MakeText(*plate, "LevelCounter", "WAVE 1/15", {0.5f, 0.5f}, {0, 0},
+                                                       {310, 60}, 40, Palette::TEXT, true));
 }
 
 void BuildStageInfo(GameObject& column, game::UIMenu& menu) {

@@ -32,8 +32,11 @@ engine::Button& MenuButtonRow::RecruitButton(GameObject& parent, const std::stri
 
 engine::Button& MenuButtonRow::SideButton(GameObject& column, const std::string& name, const std::string& caption,
                                           bool left, int row, engine::Color color) {
-    return MenuKit::Button(column, name, caption, left ? BOTTOM_LEFT : BOTTOM_RIGHT,
-                           {left ? SIDE_X : -SIDE_X, SIDE_ROWS[row]}, SIDE_SIZE, color, 38);
+    auto& button = MenuKit::Button(column, name, caption, left ? BOTTOM_LEFT : BOTTOM_RIGHT,
+                                   {left ? SIDE_X : -SIDE_X, SIDE_ROWS[row]}, SIDE_SIZE, color, 34);
+    // NORMAL goes back to the waves: the play mark.
+    MenuKit::AddIcon(button, name == "Normal" ? "Icons/Play" : "Icons/" + name, MenuKit::ICON_AT::ABOVE, 64);
+    return button;
 }
 
 MenuButtonRow::Row MenuButtonRow::Build(GameObject& column, const Style& style) {

@@ -37,6 +37,20 @@ engine::Button& MenuKit::Button(GameObject& parent, const std::string& name, con
     return button;
 }
 
+void MenuKit::AddIcon(engine::Button& button, const std::string& sprite, ICON_AT at, float iconSize) {
+    GameObject& face = button.Owner();
+    auto* caption = face.GetTransform().Find("Text")->GetComponent<engine::RectTransform>();
+    constexpr float PAD = 14;  // the caption keeps this much from the button's edges
+    const bool above = at == ICON_AT::ABOVE;
+    auto icon = above ? UiKit::Box(face, "Icon", {0.5f, 1}, {0, -PAD - iconSize / 2}, {iconSize, iconSize})
+                      : UiKit::Box(face, "Icon", {0, 0.5f}, {PAD + iconSize / 2, 0}, {iconSize, iconSize});
+    caption->anchorMin = {0, 0};
+    caption->anchorMax = {1, 1};
+    if (above) caption->SetOffsets({PAD, PAD}, {-PAD, -PAD - iconSize});
+    else caption->SetOffsets({2 * PAD + iconSize, 0}, {-PAD, 0});
+    Decor(*icon, Palette::TEXT).sprite = sprite;
+}
+
 std::shared_ptr<GameObject> MenuKit::Badge(GameObject& owner, const std::string& name) {
     // Inside the corner enough that a button at the screen's edge keeps its whole badge.
     auto badge = UiKit::Box(owner, name, {1, 1}, {-26, -8}, {58, 58});

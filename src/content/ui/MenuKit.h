@@ -13,6 +13,10 @@ class MenuKit {
 public:
     // Width of the phone column every menu keeps its controls in.
     static constexpr float COLUMN_WIDTH = 1080;
+    // The smallest side of anything a finger taps: 44 CSS px on a 360 px wide phone
+    // (the column's 1080 drawn at a third), with a little to spare.
+    static constexpr float TAP = 136;
+    static engine::Vec2 TapSize(engine::Vec2 size) { return {size.x < TAP ? TAP : size.x, size.y < TAP ? TAP : size.y}; }
 
     template <class T>
         requires std::is_base_of_v<engine::Object, T>
@@ -27,6 +31,11 @@ public:
     static engine::Button& Button(engine::GameObject& parent, const std::string& name, const std::string& caption,
                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color color,
                                   float fontSize);
+    // An icon beside a button's caption, drawn from the icon library by `sprite`: above
+    // the caption on a narrow button (the caption then takes the lower part, clear of
+    // the edges), to its left on a wide one. The caption keeps its words.
+    enum class ICON_AT { ABOVE, LEFT };
+    static void AddIcon(engine::Button& button, const std::string& sprite, ICON_AT at, float iconSize);
     // A flat picture that never takes the pointer (the board below stays reachable).
     static engine::Image& Decor(engine::GameObject& node, engine::Color color, float cornerRadius = 0);
     // A red "!" dot on the top-right corner of `owner`, hidden until a screen lights it.

@@ -20,11 +20,14 @@ constexpr float ROW_Y[] = {-270, -410, -550};  // sound, music, vibration
 constexpr const char* ROW_NAMES[] = {"SOUND", "MUSIC", "VIBRATION"};
 
 game::UIPause::ToggleData BuildSwitch(GameObject& row, const std::string& name) {
-    auto node = UiKit::Box(row, name, {1, 0.5f}, {-110, 0}, SWITCH_SIZE);
-    UiKit::AddImage(*node, Palette::NIGHT, SWITCH_SIZE.y / 2);  // the switch's tap target
-    auto on = UiKit::Fill(*node, "BackgroundOn");
+    // The tap target is a thumb tall around the drawn track.
+    auto node = UiKit::Box(row, name, {1, 0.5f}, {-110, 0}, MenuKit::TapSize(SWITCH_SIZE));
+    UiKit::AddImage(*node, Palette::CLEAR);
+    auto track = UiKit::Box(*node, "Track", CENTRE, {0, 0}, SWITCH_SIZE);
+    MenuKit::Decor(*track, Palette::NIGHT, SWITCH_SIZE.y / 2);
+    auto on = UiKit::Fill(*track, "BackgroundOn");
     auto& backgroundOn = MenuKit::Decor(*on, Palette::GREEN, SWITCH_SIZE.y / 2);
-    auto knob = UiKit::Box(*node, "Handle", CENTRE, {game::UIPause::HANDLE_X, 0}, {KNOB, KNOB});
+    auto knob = UiKit::Box(*track, "Handle", CENTRE, {game::UIPause::HANDLE_X, 0}, {KNOB, KNOB});
     MenuKit::Decor(*knob, Palette::TEXT, KNOB / 2);
     auto toggle = node->AddComponent<engine::Switch>();
     return {engine::Ref<engine::RectTransform>(knob->GetComponent<engine::RectTransform>()),
@@ -48,7 +51,7 @@ void BuildCard(GameObject& column, game::UIPause& pause) {
     BuildRows(*card, pause);
     pause.resume = MenuKit::RefTo(MenuKit::Button(*card, "Resume", "RESUME", BOTTOM, {0, 330}, {620, 170},
                                                   Palette::GREEN, 72));
-    pause.home = MenuKit::RefTo(MenuKit::Button(*card, "Home", "HOME", BOTTOM, {0, 135}, {620, 130},
+    pause.home = MenuKit::RefTo(MenuKit::Button(*card, "Home", "HOME", BOTTOM, {0, 135}, {620, MenuKit::TAP},
                                                 Palette::RED, 56));
     pause.panel = MenuKit::RefTo(card);
 }

@@ -18,9 +18,10 @@ std::shared_ptr<engine::GameObject> ResultTemplate::Build() {
     engine::GameObject& card =
         RewardTemplate::Build(*root, *screen, {"HORDE OVER", "ZOMBIES DOWN", "", HORDE_BANNER, HORDE_CARD, HORDE_DIM});
     screen->kills = MenuKit::RefTo(
-        UiKit::MakeText(card, "Kills", "0 kills", {0.5f, 1}, {0, -212}, {860, 90}, 84, Palette::TEXT, true));
+        UiKit::MakeText(card, "Kills", "0 kills", {0.5f, 1}, {-110, -198}, {560, 90}, 84, Palette::TEXT, true));
+    // Beside the kills: below them the dial's "x4" takes the room.
     screen->best = MenuKit::RefTo(
-        UiKit::MakeText(card, "Best", "BEST 0", {0.5f, 1}, {0, -290}, {860, 50}, 40, Palette::TEXT_MUTED, true));
+        UiKit::MakeText(card, "Best", "BEST 0", {0.5f, 1}, {300, -203}, {240, 50}, 38, Palette::TEXT_MUTED, true));
     return root;
 }
 

@@ -86,7 +86,7 @@ void BuildButtons(GameObject& card, game::RewardScreen& screen) {
     screen.watchAds = MenuKit::RefTo(multiply);
     screen.rewardMultiplier = MenuKit::RefTo(Caption(multiply));
 
-    auto& cont = MenuKit::Button(card, "Continue", "Claim 0 <sprite=19>", BOTTOM, {0, 140}, {600, 130},
+    auto& cont = MenuKit::Button(card, "Continue", "Claim 0 <sprite=19>", BOTTOM, {0, 140}, {600, MenuKit::TAP},
                                  Palette::PANEL_LIGHT, 48);
     screen.cont = MenuKit::RefTo(cont);
     screen.reward = MenuKit::RefTo(Caption(cont));

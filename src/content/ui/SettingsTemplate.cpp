@@ -27,13 +27,16 @@ constexpr Vec2 SAVE_BUTTON_SIZE{350, 140};
 
 // Off: grey track, knob on the left. On: the green track and the right knob fade in over it.
 game::UISettings::ToggleData BuildSwitch(GameObject& card, const std::string& name, float y) {
-    auto node = UiKit::Box(card, name, TOP, {220, y}, SWITCH_SIZE);
-    UiKit::AddImage(*node, Palette::NIGHT, SWITCH_SIZE.y / 2);  // the switch's tap target
-    auto knobOff = UiKit::Box(*node, "HandleOff", CENTRE, {-KNOB_X, 0}, {84, 84});
+    // The tap target is a thumb tall around the drawn track.
+    auto node = UiKit::Box(card, name, TOP, {220, y}, MenuKit::TapSize(SWITCH_SIZE));
+    UiKit::AddImage(*node, Palette::CLEAR);
+    auto track = UiKit::Box(*node, "Track", CENTRE, {0, 0}, SWITCH_SIZE);
+    MenuKit::Decor(*track, Palette::NIGHT, SWITCH_SIZE.y / 2);
+    auto knobOff = UiKit::Box(*track, "HandleOff", CENTRE, {-KNOB_X, 0}, {84, 84});
     MenuKit::Decor(*knobOff, Palette::TEXT_MUTED, 42);
-    auto on = UiKit::Fill(*node, "BackgroundOn");
+    auto on = UiKit::Fill(*track, "BackgroundOn");
     auto& backgroundOn = MenuKit::Decor(*on, Palette::GREEN, SWITCH_SIZE.y / 2);
-    auto knobOn = UiKit::Box(*node, "HandleOn", CENTRE, {KNOB_X, 0}, {84, 84});
+    auto knobOn = UiKit::Box(*track, "HandleOn", CENTRE, {KNOB_X, 0}, {84, 84});
     auto& handleOn = MenuKit::Decor(*knobOn, Palette::TEXT, 42);
     auto toggle = node->AddComponent<engine::Switch>();
     return {MenuKit::RefTo(backgroundOn), MenuKit::RefTo(handleOn), engine::Ref<engine::Switch>(toggle)};
@@ -50,15 +53,15 @@ void BuildRows(GameObject& card, game::UISettings& settings) {
 }
 // How sharp the scene is drawn: fewer pixels for a phone that cannot keep up.
 void BuildQuality(GameObject& card, game::UISettings& settings) {
-    auto row = UiKit::Box(card, "QualityRow", TOP, {0, QUALITY_Y}, {740, 130});
+    auto row = UiKit::Box(card, "QualityRow", TOP, {0, QUALITY_Y}, {740, 150});
     MenuKit::Decor(*row, Palette::PANEL_LIGHT, 30);
     UiKit::MakeText(*row, "Label", "QUALITY", {0, 0.5f}, {150, 0}, {240, 80}, 44, Palette::TEXT, true)
         .alignment = engine::TEXT_ALIGN::LEFT;
     for (int i = 0; i < 3; i++)
         settings.quality.push_back(MenuKit::RefTo(MenuKit::Button(*row, std::string("Quality") + QUALITY_NAMES[i],
                                                                   QUALITY_NAMES[i], {1, 0.5f},
-                                                                  {-85.0f - 140.0f * static_cast<float>(2 - i), 0},
-                                                                  {126, 96}, Palette::BLUE, 34)));
+                                                                  {-85.0f - 146.0f * static_cast<float>(2 - i), 0},
+                                                                  {MenuKit::TAP, MenuKit::TAP}, Palette::BLUE, 34)));
 }
 
 // Moving the progress to another device: the save out as a file, or one read back in

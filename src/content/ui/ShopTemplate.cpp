@@ -104,7 +104,7 @@ std::shared_ptr<GameObject> ShopTemplate::Build() {
     auto shop = root->AddComponent<game::UIShop>();
     auto column = MenuKit::SafeColumn(*root);
     UiKit::MakeText(*column, "Title", "SHOP", TOP, {0, TITLE_Y}, {600, 120}, 96, Palette::GOLD, true);
-    shop->close = MenuKit::RefTo(MenuKit::Button(*column, "Close", "X", {1, 1}, {-100, TITLE_Y}, {130, 120}, Palette::RED, 64));
+    shop->close = MenuKit::RefTo(MenuKit::Button(*column, "Close", "X", {1, 1}, {-100, TITLE_Y}, {MenuKit::TAP, MenuKit::TAP}, Palette::RED, 64));
     BuildDaily(*column, *shop);
     BuildPacks(*column);
     return root;

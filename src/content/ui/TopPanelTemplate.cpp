@@ -36,11 +36,12 @@ void BuildMoney(GameObject& bar, game::UITopPanel& panel) {
 }
 
 void BuildButtons(GameObject& bar, game::UITopPanel& panel) {
-    auto& settings = MenuKit::Button(bar, "Settings", "SETTINGS", {1, 0.5f}, {-140, 0}, {230, 112},
-                                     Palette::PANEL_LIGHT, 38);
+    auto& settings = MenuKit::Button(bar, "Settings", "SETTINGS", {1, 0.5f}, {-160, 0}, {290, MenuKit::TAP},
+                                     Palette::PANEL_LIGHT, 34);
+    MenuKit::AddIcon(settings, "Icons/Settings", MenuKit::ICON_AT::LEFT, 56);
     panel.settings = MenuKit::RefTo(settings);
     // The round rules show the nuke when one can be offered.
-    auto& nuke = MenuKit::Button(bar, "Nuke", "NUKE", {1, 0.5f}, {-390, 0}, {200, 112}, Palette::RED, 46);
+    auto& nuke = MenuKit::Button(bar, "Nuke", "NUKE", {1, 0.5f}, {-405, 0}, {200, MenuKit::TAP}, Palette::RED, 46);
     nuke.Owner().SetActive(false);
     panel.nuke = MenuKit::RefTo(nuke);
 }

@@ -57,7 +57,7 @@ void Portrait(GameObject& card) {
 }
 
 engine::Button& Arrow(GameObject& card, const std::string& name, bool left) {
-    auto& button = MenuKit::Button(card, name, "", left ? LEFT : RIGHT, {left ? 62.0f : -62.0f, 0}, {100, 200},
+    auto& button = MenuKit::Button(card, name, "", left ? LEFT : RIGHT, {left ? 70.0f : -70.0f, 0}, {MenuKit::TAP, 200},
                                    Palette::PANEL_LIGHT, 40);
     auto icon = UiKit::Box(button.Owner(), "Icon", {0.5f, 0.5f}, {0, 6}, {64, 64});
     MenuKit::Decor(*icon, Palette::TEXT).sprite = left ? "arrow_left" : "arrow_right";
@@ -146,7 +146,7 @@ RowParts UpgradeRow(GameObject& column, const RowLook& look, float y) {
     UiKit::AddLabel(*maxText, "MAX", 32, Palette::NIGHT, true);
     parts.maxMarker->SetActive(false);
     parts.effect = &UiKit::MakeText(*row, "Effect", "", LEFT, {480, 16}, {230, 76}, 62, Palette::GOLD, true);
-    UiKit::MakeText(*row, "Unit", look.unit, LEFT, {480, -44}, {230, 40}, 28, Palette::TEXT_MUTED);
+    UiKit::MakeText(*row, "Unit", look.unit, LEFT, {480, -46}, {230, 44}, 34, Palette::TEXT_MUTED);
     BuyButton(*row, parts);
     return parts;
 }
@@ -207,7 +207,7 @@ std::shared_ptr<GameObject> UpgradeTemplate::Build() {
     BuildCommander(*column, *screen);
     BuildRows(*column, *screen);
     screen->close = MenuKit::RefTo(
-        MenuKit::Button(*column, "Close", "CLOSE", BOTTOM, {0, 110}, {440, 130}, Palette::RED, 54));
+        MenuKit::Button(*column, "Close", "CLOSE", BOTTOM, {0, 110}, {440, MenuKit::TAP}, Palette::RED, 54));
     BuildPortraitCamera(*root, *screen);
     return root;
 }

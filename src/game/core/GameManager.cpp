@@ -9,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
+#include "game/board/BoardCamera.h"
 #include "game/board/BoardRules.h"
 #include "game/board/Roster.h"
 #include "game/board/Tile.h"
@@ -54,8 +55,6 @@ int64_t SaturatingProduct(int64_t count, int64_t rate) {
     return count * rate;
 }
 
-const engine::Vec3 BOARD_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
-const engine::Vec3 BOARD_CAMERA_EULER{56.887f, 173.781f, 2.971f};
 }  // namespace
 
 void GameManager::SaveRecord() {
@@ -87,8 +86,15 @@ void GameManager::SetLastClaimTime(std::optional<engine::Instant> value) {
 
 void GameManager::Awake() { interval = 1; }
 
-void GameManager::Start() {
-    if (auto c = cam.Lock()) c->fieldOfView = CalcVertivalFOV(height, c->Aspect());
+void GameManager::Start() { FitCameraToScreen(); }
+
+// The horizontal angle is the one kept: a taller screen (a resized window, a tall
+// phone, a turned one) sees more above and below and the same width of the board.
+void GameManager::FitCameraToScreen() {
+    auto c = cam.Lock();
+    if (!c || c->Aspect() == fittedAspect) return;
+    fittedAspect = c->Aspect();
+    c->fieldOfView = CalcVertivalFOV(height, fittedAspect);
 }
 
 float GameManager::CalcVertivalFOV(float hFOVInDeg, float aspectRatio) {
@@ -154,6 +160,7 @@ void GameManager::CreditOfflineTime() {
 void GameManager::StampOfflineTime() { SetOfflineTime(DateStamp::OfflineText(GetWorld().Now())); }
 
 void GameManager::Update() {
+    FitCameraToScreen();
     float dt = GetWorld().GetTime().deltaTime;
     if (isGameplay) {
         timerSpawnner -= dt;
@@ -239,8 +246,8 @@ engine::Task GameManager::LoadLevel(bool next) {
     MDL::LogWarning(path);
     if (auto camera = cam.Lock()) {
         auto& t = camera->Owner().GetTransform();
-        t.SetPosition(BOARD_CAMERA_POSITION);
-        t.SetEulerAngles(BOARD_CAMERA_EULER);
+        t.SetPosition(BoardCamera::POSITION);
+        t.SetEulerAngles(BoardCamera::EULER);
     }
     auto prefab = world.Resources().Load(path).prefab;
     auto parent = objectParent.Lock();

@@ -211,11 +211,13 @@ private:
     void StampOfflineTime();
     void CreditOfflineTime();
     void TickIdlePayout();
+    void FitCameraToScreen();
     engine::Task MoveCamera(engine::Vec3 target, float seconds, bool startsGameplay);
     engine::Task FinishSequence();
 
     UserData userData;
     float interval = 1;
+    float fittedAspect = 0;  // the screen shape the camera's angle was last worked out for
     float nextPayoutTime = 0;
     bool doneLoad = false;
     bool winCommitted = true;  // no win is being finished

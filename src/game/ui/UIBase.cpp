@@ -8,6 +8,7 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/BoardCamera.h"
 #include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
@@ -202,7 +203,7 @@ void UIBase::FlyCoins(const engine::Ref<engine::Button>& from, int amount) {
 
 void UIBase::Close() {
     TapFeedback::Tap(SFX::ACCEPT);
-    PlaceCamera(BOARD_CAMERA_POSITION, BOARD_CAMERA_EULER);
+    PlaceCamera(BoardCamera::POSITION, BoardCamera::EULER);
     if (UIManager* ui = UIManager::Instance()) ui->CloseUpgrade();
 }
 

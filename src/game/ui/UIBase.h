@@ -15,11 +15,9 @@ namespace game {
 class UIBase : public engine::Behaviour<UIBase> {
 public:
     static constexpr const char* TYPE_NAME = "UIBase";
-    // The camera pose that sees the island, and the board pose it returns to.
+    // The camera pose that sees the island; closing returns it to the board's (BoardCamera).
     static constexpr engine::Vec3 ISLAND_CAMERA_POSITION{500, 32, 25};
     static constexpr engine::Vec3 ISLAND_CAMERA_EULER{45, 180, 0};
-    static constexpr engine::Vec3 BOARD_CAMERA_POSITION{-1.64f, 31.79f, 32.3f};
-    static constexpr engine::Vec3 BOARD_CAMERA_EULER{48.129f, 174.913f, 4.394f};
     // The tutorial clears its flag when it reaches this panel.
     static constexpr int TUTORIAL_DONE_PANEL = 2;
 

@@ -136,12 +136,30 @@ int UIMenu::RandomUnlockPriceNow() {
     return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
 }
 
+// The strip is longer than its view: the markers and line pieces that would stick
+// out past the view's ends are hidden rather than run off the screen.
+void UIMenu::KeepStripInView(engine::RectTransform& strip) {
+    engine::GameObject* view = strip.Owner().GetTransform().Parent();
+    const engine::RectTransform* viewRect = view ? engine::RectTransform::Of(*view) : nullptr;
+    if (!viewRect) return;
+    const engine::Rect inside = viewRect->CanvasRect();
+    for (const auto& piece : strip.Owner().GetTransform().Children()) {
+        const engine::RectTransform* rect = engine::RectTransform::Of(*piece);
+        if (!rect) continue;
+        const engine::Rect r = rect->CanvasRect();
+        piece->SetActive(r.x >= inside.x - 0.5f && r.Max().x <= inside.Max().x + 0.5f);
+    }
+}
+
 void UIMenu::EnableUI() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     SetText(level, "WAVE " + std::to_string(gm->Level()));
     ShowTutorials();
-    if (auto strip = waveBar.Lock()) strip->anchoredPosition = {WaveBarX(gm->Level()), 0};
+    if (auto strip = waveBar.Lock()) {
+        strip->anchoredPosition = {WaveBarX(gm->Level()), 0};
+        KeepStripInView(*strip);
+    }
     SetText(price, "$" + SuffixFormat::FormatWithSuffix(RandomUnlockPrice()));
     ShowStageArt();
     RefreshButtons();

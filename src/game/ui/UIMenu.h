@@ -99,6 +99,7 @@ private:
     void ShowTutorials();
     void ShowMergeTutorial(GameManager& gm);
     void ShowStageArt();
+    static void KeepStripInView(engine::RectTransform& strip);
     void RefreshButtons();
     bool UpgradeAffordable() const;
     void ShowSegments(int frames, int lit);

@@ -1,5 +1,7 @@
 #include "game/ui/UISettings.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/GameObject.h"
@@ -63,8 +65,13 @@ void UISettings::Init() {
     Bind(SOUND_SWITCH, &UISettings::Sound);
     Bind(VIBRATION_SWITCH, &UISettings::Vibrate);
     Bind(MUSIC_SWITCH, &UISettings::Music);
-    for (size_t i = 0; i < quality.size(); i++)
-        if (auto b = quality[i].Lock()) b->AddListener([this, i] { Quality(static_cast<int>(i)); });
+    for (size_t i = 0; i < quality.size(); i++) {
+        auto b = quality[i].Lock();
+        auto face = b ? b->targetGraphic.Lock() : nullptr;
+        qualityColors.push_back(face ? face->color : CHOSEN_QUALITY);
+        if (b) b->AddListener([this, i] { Quality(static_cast<int>(i)); });
+    }
+    ShowQuality();
     if (auto b = exportSave.Lock()) b->AddListener([this] { ExportSave(); });
     if (auto b = importSave.Lock()) b->AddListener([this] { ImportSave(); });
     if (auto b = confirmImport.Lock()) b->AddListener([this] { ConfirmImport(); });
@@ -88,6 +95,28 @@ void UISettings::Quality(int index) {
         case 1: optimizer->ChangeResolutionTo75(); break;
         case 2: optimizer->ChangeResolution50(); break;
         default: break;
+    }
+    ShowQuality();
+}
+
+int UISettings::ChosenQuality() const {
+    auto* optimizer = GetWorld().FindObjectOfType<ScreenOptimizer>();
+    const engine::Screen& screen = GetWorld().GetScreen();
+    const int native = optimizer && optimizer->scrWidth > 0 ? optimizer->scrWidth : screen.width;
+    if (native <= 0) return 0;
+    const float share = static_cast<float>(screen.RenderWidth()) / static_cast<float>(native);
+    constexpr float SHARES[] = {1.0f, 0.75f, 0.5f};
+    for (int i = 0; i < 3; i++)
+        if (std::fabs(share - SHARES[i]) * static_cast<float>(native) <= 1.0f) return i;
+    return -1;
+}
+
+void UISettings::ShowQuality() {
+    const int chosen = ChosenQuality();
+    for (size_t i = 0; i < quality.size() && i < qualityColors.size(); i++) {
+        auto b = quality[i].Lock();
+        auto face = b ? b->targetGraphic.Lock() : nullptr;
+        if (face) face->color = static_cast<int>(i) == chosen ? CHOSEN_QUALITY : qualityColors[i];
     }
 }
 

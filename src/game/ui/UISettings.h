@@ -21,6 +21,8 @@ public:
     static constexpr int VIBRATION_SWITCH = 1;
     static constexpr int MUSIC_SWITCH = 2;
     static constexpr float FADE_SECONDS = 0.3f;
+    // The chosen quality button's face; the others keep the colour they were built with.
+    static constexpr engine::Color CHOSEN_QUALITY{1.0f, 0.78f, 0.2f, 1};
 
     // One switch: its on-position background and knob fade in and out with it.
     struct ToggleData {
@@ -43,6 +45,9 @@ public:
     void Music(bool active);
     // The render quality buttons: 100 %, 75 % or 50 % of the native size, through ScreenOptimizer.
     void Quality(int index);
+    // Which quality button matches the scene's render size now: 0, 1 or 2, or -1
+    // when the automatic check chose a size of its own.
+    int ChosenQuality() const;
     // The switch at `index`, or nothing.
     engine::Switch* Toggle(int index) const;
     // The save out to a file, and one read back in: a file that passes the store's
@@ -73,8 +78,11 @@ private:
     void Note(const std::string& text);
     void TakeImport(engine::SaveTransfer::Incoming incoming);
     void ShowSheet(bool shown);
+    void OnEnable() override { ShowQuality(); }
+    void ShowQuality();
     bool initDone = false;
     std::optional<engine::StoreParseResult> pendingImport;  // checked, waiting for the player's word
+    std::vector<engine::Color> qualityColors;  // as built, read at Init
 };
 
 }  // namespace game

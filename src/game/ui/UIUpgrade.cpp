@@ -17,14 +17,13 @@
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
+#include "game/board/BoardCamera.h"
 
 namespace game {
 namespace {
 // Where the camera looks while the screen is open, and where the menus keep it.
 constexpr engine::Vec3 UPGRADE_CAMERA_POSITION{9, 15, -12};
 constexpr engine::Vec3 UPGRADE_CAMERA_EULER{45, 0, 0};
-constexpr engine::Vec3 MENU_CAMERA_POSITION{-1.6f, 37.3f, 28.9f};
-constexpr engine::Vec3 MENU_CAMERA_EULER{56.887f, 173.781f, 2.971f};
 constexpr float CAMERA_SECONDS = 1;
 // The portrait camera stands in front of the commander, a little above its chest.
 constexpr engine::Vec3 PORTRAIT_EYE{0, 2.0f, 6.3f};
@@ -281,7 +280,7 @@ void UIUpgrade::Close() {
     if (!gm) return;
     // The equipped commander, not the browsed one, goes into combat.
     LoadTrack(gm->SkinUsed());
-    MoveCamera(MENU_CAMERA_POSITION, MENU_CAMERA_EULER);
+    MoveCamera(BoardCamera::POSITION, BoardCamera::EULER);
     if (auto level = gm->levelController.Lock()) level->ChangeCharacter(gm->SkinUsed());
     gm->SetTempDmgUpgrade(tempDmg);
     gm->SetTempRldUpgrade(tempRld);
