@@ -33,6 +33,19 @@ SCRIPT
 # Fill at both sides, the game between them.
 "$CHECK" "$WORK/landscape.png" 1280 720 20 360 $FILL 1260 360 $FILL || die "landscape is not framed"
 
+# `window_when_menu_up RUN`: waits until the run $GAME prints MENU-UP, then sets WID to its window.
+window_when_menu_up() {
+  local tries=0
+  until grep -qx "MENU-UP" "$WORK/sizes-$1.out"; do
+    kill -0 "$GAME" 2>/dev/null || die "the $1 run ended early"
+    tries=$((tries + 1))
+    [ "$tries" -lt 1500 ] || die "the menu never came up in the $1 run"
+    sleep 0.2
+  done
+  WID=$(xdotool search --onlyvisible --name "Outpost 16" | head -1)
+  [ -n "$WID" ] || die "no window named Outpost 16 in the $1 run"
+}
+
 # A live resize: the window changes shape while the menu shows.
 cat >"$WORK/resize.o16" <<SCRIPT
 until state MENU
@@ -42,15 +55,7 @@ screenshot $WORK/resized.png
 SCRIPT
 "$BIN" --resolution 540x960 "$@" --data-dir "$WORK/data-resize" --script "$WORK/resize.o16" >"$WORK/sizes-resize.out" 2>"$WORK/sizes-resize.err" &
 GAME=$!
-tries=0
-until grep -qx "MENU-UP" "$WORK/sizes-resize.out"; do
-  kill -0 "$GAME" 2>/dev/null || die "the resize run ended early"
-  tries=$((tries + 1))
-  [ "$tries" -lt 1500 ] || die "the menu never came up"
-  sleep 0.2
-done
-WID=$(xdotool search --onlyvisible --name "Outpost 16" | head -1)
-[ -n "$WID" ] || die "no window named Outpost 16"
+window_when_menu_up resize
 xdotool windowsize "$WID" 900 700
 wait "$GAME" || die "the resize run failed"
 "$CHECK" "$WORK/resized.png" 900 700 20 350 $FILL 880 350 $FILL || die "the resized window is not framed"
@@ -65,15 +70,7 @@ screenshot $WORK/tall.png
 SCRIPT
 "$BIN" --resolution 720x1280 "$@" --data-dir "$WORK/data-tall" --script "$WORK/tall.o16" >"$WORK/sizes-tall.out" 2>"$WORK/sizes-tall.err" &
 GAME=$!
-tries=0
-until grep -qx "MENU-UP" "$WORK/sizes-tall.out"; do
-  kill -0 "$GAME" 2>/dev/null || die "the tall run ended early"
-  tries=$((tries + 1))
-  [ "$tries" -lt 1500 ] || die "the menu never came up in the tall run"
-  sleep 0.2
-done
-WID=$(xdotool search --onlyvisible --name "Outpost 16" | head -1)
-[ -n "$WID" ] || die "no window named Outpost 16 in the tall run"
+window_when_menu_up tall
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 1080 ] || die "the tall window opens at y=$Y, $HEIGHT high, on a 1080 high display"
 wait "$GAME" || die "the tall run failed"
