@@ -8,6 +8,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "frontend/CameraView.h"
+#include "frontend/SceneCollector.h"
 #include "frontend/TextCache.h"
 #include "frontend/TextLayout.h"
 #include "frontend/UiDrawList.h"
@@ -54,9 +55,11 @@ public:
         return out.str();
     }
 
-    // Every label shown in the 3D scene whose letters the board camera draws too small.
+    // Every label shown in the 3D scene whose letters the scene's camera draws too small.
     std::string TooSmallInScene() {
-        const frontend::CameraView view(frontend::CameraView::PoseOf(*gm->cam.Lock()), world->GetScreen().width,
+        const engine::Camera* camera = frontend::SceneCollector::FindCamera(*world);
+        if (!camera) return "no camera";
+        const frontend::CameraView view(frontend::CameraView::PoseOf(*camera), world->GetScreen().width,
                                         world->GetScreen().height);
         std::ostringstream out;
         for (engine::Label* label : world->FindObjectsOfType<engine::Label>()) {
