@@ -36,11 +36,10 @@ public:
         Enter(state);
         StepFor(1.5);  // the screen's opening animation is over
     }
-    GameManager& Game() { return *gm; }
+    bool FontAvailable() const { return text.Available(); }
 
     // Every canvas text drawn under the smallest readable size, as the painter fits it.
     std::string TooSmallOnCanvas() {
-        if (!text.Available()) return "";  // without the font nothing is drawn to judge
         std::ostringstream out;
         for (const frontend::UiCommand& cmd : frontend::UiDrawList::Build(*world)) {
             if (cmd.kind != frontend::UiCommand::KIND::LABEL || cmd.text.empty() || cmd.color.a <= 0) continue;
@@ -79,6 +78,7 @@ private:
 };
 
 TEST_F(DrawnTextTest, TextAsDrawnOnAPhoneIsReadable) {
+    if (!FontAvailable()) GTEST_SKIP() << "no font file (fonts-dejavu-core): text is neither drawn nor measured";
     const std::vector<Screen> screens = {
         {"menu", [](DrawnTextTest& t) { t.Open(UISTATE::MENU); }},
         {"upgrade", [](DrawnTextTest& t) { t.Open(UISTATE::UPGRADE); }},
