@@ -76,7 +76,8 @@ public:
     }
 
     // Every label shown on the screen now set smaller than the smallest text a phone reads
-    // (its set size: a caption that must shrink to fit its box draws smaller still).
+    // (its set size; the size a caption is drawn at after fitting its box, and the 3D
+    // scene's labels, are judged by the front end's DrawnTextTest).
     std::string TooSmallText() {
         engine::Canvas* canvas = world->System<engine::UISystem>()->FindCanvas();
         std::ostringstream out;

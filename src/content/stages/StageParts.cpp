@@ -55,7 +55,7 @@ void Tile(GameObject& pad, int index) {
     // The pad mesh comes first: the tile takes the first renderer among its children.
     GameObject& mesh = P::Box(tile, "Pad", {0, 0.02f, 0}, {2, 0.08f, 2}, TILE_PAD);
     cell->meshRenderer = mesh.GetComponentShared<engine::MeshRenderer>();
-    engine::Label& label = WorldLabel(tile, "ReachWave", {0, 0.7f, 0}, "Reach Wave ", 40, TEXT_WHITE);
+    engine::Label& label = WorldLabel(tile, "ReachWave", {0, 0.7f, 0}, "Reach Wave ", 48, TEXT_WHITE);
     label.Owner().SetActive(false);
     cell->textWave = &label;
 }

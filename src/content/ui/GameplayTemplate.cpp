@@ -56,12 +56,13 @@ engine::Image& KillBar(GameObject& column) {
 // fires, as every tap of the round does).
 std::shared_ptr<GameObject> Tutorial(GameObject& column) {
     // Over the open road, clear of the tower and the board it talks about.
-    auto hint = UiKit::Box(column, "Tutorial", BOTTOM, {0, 1080}, {860, 250});
+    auto hint = UiKit::Box(column, "Tutorial", BOTTOM, {0, 1080}, {860, 290});
     UiKit::AddImage(*hint, Palette::PANEL, 36);  // takes the tap that puts it away
     hint->AddComponent<engine::Button>();
     hint->AddComponent<game::DisableObject>();
-    UiKit::MakeText(*hint, "Title", "TAP TO FIRE!", {0.5f, 1}, {0, -70}, {800, 90}, 64, Palette::GOLD, true);
-    UiKit::MakeText(*hint, "Body", "Your commander shoots where the zombies are.", {0.5f, 0}, {0, 95}, {800, 70}, 38,
+    UiKit::MakeText(*hint, "Title", "TAP TO FIRE!", {0.5f, 1}, {0, -60}, {800, 90}, 64, Palette::GOLD, true);
+    // Two lines' room: on one line a phone would shrink it below a readable size.
+    UiKit::MakeText(*hint, "Body", "Your commander shoots where the zombies are.", {0.5f, 0}, {0, 110}, {800, 110}, 38,
                     Palette::TEXT);
     UiKit::MakeText(*hint, "Body2", "Merged troops fire on their own.", {0.5f, 0}, {0, 40}, {800, 60}, 34,
                     Palette::TEXT_MUTED);

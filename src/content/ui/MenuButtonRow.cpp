@@ -13,8 +13,9 @@ constexpr Vec2 PLAY_AT{0, 170};
 constexpr Vec2 PLAY_SIZE{560, 190};
 constexpr Vec2 RECRUIT_AT{0, 400};
 constexpr Vec2 RECRUIT_SIZE{560, 170};
-constexpr Vec2 SIDE_SIZE{200, 150};
-constexpr float SIDE_X = 120;
+// Wide enough for "UPGRADE" under its icon at a phone's smallest readable size.
+constexpr Vec2 SIDE_SIZE{224, 150};
+constexpr float SIDE_X = 126;
 constexpr float SIDE_ROWS[] = {170, 350, 530};
 
 engine::Label& Caption(engine::Button& button) {
