@@ -15,21 +15,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/WorldOptions.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 class TweenManager;
-
-// An engine piece stepped by the frame loop at fixed phases (physics, input, animation).
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    virtual void PhysicsStep() {}
-    virtual void InputPhase() {}
-    virtual void AnimationPhase() {}
-};
 
 // Everything one run of the game lives in: scene, clocks, tasks, tweens, store.
 class World {
