@@ -6,6 +6,7 @@
 
 #include "app/Console.h"
 #include "app/Crowd.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 
 namespace app {

@@ -4,6 +4,7 @@
 
 #include "content/MainScene.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "engine/services/LocalServices.h"
 #include "game/ui/UIManager.h"
 

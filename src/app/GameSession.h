@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -6,7 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+class World;
+}
 
 namespace app {
 

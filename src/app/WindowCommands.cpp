@@ -9,6 +9,7 @@
 
 #include "app/ScriptLines.h"
 #include "app/ScriptRunner.h"
+#include "engine/scene/World.h"
 #include "frontend/DesktopRunner.h"
 #include "frontend/RenderSettings.h"
 #include "frontend/PlayerWorld.h"

@@ -5,6 +5,7 @@
 
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "engine/services/LocalRewardedVideo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -2,12 +2,13 @@
 #include <memory>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
 class LocalRewardedVideo;
+class World;
 }
 
 namespace frontend {

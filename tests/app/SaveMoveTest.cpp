@@ -12,6 +12,7 @@
 #include "engine/PrefsTestFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/StoreFormat.h"
+#include "engine/scene/World.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"

@@ -7,6 +7,7 @@
 
 #include "app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/World.h"
 #include "frontend/PlayerWorld.h"
 #include "frontend/web/OpenAlAudio.h"
 #include "frontend/web/WebRunner.h"

@@ -1,5 +1,6 @@
 #include "content/audio/SoundCatalogue.h"
 
+#include "engine/scene/World.h"
 #include "game/core/Const.h"
 #include "game/presentation/AudioManager.h"
 

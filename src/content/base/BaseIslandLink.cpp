@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflector.h"
-#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIBaseIsland.h"
 #include "game/ui/UIManager.h"

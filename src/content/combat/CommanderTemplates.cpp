@@ -8,6 +8,7 @@
 #include "content/combat/ProjectileTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/combat/Player.h"
 

@@ -7,6 +7,7 @@
 #include "content/combat/ProjectileTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/World.h"
 #include "game/board/TroopType.h"
 #include "game/combat/BombWeapon.h"
 #include "game/combat/Flamethrower.h"

@@ -9,6 +9,7 @@
 #include "content/stages/StageProps.h"
 #include "content/stages/ZombieTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "game/combat/LevelController.h"
 #include "game/core/Const.h"
 

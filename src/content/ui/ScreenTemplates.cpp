@@ -16,6 +16,7 @@
 #include "content/ui/WinTemplate.h"
 #include "content/ui/UiKit.h"
 #include "engine/animation/Animator.h"
+#include "engine/scene/World.h"
 #include "game/core/Const.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/UIBase.h"

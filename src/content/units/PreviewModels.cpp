@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/World.h"
 #include "game/board/TroopPreview.h"
 #include "game/board/TroopType.h"
 

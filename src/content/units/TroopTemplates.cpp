@@ -10,6 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/Character.h"
 #include "game/board/TroopType.h"

@@ -4,6 +4,7 @@
 
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
+
+class World;
 
 // One named state of an animator.
 struct AnimationState {

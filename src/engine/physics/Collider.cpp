@@ -4,6 +4,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflector.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderIndex.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

@@ -5,10 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/World.h"
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
+class World;
 class Collider;
 class Camera;
 class ColliderIndex;

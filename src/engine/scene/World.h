@@ -13,23 +13,17 @@
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RootSearch.h"
 #include "engine/scene/Screen.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/scene/WorldOptions.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 class TweenManager;
-
-// An engine piece stepped by the frame loop at fixed phases (physics, input, animation).
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    virtual void PhysicsStep() {}
-    virtual void InputPhase() {}
-    virtual void AnimationPhase() {}
-};
 
 // Everything one run of the game lives in: scene, clocks, tasks, tweens, store.
 class World {
@@ -113,10 +107,7 @@ public:
     }
 
     // Per-type state of the managers' singleton accessors.
-    struct SingletonSlot {
-        std::weak_ptr<Component> instance;
-        bool applicationIsQuitting = false;
-    };
+    using SingletonSlot = engine::SingletonSlot;
     // Slots never move once made, so a caller may keep one for this world's Id().
     SingletonSlot& Singleton(std::type_index type) { return singletons[type]; }
     // Unique among the worlds of this run, unlike an address, which a later world may reuse.
@@ -185,9 +176,7 @@ private:
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (auto& root : roots)
-        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    return FindInRoots<T>(roots, includeInactive);
 }
 
 template <class T>
@@ -203,12 +192,7 @@ std::vector<T*> World::Tracked() const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> out;
-    for (auto& root : roots) {
-        auto found = root->GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
+    return FindAllInRoots<T>(roots, includeInactive);
 }
 
 }  // namespace engine

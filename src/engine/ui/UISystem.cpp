@@ -1,5 +1,6 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"

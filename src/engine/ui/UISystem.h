@@ -1,10 +1,14 @@
 #pragma once
 #include <memory>
 
-#include "engine/scene/World.h"
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+class World;
 
 // Routes the pointer to the canvas: the topmost active raycast target under the
 // pointer gets it, so a full-screen blocker swallows every tap. Buttons click on

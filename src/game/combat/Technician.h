@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/GameObject.h"
 #include "game/combat/GunWeapon.h"
 
 namespace game {

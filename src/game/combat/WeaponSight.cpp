@@ -1,6 +1,7 @@
 #include "game/combat/WeaponSight.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
 
 namespace game {
 

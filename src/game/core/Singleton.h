@@ -5,7 +5,8 @@
 #include <typeindex>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
+#include "engine/scene/RootSearch.h"
+#include "engine/scene/SingletonSlot.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ public:
     static T* Instance();
     // The live T of the world being stepped, or nullptr; never creates one.
     // Kept once found, so per-frame callers never walk the scene.
-    static T* Find(engine::World* world = engine::World::Current());
+    static T* Find(engine::World* world = engine::singletons::CurrentWorld());
     void OnDestroy() override;
     // Kept across scene changes; the game has one scene, so this is only recorded.
     bool DontDestroyOnLoad() const { return dontDestroyOnLoad; }
@@ -37,18 +38,19 @@ private:
     // still the slot's live one.
     struct Kept {
         uint64_t world = 0;
-        engine::World::SingletonSlot* slot = nullptr;
+        engine::SingletonSlot* slot = nullptr;
         T* manager = nullptr;
         std::weak_ptr<engine::Component> handle;
     };
     static Kept& KeptFor(engine::World& world) {
         thread_local Kept kept;
-        if (kept.world != world.Id() || !kept.slot) {
-            kept = Kept{world.Id(), &world.Singleton(std::type_index(typeid(T))), nullptr, {}};
+        uint64_t id = engine::singletons::WorldId(world);
+        if (kept.world != id || !kept.slot) {
+            kept = Kept{id, &engine::singletons::SlotOf(world, std::type_index(typeid(T))), nullptr, {}};
         }
         return kept;
     }
-    static engine::World::SingletonSlot& SlotOf(engine::World& world) { return *KeptFor(world).slot; }
+    static engine::SingletonSlot& SlotOf(engine::World& world) { return *KeptFor(world).slot; }
     static T* Keep(Kept& kept, T* manager) {
         kept.manager = manager;
         kept.handle = kept.slot->instance;
@@ -67,7 +69,7 @@ private:
 
 template <class T>
 T* Singleton<T>::Instance() {
-    engine::World* world = engine::World::Current();
+    engine::World* world = engine::singletons::CurrentWorld();
     if (!world) {
         ReportNoWorld(T::TYPE_NAME);
         return nullptr;
@@ -80,14 +82,14 @@ T* Singleton<T>::Instance() {
     if (kept.manager && !slot.instance.expired() && Same(kept.handle, slot.instance)) return kept.manager;
     std::lock_guard guard(Lock());
     if (auto live = slot.instance.lock()) return Keep(kept, static_cast<T*>(live.get()));
-    auto found = world->FindObjectsOfType<T>();
+    auto found = engine::FindAllInRoots<T>(engine::singletons::Roots(*world), false);
     if (!found.empty()) {
         T* first = found.front();
         slot.instance = std::static_pointer_cast<engine::Component>(first->shared_from_this());
         if (found.size() >= 2) first->dontDestroyOnLoad = true;
         return Keep(kept, first);
     }
-    auto object = world->CreateObject(std::string("(singleton) ") + T::TYPE_NAME);
+    auto object = engine::singletons::CreateObject(*world, std::string("(singleton) ") + T::TYPE_NAME);
     auto created = object->template AddComponent<T>();
     created->dontDestroyOnLoad = true;
     slot.instance = created;
@@ -99,7 +101,7 @@ T* Singleton<T>::Find(engine::World* world) {
     if (!world) return nullptr;
     auto& slot = SlotOf(*world);
     if (auto live = slot.instance.lock(); live && !live->Destroyed()) return static_cast<T*>(live.get());
-    T* found = world->FindObjectOfType<T>(true);
+    T* found = engine::FindInRoots<T>(engine::singletons::Roots(*world), true);
     if (found) slot.instance = std::static_pointer_cast<engine::Component>(found->shared_from_this());
     return found;
 }
@@ -107,7 +109,7 @@ T* Singleton<T>::Find(engine::World* world) {
 template <class T>
 void Singleton<T>::OnDestroy() {
     if (auto owner = this->OwnerShared(); owner && owner->GetWorld())
-        owner->GetWorld()->Singleton(std::type_index(typeid(T))).applicationIsQuitting = true;
+        engine::singletons::SlotOf(*owner->GetWorld(), std::type_index(typeid(T))).applicationIsQuitting = true;
 }
 
 }  // namespace game
