@@ -16,8 +16,11 @@ target_include_directories(nlohmann_json SYSTEM INTERFACE ${OUTPOST_WEB_INCLUDE}
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
 # The damaged-store path throws and catches; emscripten turns exceptions off by default.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# WebAssembly's own exceptions, not emscripten's JavaScript ones: those route every call
+# that may throw through a JavaScript trampoline, which made the module 59 kB larger
+# (gzipped) and each such call slower.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Tools that run at build time (sfxgen) are built for this machine, not for the web.
 set(OUTPOST_HOST_TOOLS_DIR "" CACHE PATH "Folder with a native sfxgen; built here when empty")
