@@ -3,7 +3,8 @@
 // crowd of 500. Each scene gets a fresh save and session; the game steps at a
 // fixed 1/60 s, nothing paces the frames, and every frame ends in glFinish, so
 // the time is what the frame costs. Reports, per scene, frame time (min and
-// median, of the whole frame and of the drawing alone) and draw calls a frame.
+// median, of the whole frame and of the drawing alone), draw calls a frame and
+// the vertices they send (in thousands: what a software renderer's vertex stage pays for).
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1080x1920x24" render_bench
 //     [--resolution WxH] [--frames N] [--scenes menu,round,horde,crowd] [--scale S] [--msaa N]
@@ -52,14 +53,17 @@ constexpr int KEEP_EVERY = 30;                // frames between two walks back
 
 // Every draw call the frame makes goes through these counters.
 long long drawCalls = 0;
+long long drawnVertices = 0;
 PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
 PFNGLDRAWELEMENTSPROC realDrawElements = nullptr;
 void APIENTRY CountDrawArrays(GLenum mode, GLint first, GLsizei count) {
     drawCalls++;
+    drawnVertices += count;
     realDrawArrays(mode, first, count);
 }
 void APIENTRY CountDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     drawCalls++;
+    drawnVertices += count;
     realDrawElements(mode, count, type, indices);
 }
 void CountDraws() {
@@ -104,6 +108,7 @@ void WriteSave(const std::filesystem::path& folder, const Scene& scene) {
 struct Figures {
     double frameMin = 0, frameMedian = 0, drawMin = 0, drawMedian = 0;
     long long callsMin = 0, callsMedian = 0, callsMax = 0;
+    long long verticesMedian = 0;
     int zombies = 0;
 };
 
@@ -135,7 +140,7 @@ public:
         using Clock = std::chrono::steady_clock;
         auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         std::vector<double> whole, drawing;
-        std::vector<long long> calls;
+        std::vector<long long> calls, vertices;
         int w = 0, h = 0;
         window.DrawableSize(w, h);
         engine::Screen& screen = session.GetWorld().GetScreen();
@@ -151,6 +156,7 @@ public:
             session.Frame();
             const auto stepped = Clock::now();
             drawCalls = 0;
+            drawnVertices = 0;
             renderer.Draw(session.GetWorld(), w, h);
             if (i == frames - 1 && !shot.empty()) Shoot(w, h, shot);
             window.Swap();
@@ -160,6 +166,7 @@ public:
             whole.push_back(ms(end - start));
             drawing.push_back(ms(end - stepped));
             calls.push_back(drawCalls);
+            vertices.push_back(drawnVertices);
         }
         Figures f;
         f.frameMin = *std::min_element(whole.begin(), whole.end());
@@ -169,6 +176,7 @@ public:
         f.callsMin = *std::min_element(calls.begin(), calls.end());
         f.callsMedian = Median(calls);
         f.callsMax = *std::max_element(calls.begin(), calls.end());
+        f.verticesMedian = Median(vertices);
         f.zombies = Alive();
         return f;
     }
@@ -283,8 +291,8 @@ int main(int argc, char** argv) {
     window->DrawableSize(w, h);
     std::printf("%dx%d, frames drawn at %.0f%%, %d frames a scene, %d samples a pixel, %s\n", w, h, scale * 100, frames,
                 renderer.Samples(), reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
-    std::printf("%-6s %-13s %10s %10s %10s %10s %8s %8s %8s %7s\n", "scene", "state", "frame_min", "frame_med",
-                "draw_min", "draw_med", "calls", "calls_lo", "calls_hi", "zombies");
+    std::printf("%-6s %-13s %10s %10s %10s %10s %8s %8s %8s %7s %8s\n", "scene", "state", "frame_min", "frame_med",
+                "draw_min", "draw_med", "calls", "calls_lo", "calls_hi", "zombies", "verts_k");
     int failures = 0;
     for (const Scene& scene : Scenes()) {
         if (!only.empty() && only.find("," + scene.name + ",") == std::string::npos) continue;
@@ -296,9 +304,9 @@ int main(int argc, char** argv) {
         }
         const std::string shot = shots.empty() ? "" : shots + "/" + scene.name + ".png";
         Figures f = run.Measure(*window, renderer, frames, scale, shot);
-        std::printf("%-6s %-13s %10.2f %10.2f %10.2f %10.2f %8lld %8lld %8lld %7d\n", scene.name.c_str(),
+        std::printf("%-6s %-13s %10.2f %10.2f %10.2f %10.2f %8lld %8lld %8lld %7d %8.1f\n", scene.name.c_str(),
                     run.State().c_str(), f.frameMin, f.frameMedian, f.drawMin, f.drawMedian, f.callsMedian,
-                    f.callsMin, f.callsMax, f.zombies);
+                    f.callsMin, f.callsMax, f.zombies, static_cast<double>(f.verticesMedian) / 1000);
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;

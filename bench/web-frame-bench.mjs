@@ -7,7 +7,7 @@
 //
 //   node bench/web-frame-bench.mjs BUILD_WEB_DIR [--sizes 390x844@3,540x960@1]
 //     [--scenes blank,menu,horde,crowd] [--seconds S] [--calls] [--trace DIR]
-//     [--repeat N] [--native FILE] [--json FILE] [--skip CALL,...]
+//     [--repeat N] [--native FILE] [--json FILE] [--skip CALL,...] [--versus OTHER_BUILD_WEB_DIR]
 //
 // --calls also counts the WebGL calls of a frame by kind and the time the page's
 // main thread spends in its frame (wasm and the calls it makes) and in the calls
@@ -16,13 +16,18 @@
 // where the GPU process and the page's main thread spend it. --native reads the
 // render benchmark's output (same size) and prints the page's frame against the
 // window's. --repeat runs every scene N times, interleaved, and takes each scene's
-// median round, as a loaded machine's frames wander. --skip leaves WebGL calls of those kinds out (drawArrays, ...): what a
+// median round, as a loaded machine's frames wander. --versus measures a second
+// build (an earlier one, say) in the same rounds, each of its scenes right after
+// this build's, and prints its figures beside. cpu_frame is the CPU time the
+// whole browser (GPU process, page, every thread) spent a frame: on a machine
+// others load, it wanders far less than the frame's wall time. --skip leaves WebGL calls of those kinds out (drawArrays, ...): what a
 // frame loses without them is what they cost. bench/web-frame-bench.sh runs the
 // lot side by side.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { execSync } from 'node:child_process';
 import { serve } from '../web/serve.mjs';
 
 // The browser test's puppeteer-core (tests/web, `npm ci` there).
@@ -49,6 +54,9 @@ const TRACE_DIR = option('trace', '');
 const NATIVE = option('native', '');
 const JSON_OUT = option('json', '');
 const SKIP = option('skip', '').split(',').filter(Boolean);
+const VERSUS = option('versus', '');
+const BUILDS = VERSUS ? [{ name: 'this', root }, { name: 'versus', root: path.resolve(VERSUS) }] : [{ name: 'this', root }];
+const TICK_MS = 1000 / Number(execSync('getconf CLK_TCK').toString().trim() || 100);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // From a fresh save to the scene: the first recruit as the tutorial asks, then a
@@ -168,6 +176,24 @@ function summarizeTrace(file) {
   return out.join('\n');
 }
 
+// User and system CPU time of a process and all it started, in ms (Linux's /proc).
+function treeCpuMs(rootPid) {
+  const parent = {}, ticks = {};
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');  // after the command's name
+      parent[d] = f[1];
+      ticks[d] = Number(f[11]) + Number(f[12]);
+    } catch { /* gone meanwhile */ }
+  }
+  const inTree = (pid) => { for (let p = pid; p && p !== '0'; p = parent[p]) if (p === String(rootPid)) return true; return false; };
+  let sum = 0;
+  for (const pid of Object.keys(ticks)) if (inTree(pid)) sum += ticks[pid];
+  return sum * TICK_MS;
+}
+
 async function measureScene(server, size, scene) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'outpost16-webbench-'));
   const browser = await launch(profile);
@@ -194,11 +220,14 @@ async function measureScene(server, size, scene) {
     if (TRACE_DIR) await page.tracing.start({ path: path.join(TRACE_DIR, `${size.name}-${scene}.json`),
                                                categories: ['toplevel', 'gpu', 'gpu.angle', 'disabled-by-default-gpu.angle', 'disabled-by-default-gpu.service', 'disabled-by-default-gpu.decoder', 'v8', 'blink', 'cc', 'viz'] });
     const all = { frames: [], cost: [], busy: [], gl: [], frameCalls: [], calls: {} };
+    let cpu = 0;
     for (let s = 0; s < SEGMENTS; s++) {
       if (steps && steps.zombies) await run(page, `crowd ${steps.zombies}`);
       await page.evaluate(() => window.outpostBench.start());
+      const cpuStart = treeCpuMs(browser.process().pid);
       await new Promise((r) => setTimeout(r, (SECONDS * 1000) / SEGMENTS));
       const part = await page.evaluate(() => { window.outpostBench.stop(); return window.outpostBench; });
+      cpu += treeCpuMs(browser.process().pid) - cpuStart;
       for (const k of ['frames', 'cost', 'busy', 'gl', 'frameCalls']) all[k].push(...part[k]);
       for (const [n, c] of Object.entries(part.calls)) all.calls[n] = (all.calls[n] || 0) + c;
     }
@@ -210,7 +239,7 @@ async function measureScene(server, size, scene) {
     const n = all.frames.length;
     const result = { size: size.name, scene, canvas, state, render, zombies, frames: n,
                      frameMedian: median(all.frames), frameP10: quantile(all.frames, 0.1), frameP99: quantile(all.frames, 0.99), costMedian: median(all.cost),
-                     busyMedian: median(all.busy) };
+                     busyMedian: median(all.busy), cpuFrame: cpu / Math.max(1, n) };
     if (COUNT_CALLS) {
       result.glMedian = median(all.gl);
       result.callsPerFrame = median(all.frameCalls);
@@ -235,56 +264,65 @@ function nativeFrames(file) {
   return rows;
 }
 
-const server = await serve(root, 0);
+for (const build of BUILDS) build.server = await serve(build.root, 0);
 if (TRACE_DIR) fs.mkdirSync(TRACE_DIR, { recursive: true });
 const results = [];
+const label = (r) => (VERSUS ? `${r.build.padEnd(6)} ` : '');
 try {
   console.log(`page frames in ${chromium} (SwiftShader), ${SECONDS} s a scene` + (COUNT_CALLS ? ', WebGL calls counted' : ''));
-  console.log('size        scene  canvas      state          frame_p10  frame_med  frame_p99  cost_med  main_med' + (COUNT_CALLS ? '  gl_med  calls' : ''));
+  if (VERSUS) console.log(`this: ${root}\nversus: ${BUILDS[1].root}`);
+  console.log((VERSUS ? 'build  ' : '') + 'size        scene  canvas      state          frame_p10  frame_med  frame_p99  cost_med  main_med  cpu_frame' + (COUNT_CALLS ? '  gl_med  calls' : ''));
   for (let round = 0; round < REPEAT; round++)
   for (const size of SIZES)
-    for (const scene of SCENES) {
-      const r = await measureScene(server, size, scene);
+    for (const scene of SCENES)
+      for (const build of BUILDS) {
+      const r = await measureScene(build.server, size, scene);
       r.round = round;
+      r.build = build.name;
       results.push(r);
       const pad = (v, w) => String(v).padEnd(w);
-      console.log(`${pad(r.size, 11)} ${pad(r.scene, 6)} ${pad(r.canvas, 11)} ${pad(r.state, 14)} ${r.frameP10.toFixed(1).padStart(9)} ${r.frameMedian.toFixed(1).padStart(10)}` +
-                  ` ${r.frameP99.toFixed(1).padStart(10)} ${r.costMedian.toFixed(1).padStart(9)} ${r.busyMedian.toFixed(1).padStart(9)}` +
+      console.log(`${label(r)}${pad(r.size, 11)} ${pad(r.scene, 6)} ${pad(r.canvas, 11)} ${pad(r.state, 14)} ${r.frameP10.toFixed(1).padStart(9)} ${r.frameMedian.toFixed(1).padStart(10)}` +
+                  ` ${r.frameP99.toFixed(1).padStart(10)} ${r.costMedian.toFixed(1).padStart(9)} ${r.busyMedian.toFixed(1).padStart(9)} ${r.cpuFrame.toFixed(1).padStart(10)}` +
                   (COUNT_CALLS ? ` ${r.glMedian.toFixed(1).padStart(7)} ${String(r.callsPerFrame).padStart(6)}` : '') +
                   (r.zombies ? `  (${r.zombies}, render width ${r.render})` : ''));
       if (r.byKind) console.log('    calls a frame: ' + r.byKind);
       if (r.trace) console.log(r.trace);
     }
 } finally {
-  server.close();
+  for (const build of BUILDS) build.server.close();
 }
 
-// The goals' ratios, each within one size of this run; with rounds, of each scene's median round.
-console.log('ratios' + (REPEAT > 1 ? ` (median of ${REPEAT} rounds, each scene's rounds in brackets)` : ''));
-const rounds = (sizeName, scene) => results.filter((r) => r.size === sizeName && r.scene === scene);
-const middle = (sizeName, scene) => {
-  const all = rounds(sizeName, scene).sort((a, b) => a.frameMedian - b.frameMedian);
+// The goals' ratios, each within one size and build of this run; with rounds, of each scene's median round.
+const rounds = (build, sizeName, scene) => results.filter((r) => r.build === build && r.size === sizeName && r.scene === scene);
+const middleBy = (key) => (build, sizeName, scene) => {
+  const all = rounds(build, sizeName, scene).sort((a, b) => a[key] - b[key]);
   return all.length ? all[Math.floor(all.length / 2)] : undefined;
 };
-if (REPEAT > 1)
-  for (const size of SIZES)
-    for (const scene of SCENES)
-      console.log(`  ${size.name} ${scene}: ${middle(size.name, scene).frameMedian.toFixed(1)} ms ` +
-                  `[${rounds(size.name, scene).map((r) => r.frameMedian.toFixed(1)).join(', ')}]`);
-for (const size of SIZES) {
-  const at = (scene) => middle(size.name, scene);
-  const menu = at('menu');
-  for (const scene of ['horde', 'crowd'])
-    if (menu && at(scene)) console.log(`  ${size.name} ${scene} / menu: ${(at(scene).frameMedian / menu.frameMedian).toFixed(2)}`);
-  if (at('blank'))
-    for (const scene of ['menu', 'horde', 'crowd'])
-      if (at(scene)) console.log(`  ${size.name} ${scene} / blank page: ${(at(scene).frameMedian / at('blank').frameMedian).toFixed(2)}`);
-}
-if (NATIVE) {
-  const native = nativeFrames(NATIVE);
-  for (const r of SIZES.flatMap((size) => SCENES.map((scene) => middle(size.name, scene))))
-    if (r && native[r.scene] && r.size.startsWith('540x960'))
-      console.log(`  ${r.size} ${r.scene} page / window: ${(r.frameMedian / native[r.scene].frameMedian).toFixed(2)}` +
-                  ` (${r.frameMedian.toFixed(1)} / ${native[r.scene].frameMedian.toFixed(1)} ms)`);
+for (const [key, what] of [['frameMedian', 'frame'], ['cpuFrame', 'CPU a frame']])
+for (const { name: build } of BUILDS) {
+  const middle = middleBy(key);
+  const v = (r) => r[key];
+  console.log(`ratios of the ${what}` + (VERSUS ? `, ${build}` : '') + (REPEAT > 1 ? ` (median of ${REPEAT} rounds, each scene's rounds in brackets)` : ''));
+  if (REPEAT > 1)
+    for (const size of SIZES)
+      for (const scene of SCENES)
+        console.log(`  ${size.name} ${scene}: ${v(middle(build, size.name, scene)).toFixed(1)} ms ` +
+                    `[${rounds(build, size.name, scene).map((r) => v(r).toFixed(1)).join(', ')}]`);
+  for (const size of SIZES) {
+    const at = (scene) => middle(build, size.name, scene);
+    const menu = at('menu');
+    for (const scene of ['horde', 'crowd'])
+      if (menu && at(scene)) console.log(`  ${size.name} ${scene} / menu: ${(v(at(scene)) / v(menu)).toFixed(2)}`);
+    if (at('blank'))
+      for (const scene of ['menu', 'horde', 'crowd'])
+        if (at(scene)) console.log(`  ${size.name} ${scene} / blank page: ${(v(at(scene)) / v(at('blank'))).toFixed(2)}`);
+  }
+  if (NATIVE && key === 'frameMedian') {
+    const native = nativeFrames(NATIVE);
+    for (const r of SIZES.flatMap((size) => SCENES.map((scene) => middle(build, size.name, scene))))
+      if (r && native[r.scene] && r.size.startsWith('540x960'))
+        console.log(`  ${r.size} ${r.scene} page / window: ${(r.frameMedian / native[r.scene].frameMedian).toFixed(2)}` +
+                    ` (${r.frameMedian.toFixed(1)} / ${native[r.scene].frameMedian.toFixed(1)} ms)`);
+  }
 }
 if (JSON_OUT) fs.writeFileSync(JSON_OUT, JSON.stringify(results, null, 2));

@@ -6,6 +6,8 @@
 # each scene against the menu in the same browser, and the page against the window.
 #   [REPEAT=N] bench/web-frame-bench.sh [RENDER_BENCH] [BUILD_WEB_DIR] [web-frame-bench.mjs options...]
 # REPEAT (default 3) rounds of every page scene, interleaved; each scene's median round counts.
+# Before and after: VERSUS_BENCH=an earlier render_bench runs first too, and `--versus
+# EARLIER_BUILD_WEB_DIR` measures the earlier page in the same rounds.
 # RENDER_BENCH defaults to build-bench/bench/render_bench, BUILD_WEB_DIR to build-web/web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +17,14 @@ shift $(( $# < 2 ? $# : 2 ))
 [ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --silent)
 NATIVE=$(mktemp)
 trap 'rm -f "$NATIVE"' EXIT
-LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 vblank_mode=0 \
-  xvfb-run -a -s "-screen 0 1080x1920x24" "$BIN" --resolution 540x960 --scenes menu,horde,crowd | tee "$NATIVE"
+window() {
+  LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 vblank_mode=0 \
+    xvfb-run -a -s "-screen 0 1080x1920x24" "$1" --resolution 540x960 --scenes menu,horde,crowd
+}
+if [ -n "${VERSUS_BENCH:-}" ]; then
+  echo "the window, $VERSUS_BENCH:"
+  window "$VERSUS_BENCH"
+  echo "the window, $BIN:"
+fi
+window "$BIN" | tee "$NATIVE"
 node bench/web-frame-bench.mjs "$WEB" --native "$NATIVE" --repeat "${REPEAT:-3}" "$@"

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "frontend/Frustum.h"
 
 namespace frontend {
 namespace {
+
+// The coarsest first: the first whose size a shape's curve stays within is drawn.
+constexpr std::pair<float, MeshLibrary::DETAIL> LOWER_DETAILS[] = {
+    {MeshBatcher::TINY_PIXELS, MeshLibrary::DETAIL::TINY},
+    {MeshBatcher::COARSE_PIXELS, MeshLibrary::DETAIL::COARSE},
+    {MeshBatcher::MEDIUM_PIXELS, MeshLibrary::DETAIL::MEDIUM},
+};
 
 struct Placed {
     size_t slot;
@@ -49,9 +57,13 @@ Placed Classify(const MeshItem& item, const MeshBatcher::Sight* sight) {
     if (item.mesh == engine::PRIMITIVE::SPHERE) curved = std::max(curved, side[1]);
     if (item.mesh == engine::PRIMITIVE::CAPSULE) curved = std::max(curved, side[1] * 0.5f);
     // Few pixels on the screen: wholly in front of the camera and its curve short there.
-    if (Round(item.mesh) && p.depth > radius &&
-        curved * sight->view.PixelsPerUnit(p.depth) <= MeshBatcher::COARSE_PIXELS)
-        p.slot = MeshBatcher::SlotOf(item.mesh, MeshLibrary::DETAIL::COARSE);
+    if (!Round(item.mesh) || p.depth <= radius) return p;
+    const float pixels = curved * sight->view.PixelsPerUnit(p.depth);
+    for (const auto& [most, detail] : LOWER_DETAILS)
+        if (pixels <= most) {
+            p.slot = MeshBatcher::SlotOf(item.mesh, detail);
+            break;
+        }
     return p;
 }
 
@@ -72,16 +84,23 @@ MeshInstance InstanceOf(const MeshItem& item) {
 
 const std::array<MeshBatcher::Mesh, MeshBatcher::MESH_KINDS>& MeshBatcher::Meshes() {
     using P = engine::PRIMITIVE;
-    constexpr auto FULL = MeshLibrary::DETAIL::FULL, COARSE = MeshLibrary::DETAIL::COARSE;
+    constexpr auto FULL = MeshLibrary::DETAIL::FULL, MEDIUM = MeshLibrary::DETAIL::MEDIUM,
+                   COARSE = MeshLibrary::DETAIL::COARSE, TINY = MeshLibrary::DETAIL::TINY;
     static const std::array<Mesh, MESH_KINDS> MESHES = {{{P::CUBE, FULL},
                                                         {P::SPHERE, FULL},
                                                         {P::CYLINDER, FULL},
                                                         {P::CAPSULE, FULL},
                                                         {P::QUAD, FULL},
                                                         {P::PLANE, FULL},
+                                                        {P::SPHERE, MEDIUM},
+                                                        {P::CYLINDER, MEDIUM},
+                                                        {P::CAPSULE, MEDIUM},
                                                         {P::SPHERE, COARSE},
                                                         {P::CYLINDER, COARSE},
-                                                        {P::CAPSULE, COARSE}}};
+                                                        {P::CAPSULE, COARSE},
+                                                        {P::SPHERE, TINY},
+                                                        {P::CYLINDER, TINY},
+                                                        {P::CAPSULE, TINY}}};
     return MESHES;
 }
 
@@ -89,7 +108,7 @@ size_t MeshBatcher::SlotOf(engine::PRIMITIVE primitive, MeshLibrary::DETAIL deta
     const auto& meshes = Meshes();
     for (size_t slot = 0; slot < MESH_KINDS; slot++)
         if (meshes[slot].primitive == primitive && meshes[slot].detail == detail) return slot;
-    if (detail != MeshLibrary::DETAIL::FULL) return SlotOf(primitive);  // only round shapes have a coarse mesh
+    if (detail != MeshLibrary::DETAIL::FULL) return SlotOf(primitive);  // only round shapes have coarser meshes
     return 0;                                                          // an unknown primitive draws as a cube
 }
 

@@ -40,13 +40,18 @@ struct MeshBatch {
 // Turns a frame's meshes into instanced batches. Opaque meshes are grouped by
 // primitive and winding (the depth buffer hides their order but for ties);
 // blended meshes keep their back-to-front order, so only neighbours in that
-// order join one batch. Round shapes that stand only a few pixels tall on the
-// screen take the coarse mesh.
+// order join one batch. Round shapes that stand only a few dozen pixels tall on
+// the screen take a coarser mesh, the smaller the coarser.
 class MeshBatcher {
 public:
     static constexpr size_t PRIMITIVES = 6;
-    static constexpr size_t MESH_KINDS = PRIMITIVES + 3;  // and coarse sphere, cylinder, capsule
-    static constexpr float COARSE_PIXELS = 12;           // across its curve on the screen, at most
+    // And sphere, cylinder and capsule at each lower detail.
+    static constexpr size_t MESH_KINDS = PRIMITIVES + 9;
+    // Across its curve on the screen, at most: with its segments each keeps the
+    // outline within half a pixel of the true curve.
+    static constexpr float MEDIUM_PIXELS = 28;
+    static constexpr float COARSE_PIXELS = 12;
+    static constexpr float TINY_PIXELS = 3;
 
     struct Mesh {
         engine::PRIMITIVE primitive;

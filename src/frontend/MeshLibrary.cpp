@@ -31,6 +31,8 @@ struct Detail {
 
 Detail DetailOf(MeshLibrary::DETAIL detail) {
     if (detail == MeshLibrary::DETAIL::COARSE) return {MeshLibrary::COARSE_SEGMENTS, MeshLibrary::COARSE_RINGS};
+    if (detail == MeshLibrary::DETAIL::MEDIUM) return {MeshLibrary::MEDIUM_SEGMENTS, MeshLibrary::MEDIUM_RINGS};
+    if (detail == MeshLibrary::DETAIL::TINY) return {MeshLibrary::TINY_SEGMENTS, MeshLibrary::TINY_RINGS};
     return {MeshLibrary::SEGMENTS, MeshLibrary::RINGS};
 }
 

@@ -33,7 +33,15 @@ public:
     // crowd's frame on vertices, and at that size the outline stays within half a pixel.
     static constexpr int COARSE_SEGMENTS = 8;
     static constexpr int COARSE_RINGS = 4;
-    enum class DETAIL { FULL, COARSE };
+    // Between the two: a shape a couple of dozen pixels across, such as a zombie's
+    // head in a horde, with a quarter of the full mesh's vertices.
+    static constexpr int MEDIUM_SEGMENTS = 12;
+    static constexpr int MEDIUM_RINGS = 6;
+    // A shape two or three pixels across, such as a far zombie's eye: a sphere
+    // becomes eight triangles.
+    static constexpr int TINY_SEGMENTS = 4;
+    static constexpr int TINY_RINGS = 2;
+    enum class DETAIL { FULL, MEDIUM, COARSE, TINY };
 
     static MeshData Build(engine::PRIMITIVE primitive, DETAIL detail = DETAIL::FULL);
     static MeshData Cube();

@@ -146,26 +146,37 @@ struct SightCase {
     PRIMITIVE mesh;
     engine::Vec3 at, scale;
     bool drawn;
-    bool coarse;
+    frontend::MeshLibrary::DETAIL detail;
 };
 
 TEST(MeshBatcher, WhatTheCameraSeesAndHowFinely) {
     const frontend::CameraPose pose{{0, 0, 0}, {}, 60, 0.3f, 1000};
     const frontend::CameraView view(pose, 540, 960);
+    constexpr auto FULL = frontend::MeshLibrary::DETAIL::FULL, MEDIUM = frontend::MeshLibrary::DETAIL::MEDIUM,
+                   COARSE = frontend::MeshLibrary::DETAIL::COARSE, TINY = frontend::MeshLibrary::DETAIL::TINY;
     const SightCase cases[] = {
-        {"near sphere", PRIMITIVE::SPHERE, {0, 0, 10}, {1, 1, 1}, true, false},
-        {"far sphere", PRIMITIVE::SPHERE, {0, 0, 100}, {1, 1, 1}, true, true},  // 8 pixels across
-        {"far cube", PRIMITIVE::CUBE, {0, 0, 100}, {1, 1, 1}, true, false},      // a cube has one detail
+        {"near sphere", PRIMITIVE::SPHERE, {0, 0, 10}, {1, 1, 1}, true, FULL},
+        {"sphere still full", PRIMITIVE::SPHERE, {0, 0, 25}, {1, 1, 1}, true, FULL},     // 33 pixels across
+        {"middle sphere", PRIMITIVE::SPHERE, {0, 0, 35}, {1, 1, 1}, true, MEDIUM},       // 24 pixels
+        {"sphere still medium", PRIMITIVE::SPHERE, {0, 0, 65}, {1, 1, 1}, true, MEDIUM},  // 13 pixels
+        {"far sphere", PRIMITIVE::SPHERE, {0, 0, 100}, {1, 1, 1}, true, COARSE},         // 8 pixels
+        // A zombie's eye: a few pixels near, two far off.
+        {"near eye", PRIMITIVE::SPHERE, {0, 0, 10}, {0.1f, 0.08f, 0.06f}, true, COARSE},
+        {"far eye", PRIMITIVE::SPHERE, {0, 0, 35}, {0.1f, 0.08f, 0.06f}, true, TINY},
+        {"far cube", PRIMITIVE::CUBE, {0, 0, 100}, {1, 1, 1}, true, FULL},               // a cube has one detail
+        {"middle cube", PRIMITIVE::CUBE, {0, 0, 35}, {1, 1, 1}, true, FULL},
         // A leg: long, but only its thin round side needs the segments.
-        {"far thin capsule", PRIMITIVE::CAPSULE, {0, 0, 60}, {0.3f, 1.4f, 0.3f}, true, true},
-        {"far thin cylinder", PRIMITIVE::CYLINDER, {0, 0, 60}, {0.3f, 3, 0.3f}, true, true},
-        {"far flat sphere", PRIMITIVE::SPHERE, {0, 0, 60}, {0.3f, 3, 0.3f}, true, false},
-        {"behind", PRIMITIVE::SPHERE, {0, 0, -10}, {1, 1, 1}, false, false},
-        {"off to the side", PRIMITIVE::CUBE, {50, 0, 10}, {1, 1, 1}, false, false},
-        {"beyond the far plane", PRIMITIVE::CUBE, {0, 0, 1100}, {1, 1, 1}, false, false},
+        {"far thin capsule", PRIMITIVE::CAPSULE, {0, 0, 60}, {0.3f, 1.4f, 0.3f}, true, COARSE},
+        {"middle thin capsule", PRIMITIVE::CAPSULE, {0, 0, 30}, {0.3f, 1.4f, 0.3f}, true, MEDIUM},
+        {"far thin cylinder", PRIMITIVE::CYLINDER, {0, 0, 60}, {0.3f, 3, 0.3f}, true, COARSE},
+        {"middle cylinder", PRIMITIVE::CYLINDER, {0, 0, 40}, {1, 3, 1}, true, MEDIUM},
+        {"far flat sphere", PRIMITIVE::SPHERE, {0, 0, 60}, {0.3f, 3, 0.3f}, true, FULL},
+        {"behind", PRIMITIVE::SPHERE, {0, 0, -10}, {1, 1, 1}, false, FULL},
+        {"off to the side", PRIMITIVE::CUBE, {50, 0, 10}, {1, 1, 1}, false, FULL},
+        {"beyond the far plane", PRIMITIVE::CUBE, {0, 0, 1100}, {1, 1, 1}, false, FULL},
         // Its centre is out of sight, its edge is not.
-        {"wide ground beside", PRIMITIVE::PLANE, {40, -2, 20}, {6, 1, 6}, true, false},
-        {"edge in sight", PRIMITIVE::CUBE, {4, 0, 10}, {2, 2, 2}, true, false},
+        {"wide ground beside", PRIMITIVE::PLANE, {40, -2, 20}, {6, 1, 6}, true, FULL},
+        {"edge in sight", PRIMITIVE::CUBE, {4, 0, 10}, {2, 2, 2}, true, FULL},
     };
     // A child turned inside a parent scaled along one axis is sheared: its corner reaches
     // further than a box of its sides would. Centre out of sight, corner in it.
@@ -187,8 +198,7 @@ TEST(MeshBatcher, WhatTheCameraSeesAndHowFinely) {
         batcher.Build(frame, &view);
         ASSERT_EQ(batcher.Opaque().size(), c.drawn ? 1u : 0u) << c.name;
         if (!c.drawn) continue;
-        const auto detail = c.coarse ? frontend::MeshLibrary::DETAIL::COARSE : frontend::MeshLibrary::DETAIL::FULL;
-        EXPECT_EQ(batcher.Opaque()[0].slot, MeshBatcher::SlotOf(c.mesh, detail)) << c.name;
+        EXPECT_EQ(batcher.Opaque()[0].slot, MeshBatcher::SlotOf(c.mesh, c.detail)) << c.name;
     }
 }
 

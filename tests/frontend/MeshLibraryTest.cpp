@@ -32,18 +32,20 @@ const std::vector<ShapeCase> SHAPES = {
     {"plane", PRIMITIVE::PLANE, {-5, 0, -5}, {5, 0, 5}, false},
 };
 
-// Every shape at both levels of detail.
+// Every shape at every level of detail.
 std::vector<std::pair<ShapeCase, MeshLibrary::DETAIL>> Details() {
     std::vector<std::pair<ShapeCase, MeshLibrary::DETAIL>> all;
     for (const auto& c : SHAPES)
-        for (auto detail : {MeshLibrary::DETAIL::FULL, MeshLibrary::DETAIL::COARSE}) all.push_back({c, detail});
+        for (auto detail : {MeshLibrary::DETAIL::FULL, MeshLibrary::DETAIL::MEDIUM, MeshLibrary::DETAIL::COARSE,
+                             MeshLibrary::DETAIL::TINY})
+            all.push_back({c, detail});
     return all;
 }
 
 // A part's scale is its extent, so every mesh must fill exactly its box.
 TEST(MeshLibrary, EachPrimitiveFillsItsUnitBox) {
     for (const auto& [c, detail] : Details()) {
-        SCOPED_TRACE(std::string(c.name) + (detail == MeshLibrary::DETAIL::COARSE ? " coarse" : ""));
+        SCOPED_TRACE(std::string(c.name) + " detail " + std::to_string(static_cast<int>(detail)));
         MeshData mesh = MeshLibrary::Build(c.primitive, detail);
         ASSERT_FALSE(mesh.vertices.empty());
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
@@ -64,7 +66,7 @@ TEST(MeshLibrary, EachPrimitiveFillsItsUnitBox) {
 // Back faces are culled, so a triangle wound the wrong way is a hole in the model.
 TEST(MeshLibrary, TrianglesWindOutwardWithUnitNormals) {
     for (const auto& [c, detail] : Details()) {
-        SCOPED_TRACE(std::string(c.name) + (detail == MeshLibrary::DETAIL::COARSE ? " coarse" : ""));
+        SCOPED_TRACE(std::string(c.name) + " detail " + std::to_string(static_cast<int>(detail)));
         MeshData mesh = MeshLibrary::Build(c.primitive, detail);
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         ASSERT_GE(mesh.indices.size(), 6u);
