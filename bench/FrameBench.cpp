@@ -43,10 +43,9 @@ namespace {
 constexpr int LEVEL = 660;
 constexpr int ZOMBIES = 500;
 constexpr int TOP_TIER = 5, TOP_STAR = 2;
-constexpr int KEEP_EVERY = 30;           // frames between two walks back, outside the timing
+constexpr int KEEP_EVERY = 30;  // frames between two walks back, outside the timing
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
-constexpr int WARM_FRAMES = 120;         // the camera's move, first shots and pools filled
-
+constexpr int WARM_FRAMES = 120;  // the camera's move, first shots and pools filled
 
 double PeakMiB() {
     rusage usage{};
@@ -90,7 +89,8 @@ public:
         using PE = engine::Input::PointerEvent;
         engine::Input& input = session.GetWorld().GetInput();
         const engine::Vec2 field{540, 1300};  // open ground in the round camera's view, clear of the HUD
-        if (fingerDown) input.QueuePointer(PE::UP, field);
+        if (fingerDown)
+            input.QueuePointer(PE::UP, field);
         else {
             input.QueuePointer(PE::MOVE, field);
             input.QueuePointer(PE::DOWN, field);

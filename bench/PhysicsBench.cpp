@@ -23,7 +23,6 @@ constexpr int QUERIES_PER_FRAME = 30;
 constexpr float SHOT_RANGE = 120;
 constexpr int SIZES[] = {100, 1000, 5000};
 
-
 WorldOptions Options() {
     static engine::ScratchFolder folder("outpost16-bench");
     WorldOptions options;

@@ -63,10 +63,10 @@ namespace {
 
 constexpr int SIZES[] = {100, 1000, 5000};
 constexpr int QUERY_SET = 256;
-constexpr int QUERIES_PER_FRAME = 16;  // a search or a shot for each troop on a full board
-constexpr int STATIC_COLLIDERS = 18;   // tiles, sell area, finish zone
+constexpr int QUERIES_PER_FRAME = 16;                     // a search or a shot for each troop on a full board
+constexpr int STATIC_COLLIDERS = 18;                      // tiles, sell area, finish zone
 constexpr float BODY_HEIGHT = 2.6f, BODY_RADIUS = 0.45f;  // a plain zombie of the stage's templates
-constexpr float SPAWN_Z = -105, FINISH_Z = -2;             // where zombies come out, where they are let in
+constexpr float SPAWN_Z = -105, FINISH_Z = -2;            // where zombies come out, where they are let in
 constexpr float SPAWNER_X[] = {-12, 0, 12};
 constexpr float FRAME_SECONDS = 1.0f / 60;
 const Vec3 PAD_CENTER{1, 0, 5};
@@ -121,7 +121,8 @@ public:
     template <class Out>
     void ReadOut(Out&& out) const {
         for (size_t w = 0; w < words.size(); w++)
-            for (uint64_t bits = words[w]; bits; bits &= bits - 1) out(static_cast<uint32_t>(w * 64 + std::countr_zero(bits)));
+            for (uint64_t bits = words[w]; bits; bits &= bits - 1)
+                out(static_cast<uint32_t>(w * 64 + std::countr_zero(bits)));
     }
 
 private:
@@ -240,9 +241,12 @@ public:
         auto look = [&](const btDbvtNode* node) {
             const Aabb box = BoxOf(*node);
             if (!shapes::BoundsOverlap(test.box, box)) return;
-            if (node->isleaf()) Test(test, Item(*node));
-            else if (Inside(box, center, radius)) TakeAll(*node, layerMask);
-            else stack.push_back({node, 0});
+            if (node->isleaf())
+                Test(test, Item(*node));
+            else if (Inside(box, center, radius))
+                TakeAll(*node, layerMask);
+            else
+                stack.push_back({node, 0});
         };
         for (const btDbvt& tree : walked.m_sets) {
             if (tree.m_root) look(tree.m_root);
@@ -298,7 +302,8 @@ public:
         std::vector<RayCandidate> out;
         for (uint32_t i = 0; i < colliders.size(); i++)
             if (slab.Reaches(bounds[i], maxDistance)) out.push_back({Entry(slab, bounds[i]), i});
-        std::sort(out.begin(), out.end(), [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
+        std::sort(out.begin(), out.end(),
+                  [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
         return out;
     }
 
@@ -372,8 +377,11 @@ private:
         int mask;
         static SphereTest Of(Vec3 center, float radius, int mask) {
             const float reach = radius + shapes::TOUCH_EPSILON;
-            return {{center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}}, center, radius,
-                    reach * reach, mask};
+            return {{center - Vec3{reach, reach, reach}, center + Vec3{reach, reach, reach}},
+                    center,
+                    radius,
+                    reach * reach,
+                    mask};
         }
     };
     struct RayTest {
@@ -420,7 +428,8 @@ private:
     }
     static float Entry(const shapes::RaySlab& slab, const Aabb& b) {
         float enter = 0;
-        const float o[3] = {slab.origin.x, slab.origin.y, slab.origin.z}, inv[3] = {slab.inverse.x, slab.inverse.y, slab.inverse.z};
+        const float o[3] = {slab.origin.x, slab.origin.y, slab.origin.z},
+                    inv[3] = {slab.inverse.x, slab.inverse.y, slab.inverse.z};
         const float lo[3] = {b.min.x, b.min.y, b.min.z}, hi[3] = {b.max.x, b.max.y, b.max.z};
         for (int a = 0; a < 3; a++)
             if (!slab.parallel[a]) enter = std::max(enter, std::min((lo[a] - o[a]) * inv[a], (hi[a] - o[a]) * inv[a]));
@@ -572,7 +581,8 @@ private:
     // The pad's sixteen tiles, the sell area and the finish zone across the road.
     void AddStage() {
         for (int i = 0; i < 16; i++) {
-            Vec3 at = PAD_CENTER + Vec3{(static_cast<float>(i % 4) - 1.5f) * 2.2f, 0, (static_cast<float>(i / 4) - 1.5f) * 2.2f};
+            Vec3 at = PAD_CENTER +
+                      Vec3{(static_cast<float>(i % 4) - 1.5f) * 2.2f, 0, (static_cast<float>(i / 4) - 1.5f) * 2.2f};
             AddBox(at, {2, 0.2f, 2}, false);
         }
         AddBox({1, 0, 11.3f}, {3.4f, 0.6f, 2.4f}, false);
@@ -662,7 +672,8 @@ void BM_Frame(benchmark::State& state, KIND kind, SIDE side) {
         for (int i = 0; i < QUERIES_PER_FRAME; i++) found += f.Query(kind, side, q++);
     }
     // Every row has the same columns, which the CSV output needs.
-    state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(std::max<size_t>(q, 1)));
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(std::max<size_t>(q, 1)));
 }
 
 const char* KindName(KIND kind) {

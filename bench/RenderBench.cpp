@@ -49,7 +49,7 @@
 namespace {
 
 constexpr int WARM_FRAMES = 60;
-constexpr int KEEP_EVERY = 30;                // frames between two walks back
+constexpr int KEEP_EVERY = 30;  // frames between two walks back
 
 // Every draw call the frame makes goes through these counters.
 long long drawCalls = 0;
@@ -81,10 +81,15 @@ struct Scene {
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> SCENES = {
         {"menu", 30, {"until state MENU timeout 120"}, 0},
-        {"round", 30, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20", "wait 12"},
+        {"round",
+         30,
+         {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20", "wait 12"},
          0},
-        {"horde", 30, {"until state MENU timeout 120", "press uiMenu.horde", "until state MENU_HORDE timeout 20",
-                       "call uiMenuHorde.Play", "until state INGAME_HORDE timeout 20", "wait 4"}, 100},
+        {"horde",
+         30,
+         {"until state MENU timeout 120", "press uiMenu.horde", "until state MENU_HORDE timeout 20",
+          "call uiMenuHorde.Play", "until state INGAME_HORDE timeout 20", "wait 4"},
+         100},
         {"crowd", 660, {"until state MENU timeout 120", "press uiMenu.play", "until state INGAME timeout 20"}, 500},
     };
     return SCENES;
@@ -305,8 +310,8 @@ int main(int argc, char** argv) {
         const std::string shot = shots.empty() ? "" : shots + "/" + scene.name + ".png";
         Figures f = run.Measure(*window, renderer, frames, scale, shot);
         std::printf("%-6s %-13s %10.2f %10.2f %10.2f %10.2f %8lld %8lld %8lld %7d %8.1f\n", scene.name.c_str(),
-                    run.State().c_str(), f.frameMin, f.frameMedian, f.drawMin, f.drawMedian, f.callsMedian,
-                    f.callsMin, f.callsMax, f.zombies, static_cast<double>(f.verticesMedian) / 1000);
+                    run.State().c_str(), f.frameMin, f.frameMedian, f.drawMin, f.drawMedian, f.callsMedian, f.callsMin,
+                    f.callsMax, f.zombies, static_cast<double>(f.verticesMedian) / 1000);
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;

@@ -27,9 +27,9 @@
 namespace app {
 namespace {
 
-constexpr int RECRUIT_PRICE_STEP = 200;   // a random recruit costs TotalBuy x 200 + 200
+constexpr int RECRUIT_PRICE_STEP = 200;  // a random recruit costs TotalBuy x 200 + 200
 constexpr int CHOSEN_PRICE_STEP = 400;   // a troop picked on the recruit screen costs TotalBuy x 400 + 400
-constexpr int UPGRADE_PRICE_STEP = 500;   // a commander level costs level x 500 + 1500
+constexpr int UPGRADE_PRICE_STEP = 500;  // a commander level costs level x 500 + 1500
 constexpr int UPGRADE_PRICE_BASE = 1500;
 constexpr int TOP_TIER = 5;
 constexpr int TOP_STAR = 2;
@@ -41,7 +41,7 @@ constexpr int MAX_MERGES_PER_VISIT = 40;
 constexpr int MAX_RECRUITS_PER_VISIT = 20;
 constexpr int MAX_UPGRADES_PER_VISIT = 10;
 constexpr int MAX_RECOVERY_STEPS = 12;
-constexpr int MAX_FAILED_ROUNDS = 3;  // then the game is stuck where the bot cannot help it
+constexpr int MAX_FAILED_ROUNDS = 3;       // then the game is stuck where the bot cannot help it
 constexpr double SETTLE_SECONDS = 3;       // a screen change runs after a short real-time delay
 constexpr double SCREEN_SECONDS = 20;      // a transition with a stage load takes a few seconds
 constexpr double BUTTON_SECONDS = 8;       // reward buttons come after the dial's first swing
@@ -77,8 +77,7 @@ bool HasError(const std::string& printed) {
 
 }  // namespace
 
-Autoplay::Autoplay(ConsoleHost& host, AutoplayOptions options)
-    : host(host), options(options), console(host, out) {
+Autoplay::Autoplay(ConsoleHost& host, AutoplayOptions options) : host(host), options(options), console(host, out) {
     PointerCommands::Register(console);
     BoardCommands::Register(console);
     RegisterServiceCommands(console);
@@ -165,8 +164,10 @@ std::vector<std::optional<Autoplay::Troop>> Autoplay::ReadBoard() {
             board.emplace_back(Troop{});
         } else {
             Troop t;
-            if (std::sscanf(text->c_str(), "%d %d %d", &t.type, &t.tier, &t.star) != 3) board.emplace_back();
-            else board.emplace_back(t);
+            if (std::sscanf(text->c_str(), "%d %d %d", &t.type, &t.tier, &t.star) != 3)
+                board.emplace_back();
+            else
+                board.emplace_back(t);
         }
     }
     return board;
@@ -211,7 +212,8 @@ bool Autoplay::Recruit() {
     bool room = std::any_of(board.begin(), board.end(), [](const auto& t) { return t && t->type < 0; });
     if (!room) return false;
     // A new game offers its first recruit through the tutorial's own button.
-    const char* button = Reachable("uiMenu.randomUnlockTutorial") ? "uiMenu.randomUnlockTutorial" : "uiMenu.randomUnlock";
+    const char* button =
+        Reachable("uiMenu.randomUnlockTutorial") ? "uiMenu.randomUnlockTutorial" : "uiMenu.randomUnlock";
     if (!Reachable(button)) {
         Note(std::string("recruit: ") + button + " is " + Get(button).value_or("?"));
         return false;
@@ -271,7 +273,8 @@ bool Autoplay::UpgradeCommander() {
     // Only once the screen offers its buttons and a way back.
     if (!Exists("uiUpgrade.UprDmg") || !Exists("uiUpgrade.close") || !Reachable("uiMenu.upgrade")) return false;
     long long cheapest = -1;
-    for (const char* stat : {"GameManager.TempDmgUpgrade", "GameManager.TempRldUpgrade", "GameManager.TempBltUpgrade"}) {
+    for (const char* stat :
+         {"GameManager.TempDmgUpgrade", "GameManager.TempRldUpgrade", "GameManager.TempBltUpgrade"}) {
         long long level = GetNumber(stat).value_or(1);
         long long price = level * UPGRADE_PRICE_STEP + UPGRADE_PRICE_BASE;
         if (cheapest < 0 || price < cheapest) cheapest = price;
@@ -348,7 +351,8 @@ std::optional<engine::Vec2> Autoplay::ZombieOnScreen() {
     if (!nearest) return std::nullopt;
     const engine::Screen& s = world.GetScreen();
     engine::Vec2 size{static_cast<float>(s.width), static_cast<float>(s.height)};
-    std::optional<engine::Vec2> point = camera->WorldToScreenPoint(*nearest + engine::Vec3{0, ZOMBIE_AIM_HEIGHT, 0}, size);
+    std::optional<engine::Vec2> point =
+        camera->WorldToScreenPoint(*nearest + engine::Vec3{0, ZOMBIE_AIM_HEIGHT, 0}, size);
     if (!point || point->x < 0 || point->y < 0 || point->x > size.x || point->y > size.y) return std::nullopt;
     // A tap on a button would press it (the pause button, say): not where a player aims.
     if (auto* ui = world.System<engine::UISystem>(); ui && ui->Raycast(*point)) return std::nullopt;
@@ -418,9 +422,12 @@ std::optional<RoundReport> Autoplay::FightRound(bool horde) {
         Try("until UIManager.settledState != " + std::string(horde ? "INGAME_HORDE" : "INGAME") + " timeout " +
             FixedText(SCREEN_SECONDS, 1));
         const std::string state = State();
-        if (state == "WIN") report.outcome = RoundReport::OUTCOME::WON;
-        else if (state == "LOSE" || state == "RESULT") report.outcome = RoundReport::OUTCOME::LOST;
-        else return std::nullopt;
+        if (state == "WIN")
+            report.outcome = RoundReport::OUTCOME::WON;
+        else if (state == "LOSE" || state == "RESULT")
+            report.outcome = RoundReport::OUTCOME::LOST;
+        else
+            return std::nullopt;
         if (!CollectReward(state == "WIN" ? "uiWin" : state == "LOSE" ? "uiLose" : "uiResult")) return std::nullopt;
     }
     if (!ReachMenu()) return std::nullopt;
@@ -455,13 +462,20 @@ bool Autoplay::ReachMenu() {
         }
         const std::string state = State();
         if (state == "MENU") return true;
-        if (state == "LOADING") Try("until state MENU timeout 120");
-        else if (state == "NEW_TROOP") CloseNewTroop();
-        else if (state == "LEAVE") PressWhenReady("uiLeave.cancel", BUTTON_SECONDS);
-        else if (state == "WIN") CollectReward("uiWin");
-        else if (state == "LOSE") CollectReward("uiLose");
-        else if (state == "RESULT") CollectReward("uiResult");
-        else if (state == "MENU_HORDE") PressWhenReady("uiMenuHorde.normal", BUTTON_SECONDS);
+        if (state == "LOADING")
+            Try("until state MENU timeout 120");
+        else if (state == "NEW_TROOP")
+            CloseNewTroop();
+        else if (state == "LEAVE")
+            PressWhenReady("uiLeave.cancel", BUTTON_SECONDS);
+        else if (state == "WIN")
+            CollectReward("uiWin");
+        else if (state == "LOSE")
+            CollectReward("uiLose");
+        else if (state == "RESULT")
+            CollectReward("uiResult");
+        else if (state == "MENU_HORDE")
+            PressWhenReady("uiMenuHorde.normal", BUTTON_SECONDS);
         else if (state == "INGAME" || state == "INGAME_HORDE") {
             if (Reachable("UIPause.resume")) Try("press UIPause.resume");
             LeaveRound(state == "INGAME_HORDE");
@@ -491,8 +505,10 @@ std::vector<RoundReport> Autoplay::Play(int rounds, const std::function<void(con
         const bool hordeDue = (options.hordeEvery > 0 && normalRoundsSinceHorde >= options.hordeEvery) ||
                               (options.hordeAfterLoss && lastNormalLost);
         if (hordeDue && Reachable("uiMenu.horde")) {
-            if (auto r = PlayHordeRound()) keep(*r);
-            else if (!ReachMenu()) break;
+            if (auto r = PlayHordeRound())
+                keep(*r);
+            else if (!ReachMenu())
+                break;
         }
         std::optional<RoundReport> r = PlayNormalRound();
         if (!r) {
@@ -550,7 +566,8 @@ int Autoplay::PlayAndReport(GameSession& session, int rounds, std::ostream& stre
     for (const std::string& problem : bot.Problems()) stream << "problem: " << problem << "\n";
     if (!host.Quitting()) host.Quit();
     stream.flush();
-    const int normal = static_cast<int>(std::count_if(reports.begin(), reports.end(), [](auto& r) { return !r.horde; }));
+    const int normal =
+        static_cast<int>(std::count_if(reports.begin(), reports.end(), [](auto& r) { return !r.horde; }));
     return errors == 0 && bot.Problems().empty() && normal == rounds ? 0 : 1;
 }
 

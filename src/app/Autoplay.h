@@ -18,13 +18,13 @@ namespace app {
 
 // How the bot plays.
 struct AutoplayOptions {
-    int hordeEvery = 4;        // a horde round after every N normal rounds once horde opens; 0: never
-    bool hordeAfterLoss = true;  // a lost level is retried after a horde round (its pay per kill), once horde opens
-    bool useNuke = false;      // watch the video for the nuke when it is offered
-    double tapSeconds = 0.12;  // real time between two taps at the field (a tap itself takes two frames)
-    double normalCap = 600;    // seconds of game time before a normal round is given up
-    double hordeCap = 120;     // seconds of game time a horde round is fought; it is left after twice that
-    int pauseEvery = 0;        // pause and resume once in every Nth round; 0: never
+    int hordeEvery = 4;             // a horde round after every N normal rounds once horde opens; 0: never
+    bool hordeAfterLoss = true;     // a lost level is retried after a horde round (its pay per kill), once horde opens
+    bool useNuke = false;           // watch the video for the nuke when it is offered
+    double tapSeconds = 0.12;       // real time between two taps at the field (a tap itself takes two frames)
+    double normalCap = 600;         // seconds of game time before a normal round is given up
+    double hordeCap = 120;          // seconds of game time a horde round is fought; it is left after twice that
+    int pauseEvery = 0;             // pause and resume once in every Nth round; 0: never
     std::ostream* trace = nullptr;  // hears every console line the bot runs and what it printed
 };
 

@@ -43,7 +43,8 @@ std::string BalanceReport::Csv(const std::vector<Row>& rows) {
 }
 
 Picture BalanceReport::Plot(const std::vector<Row>& rows, int width, int height) {
-    Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 255)};
+    Picture picture{width, height,
+                    std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 255)};
     RasterCanvas c{picture};
     const int left = 48, right = width - 16, top = 16, bottom = height - 40;
     const int levels = static_cast<int>(rows.size());
@@ -83,7 +84,9 @@ Picture BalanceReport::Plot(const std::vector<Row>& rows, int width, int height)
     c.Number(left - 14, y(1) - 5, 1, 2);
     for (int level : {1, levels / 4, levels / 2, 3 * levels / 4, levels})
         if (level >= 1) c.Number(x(level) - 4, bottom + 14, level, 2);
-    if (longest > 0) c.Number(right - 40, top + 4, static_cast<int>(std::lround(longest)), 2);  // seconds at the top of the blue scale
+    if (longest > 0)
+        c.Number(right - 40, top + 4, static_cast<int>(std::lround(longest)),
+                 2);  // seconds at the top of the blue scale
     return picture;
 }
 

@@ -22,7 +22,7 @@ public:
         int level = 0;
         int attempts = 0;
         int wins = 0;
-        int seeds = 0;  // seeds that played the level at least once
+        int seeds = 0;       // seeds that played the level at least once
         double seconds = 0;  // summed over the attempts
         double WinRate() const { return attempts ? static_cast<double>(wins) / attempts : 0; }
         double MeanSeconds() const { return attempts ? seconds / attempts : 0; }

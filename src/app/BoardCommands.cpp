@@ -82,7 +82,8 @@ std::optional<std::string> BoardCommands::DescribeTile(engine::World& world, int
     if (tile->isUnlock || !tile->Owner().ActiveInHierarchy()) return "locked";
     auto troop = tile->character.Lock();
     if (!troop) return "empty";
-    return std::to_string(troop->Type()) + " " + std::to_string(troop->MiniType()) + " " + std::to_string(troop->Star());
+    return std::to_string(troop->Type()) + " " + std::to_string(troop->MiniType()) + " " +
+           std::to_string(troop->Star());
 }
 
 void BoardCommands::TileCommand(Console& console, std::string_view args) {
@@ -140,7 +141,9 @@ BoardCommands::Point BoardCommands::GroundPoint(engine::World& world, int fromTi
         float toEdge;
         engine::Vec3 dir;
     };
-    std::vector<Way> ways = {{hi.x - from.x, {1, 0, 0}}, {from.x - lo.x, {-1, 0, 0}}, {hi.z - from.z, {0, 0, 1}},
+    std::vector<Way> ways = {{hi.x - from.x, {1, 0, 0}},
+                             {from.x - lo.x, {-1, 0, 0}},
+                             {hi.z - from.z, {0, 0, 1}},
                              {from.z - lo.z, {0, 0, -1}}};
     std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.toEdge < b.toEdge; });
     for (float margin : {2.5f, 4.0f, 8.0f})
@@ -163,10 +166,14 @@ void BoardCommands::DragCommand(Console& console, std::string_view args) {
     {
         engine::World::Scope scope(world);
         start = TilePoint(world, *from);
-        if (words[1] == "sell") end = SellPoint(world);
-        else if (words[1] == "ground") end = GroundPoint(world, *from);
-        else if (std::optional<int> to = ParseTileIndex(words[1])) end = TilePoint(world, *to);
-        else return console.Error("drag goes to a tile index 0-15, sell or ground, not '" + std::string(words[1]) + "'");
+        if (words[1] == "sell")
+            end = SellPoint(world);
+        else if (words[1] == "ground")
+            end = GroundPoint(world, *from);
+        else if (std::optional<int> to = ParseTileIndex(words[1]))
+            end = TilePoint(world, *to);
+        else
+            return console.Error("drag goes to a tile index 0-15, sell or ground, not '" + std::string(words[1]) + "'");
     }
     if (!start.at) return console.Error(start.why);
     if (!end.at) return console.Error(end.why);

@@ -1,15 +1,15 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/Chars.h"
 #include "engine/prefs/DataFolder.h"
@@ -108,7 +108,8 @@ std::optional<std::string> ApplySafeArea(ParseState& s, std::string_view value) 
         if ((i < 3) != (comma != std::string_view::npos)) return "must be TOP,RIGHT,BOTTOM,LEFT in pixels";
         auto side = ParseWhole<int>(value.substr(0, comma));
         if (!side || *side < 0 || *side > CommandLine::MAX_RESOLUTION)
-            return "each side must be a whole number of pixels from 0 to " + std::to_string(CommandLine::MAX_RESOLUTION);
+            return "each side must be a whole number of pixels from 0 to " +
+                   std::to_string(CommandLine::MAX_RESOLUTION);
         sides[i] = *side;
         value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
     }
@@ -154,15 +155,15 @@ const std::array<OptionInfo, 14>& Options() {
         {"--data-dir", "DIR", "folder of the preference store and events.jsonl (default: the user's data folder)",
          ApplyDataDir},
         {"--seed", "N", "seed of the game's random generator (default: from the clock)", ApplySeed},
-        {"--clock", "ISO", "device clock at start, e.g. 2026-03-01T12:00:00Z (default: the real clock)",
-         ApplyClock},
+        {"--clock", "ISO", "device clock at start, e.g. 2026-03-01T12:00:00Z (default: the real clock)", ApplyClock},
         {"--script", "FILE", "run the console commands in FILE (- = standard input)", ApplyScript},
         {"--dt", "S", "real seconds per headless frame, more than 0 and at most 1 (default: 1/60)", ApplyDt},
         {"--resolution", "WxH",
          "screen size in pixels (default: 1080x1920 headless; window 540x960, smaller if the display is)",
          ApplyResolution},
         {"--safe-area", "T,R,B,L",
-         "pixels at the window's top, right, bottom and left edges that the UI keeps clear, as a notch (default: 0,0,0,0)",
+         "pixels at the window's top, right, bottom and left edges that the UI keeps clear, as a notch (default: "
+         "0,0,0,0)",
          ApplySafeArea},
         {"--autoplay", "LEVELS", "the bot plays LEVELS normal rounds (horde now and then) and reports each",
          ApplyAutoplay},
@@ -249,7 +250,8 @@ std::string CommandLine::Usage() {
                        "Runs Outpost 16. With --script, runs the automation console's commands.\n\nOptions:\n";
     constexpr size_t COLUMN = 22;
     for (const OptionInfo& option : Options()) {
-        std::string left = std::string("  ") + option.name + (option.valueName ? std::string(" ") + option.valueName : "");
+        std::string left =
+            std::string("  ") + option.name + (option.valueName ? std::string(" ") + option.valueName : "");
         left.resize(std::max(left.size() + 1, COLUMN), ' ');
         text += left + option.help + "\n";
     }

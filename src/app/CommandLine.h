@@ -27,8 +27,8 @@ struct LaunchOptions {
         int top = 0, right = 0, bottom = 0, left = 0;
     } safeArea;
     std::optional<int> msaa;  // antialiasing samples (0, 2, 4); chosen from the device when absent
-    bool autoplay = false;  // --autoplay: the bot plays instead of a script
-    int autoplayLevels = 0;  // normal rounds the bot plays
+    bool autoplay = false;    // --autoplay: the bot plays instead of a script
+    int autoplayLevels = 0;   // normal rounds the bot plays
     std::optional<std::filesystem::path> balanceReport;  // --balance-report: CSV file to write
 };
 

@@ -69,9 +69,12 @@ std::string OneLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -232,8 +235,10 @@ void UntilCommand(Console& c, std::string_view args) {
     std::string broken;
     auto done = [&] { return Evaluate(*cond, c.Paths(), broken) != Check::NOT_YET; };
     Console::FrameRun run = c.RunFramesUntil(done, cond->timeout);
-    if (!broken.empty()) c.Error(broken);
-    else if (run == Console::FrameRun::TIME_UP || run == Console::FrameRun::OUT_OF_FRAMES) c.Error("timeout");
+    if (!broken.empty())
+        c.Error(broken);
+    else if (run == Console::FrameRun::TIME_UP || run == Console::FrameRun::OUT_OF_FRAMES)
+        c.Error("timeout");
 }
 
 void GetCommand(Console& c, std::string_view args) {
@@ -249,8 +254,10 @@ void ExpectCommand(Console& c, std::string_view args) {
     PathOutcome<std::string> got = c.Paths().Get(path);
     if (!got.Ok()) return c.Error(got.error.message);
     std::string text = OneLine(*got.value);
-    if (text == want) c.Print("ok");
-    else c.Fail("FAIL " + std::string(path) + ": got " + text + ", want " + std::string(want));
+    if (text == want)
+        c.Print("ok");
+    else
+        c.Fail("FAIL " + std::string(path) + ": got " + text + ", want " + std::string(want));
 }
 
 void SetCommand(Console& c, std::string_view args) {

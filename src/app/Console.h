@@ -4,8 +4,8 @@
 #include <iosfwd>
 #include <map>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "app/PathResolver.h"
 #include "engine/time/Time.h"

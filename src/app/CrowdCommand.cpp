@@ -16,9 +16,9 @@ void CrowdCommand::Register(Console& console) { console.AddCommand("crowd", Run)
 void CrowdCommand::Run(Console& console, std::string_view args) {
     std::vector<std::string_view> words = Console::Words(args);
     int count = 0;
-    const bool parsed = words.size() == 1 &&
-                        std::from_chars(words[0].data(), words[0].data() + words[0].size(), count).ptr ==
-                            words[0].data() + words[0].size();
+    const bool parsed =
+        words.size() == 1 && std::from_chars(words[0].data(), words[0].data() + words[0].size(), count).ptr ==
+                                 words[0].data() + words[0].size();
     if (!parsed || count < 1 || count > MAX_ZOMBIES)
         return console.Error("crowd needs a number of zombies 1-" + std::to_string(MAX_ZOMBIES));
     engine::World& world = console.Host().GetWorld();

@@ -40,8 +40,10 @@ void GameSession::Frame(std::optional<double> dt) {
     if (quit) return;
     world->Step(dt.value_or(options.dt));
     ReportSaving();
-    if (world->QuitRequested()) Quit();  // the game asked to close, e.g. from the leave dialog
-    else if (world->RestartRequested()) MakeWorld();  // on an imported save, which is on disk already
+    if (world->QuitRequested())
+        Quit();  // the game asked to close, e.g. from the leave dialog
+    else if (world->RestartRequested())
+        MakeWorld();  // on an imported save, which is on disk already
 }
 
 // Standard error hears when saving stops and starts working again, once each, whatever

@@ -162,8 +162,8 @@ public:
     explicit TimeRoot(engine::Time& time) : time(time) {}
     std::string TypeName() const override { return "Time"; }
     void Reflect(Reflector& r) override {
-        r.Member("timeScale", [this] { return Value(time.timeScale); },
-                 [this](const Value& v) { return SetTimeScale(v); });
+        r.Member(
+            "timeScale", [this] { return Value(time.timeScale); }, [this](const Value& v) { return SetTimeScale(v); });
         r.Member("time", [this] { return Value(time.time); }, {});
         r.Member("realtimeSinceStartup", [this] { return Value(time.realtimeSinceStartup); }, {});
         r.Member("frameCount", [this] { return Value(static_cast<int64_t>(time.frameCount)); }, {});
@@ -315,8 +315,10 @@ PathOutcome<PathTarget> PathResolver::Resolve(std::string_view path) const {
         return Walker(steps, manager, "GameManager").Walk(0);
     }
     std::shared_ptr<Object> start;
-    if (root.name == "Time") start = std::make_shared<TimeRoot>(world.GetTime());
-    else start = FindComponent(world, root.name);
+    if (root.name == "Time")
+        start = std::make_shared<TimeRoot>(world.GetTime());
+    else
+        start = FindComponent(world, root.name);
     if (start) {
         if (root.index) return Failure(Quoted(root.name) + " is not a list");
         return Walker(steps, start, root.name).Walk(1);

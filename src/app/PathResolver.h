@@ -32,10 +32,10 @@ struct PathOutcome {
 struct PathTarget {
     enum class Kind { VALUE, OBJECT, METHOD };
     Kind kind = Kind::VALUE;
-    engine::Value value;                      // VALUE: as read
-    engine::Reflector::Setter setter;         // VALUE: empty when read-only
-    std::function<void()> method;             // METHOD
-    std::shared_ptr<engine::Object> object;   // OBJECT: the object; else the one holding the member
+    engine::Value value;                     // VALUE: as read
+    engine::Reflector::Setter setter;        // VALUE: empty when read-only
+    std::function<void()> method;            // METHOD
+    std::shared_ptr<engine::Object> object;  // OBJECT: the object; else the one holding the member
 };
 
 // Finds fields, properties, objects and operations of a world by the game's own

@@ -14,6 +14,7 @@ struct Picture {
     std::vector<uint8_t> pixels;
 };
 // Writes a picture as an image file; false (and why in `error`) when it cannot.
-using PictureWriter = std::function<bool(const std::filesystem::path& path, const Picture& picture, std::string& error)>;
+using PictureWriter =
+    std::function<bool(const std::filesystem::path& path, const Picture& picture, std::string& error)>;
 
 }  // namespace app

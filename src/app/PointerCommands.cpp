@@ -81,7 +81,8 @@ void PointerCommands::Where(Console& console, std::string_view args) {
     if (words.size() == 2 && words[0] == "tile") {
         int index = -1;
         auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), index);
-        if (ec != std::errc() || end != words[1].data() + words[1].size()) return console.Error("where tile needs a tile index");
+        if (ec != std::errc() || end != words[1].data() + words[1].size())
+            return console.Error("where tile needs a tile index");
         engine::World::Scope scope(world);
         BoardCommands::Point point = BoardCommands::TilePoint(world, index);
         at = point.at;
@@ -89,7 +90,8 @@ void PointerCommands::Where(Console& console, std::string_view args) {
     } else if (words.size() == 1) {
         PathOutcome<PathTarget> target = console.Paths().Resolve(args);
         if (!target.Ok()) return console.Error(target.error.message);
-        engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
+        engine::Button* button =
+            target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
         if (!button) return console.Error("not a button");
         engine::World::Scope scope(world);
         Reach reach = Reachable(world, *button);
@@ -129,7 +131,8 @@ void PointerCommands::Press(Console& console, std::string_view args) {
     if (args.empty() || Console::Words(args).size() != 1) return console.Error("press needs one PATH");
     PathOutcome<PathTarget> target = console.Paths().Resolve(args);
     if (!target.Ok()) return console.Error(target.error.message);
-    engine::Button* button = target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
+    engine::Button* button =
+        target.value->kind == PathTarget::Kind::OBJECT ? ButtonAt(target.value->object.get()) : nullptr;
     if (!button) return console.Error("not a button");
     engine::World& world = console.Host().GetWorld();
     Reach reach;

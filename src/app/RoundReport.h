@@ -5,7 +5,7 @@ namespace app {
 // One round the bot played.
 struct RoundReport {
     enum class OUTCOME { WON, LOST, LEFT };  // LEFT: given up after the time cap
-    int level = 0;       // Level when the round started (horde: the normal level beside it)
+    int level = 0;                           // Level when the round started (horde: the normal level beside it)
     bool horde = false;
     OUTCOME outcome = OUTCOME::LOST;
     int kills = 0;       // TempKill when the round ended

@@ -48,7 +48,8 @@ std::string Encode(const RoundReport& r) {
 std::optional<RoundReport> Decode(const std::string& line) {
     RoundReport r;
     int outcome = 0, horde = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d %d %d %lf", &r.level, &outcome, &horde, &r.kills, &r.money, &r.seconds) != 6 ||
+    if (std::sscanf(line.c_str(), "%d %d %d %d %d %lf", &r.level, &outcome, &horde, &r.kills, &r.money, &r.seconds) !=
+            6 ||
         outcome < 0 || outcome > 2)
         return std::nullopt;
     r.outcome = static_cast<RoundReport::OUTCOME>(outcome);

@@ -11,8 +11,8 @@
 #include "app/ScriptRunner.h"
 #include "engine/scene/World.h"
 #include "frontend/DesktopRunner.h"
-#include "frontend/RenderSettings.h"
 #include "frontend/PlayerWorld.h"
+#include "frontend/RenderSettings.h"
 #include "frontend/audio/MixerAudio.h"
 #include "game/ui/BackKey.h"
 
@@ -30,7 +30,8 @@ void WindowHost::Frame() {
 }
 
 void WindowCommands::Register(Console& console, frontend::DesktopRunner& runner) {
-    console.AddCommand("screenshot", [&runner](Console& c, std::string_view args) { ScreenshotCommand(c, runner, args); });
+    console.AddCommand("screenshot",
+                       [&runner](Console& c, std::string_view args) { ScreenshotCommand(c, runner, args); });
 }
 
 void WindowCommands::ScreenshotCommand(Console& console, frontend::DesktopRunner& runner, std::string_view args) {
@@ -74,8 +75,9 @@ frontend::RunnerSession WindowCommands::PlayerSession(GameSession& session) {
 
 int WindowCommands::RunDesktop(const LaunchOptions& launch) {
     std::string error;
-    frontend::WindowOptions window{launch.width, launch.height, launch.fullscreen, !launch.resolutionGiven,
-                                   "Outpost 16", launch.msaa.value_or(frontend::RenderSettings::AUTO)};
+    frontend::WindowOptions window{launch.width,      launch.height,
+                                   launch.fullscreen, !launch.resolutionGiven,
+                                   "Outpost 16",      launch.msaa.value_or(frontend::RenderSettings::AUTO)};
     const frontend::SafeInsets insets{launch.safeArea.top, launch.safeArea.right, launch.safeArea.bottom,
                                       launch.safeArea.left};
     auto runner = frontend::DesktopRunner::Open(window, error, insets);

@@ -15,8 +15,7 @@ namespace app {
 // watched as it plays. The script is the finger: the mouse does not reach the game.
 class WindowHost final : public SessionHost {
 public:
-    WindowHost(GameSession& session, frontend::DesktopRunner& runner)
-        : SessionHost(session), runner(runner) {}
+    WindowHost(GameSession& session, frontend::DesktopRunner& runner) : SessionHost(session), runner(runner) {}
     void Frame() override;
 
 private:
@@ -34,7 +33,8 @@ public:
     // window can be opened, prints one line pointing to --headless and returns 1.
     static int RunDesktop(const LaunchOptions& launch);
     // Runs a console script in the window; the exit code as ScriptRunner::Run gives it.
-    static int RunScript(GameSession& session, frontend::DesktopRunner& runner, std::istream& script, std::ostream& out);
+    static int RunScript(GameSession& session, frontend::DesktopRunner& runner, std::istream& script,
+                         std::ostream& out);
     // Runs the lines arriving on `fd` (standard input) as they come; while none is
     // there the window plays on as for a player, mouse and keys included.
     static int RunLiveScript(GameSession& session, frontend::DesktopRunner& runner, int fd, std::ostream& out);

@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     if (!lock.MayPlay()) {
         std::fprintf(stderr, "outpost16: %s; %s\n", lock.Error().c_str(),
                      lock.HeldElsewhere() ? "close it first"
-                                             : "the game does not start without its lock, which keeps a second copy "
-                                               "from overwriting its saves");
+                                          : "the game does not start without its lock, which keeps a second copy "
+                                            "from overwriting its saves");
         return EXIT_FOLDER_IN_USE;
     }
     // A folder that takes no file at all is the store's to report when it saves.

@@ -22,7 +22,7 @@ std::string lastOutput;
 EM_JS(char*, PageOption, (const char* name), {
     var options = Module.outpostOptions || {};
     var value = options[UTF8ToString(name)];
-    if (value === undefined || value === null) value = "";
+    if (value == = undefined || value == = null) value = "";
     var text = String(value);
     var size = lengthBytesUTF8(text) + 1;
     var heap = _malloc(size);
@@ -53,7 +53,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void outpost_start() {
     int width = 0, height = 0;
     runner->DrawableSize(width, height);
     std::vector<std::string> args = {"--data-dir", app::WebGame::DATA_DIR};
-    if (width > 0 && height > 0) args.insert(args.end(), {"--resolution", std::to_string(width) + "x" + std::to_string(height)});
+    if (width > 0 && height > 0)
+        args.insert(args.end(), {"--resolution", std::to_string(width) + "x" + std::to_string(height)});
     if (std::string seed = Option("seed"); !seed.empty()) args.insert(args.end(), {"--seed", seed});
     if (std::string clock = Option("clock"); !clock.empty()) args.insert(args.end(), {"--clock", clock});
     app::CommandLineResult parsed = app::CommandLine::Parse(args);

@@ -7,10 +7,10 @@
 #include "content/combat/ProjectileTemplates.h"
 #include "content/effects/Effects.h"
 #include "content/stages/StageTemplates.h"
-#include "content/units/PreviewModels.h"
-#include "content/units/TroopTemplates.h"
 #include "content/ui/FeedbackTemplate.h"
 #include "content/ui/ScreenTemplates.h"
+#include "content/units/PreviewModels.h"
+#include "content/units/TroopTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -47,8 +47,11 @@ std::shared_ptr<engine::GameObject> BuildCanvas(engine::World& world) {
 // their tables stay as empty as their renderers.
 void PlaceResourceManager(engine::World& world) {
     auto resources = world.CreateObject("ResourceManager")->AddComponent<game::ResourceManager>();
-    resources->color = {{0.85f, 0.26f, 0.22f, 1}, {0.23f, 0.53f, 0.86f, 1}, {0.27f, 0.72f, 0.36f, 1},
-                        {0.96f, 0.58f, 0.16f, 1}, {0.62f, 0.36f, 0.8f, 1}};
+    resources->color = {{0.85f, 0.26f, 0.22f, 1},
+                        {0.23f, 0.53f, 0.86f, 1},
+                        {0.27f, 0.72f, 0.36f, 1},
+                        {0.96f, 0.58f, 0.16f, 1},
+                        {0.62f, 0.36f, 0.8f, 1}};
     resources->names = {"Gunner", "Bomber", "Sniper", "Bazooka", "Technician", "Flamethrower"};
     resources->ReloadName();
     resources->CharacterMesh = {engine::PRIMITIVE::CAPSULE, engine::PRIMITIVE::SPHERE, engine::PRIMITIVE::CUBE,
@@ -90,8 +93,11 @@ void MainScene::Build(engine::World& world) {
     gm->nuke = world.Resources().Load(NukeBomb::PATH).prefab;
     CommanderTemplates::Assign(*gm, world);  // skins and bullets, read by the first level load
     // Fog per stage 1-4, then the horde's.
-    gm->fogColor = {{0.62f, 0.78f, 0.72f, 1}, {0.86f, 0.74f, 0.55f, 1}, {0.78f, 0.86f, 0.95f, 1},
-                    {0.45f, 0.42f, 0.50f, 1}, {0.48f, 0.20f, 0.20f, 1}};
+    gm->fogColor = {{0.62f, 0.78f, 0.72f, 1},
+                    {0.86f, 0.74f, 0.55f, 1},
+                    {0.78f, 0.86f, 0.95f, 1},
+                    {0.45f, 0.42f, 0.50f, 1},
+                    {0.48f, 0.20f, 0.20f, 1}};
     auto preview = PreviewModels::Build(world);
     gm->troopPreview = engine::Ref<game::TroopPreview>(preview->GetComponentShared<game::TroopPreview>());
 
@@ -107,11 +113,13 @@ void MainScene::Build(engine::World& world) {
     // Over every screen from the first frame: a save can fail before the menus load.
     if (auto notice = world.Resources().Load(std::string(game::Const::UI_PATH) + game::SaveNotice::TEMPLATE).prefab)
         world.Instantiate(*notice, canvas.get());
-    if (auto feedback = world.Resources().Load(FeedbackTemplate::PATH).prefab) world.Instantiate(*feedback, canvas.get());
+    if (auto feedback = world.Resources().Load(FeedbackTemplate::PATH).prefab)
+        world.Instantiate(*feedback, canvas.get());
     auto ui = world.CreateObject("UIManager")->AddComponent<game::UIManager>();
     ui->canvas = canvas;
     BaseIsland::Build(world);  // fills the UI manager's building panels once the base screen is loaded
-    ui->graphicRaycaster = engine::Ref<engine::GraphicRaycaster>(canvas->GetComponentShared<engine::GraphicRaycaster>());
+    ui->graphicRaycaster =
+        engine::Ref<engine::GraphicRaycaster>(canvas->GetComponentShared<engine::GraphicRaycaster>());
 }
 
 }  // namespace content

@@ -67,8 +67,8 @@ Color Primitives::Darken(Color c, float amount) {
 
 Color Primitives::Mix(Color a, Color b, float t) {
     t = engine::Clamp01(t);
-    return {engine::LerpUnclamped(a.r, b.r, t), engine::LerpUnclamped(a.g, b.g, t),
-            engine::LerpUnclamped(a.b, b.b, t), engine::LerpUnclamped(a.a, b.a, t)};
+    return {engine::LerpUnclamped(a.r, b.r, t), engine::LerpUnclamped(a.g, b.g, t), engine::LerpUnclamped(a.b, b.b, t),
+            engine::LerpUnclamped(a.a, b.a, t)};
 }
 
 }  // namespace content

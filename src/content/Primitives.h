@@ -14,8 +14,8 @@ namespace content {
 class Primitives {
 public:
     // An empty child for grouping, at unit scale.
-    static engine::GameObject& Node(engine::GameObject& parent, const std::string& name,
-                                    engine::Vec3 position = {}, engine::Vec3 euler = {});
+    static engine::GameObject& Node(engine::GameObject& parent, const std::string& name, engine::Vec3 position = {},
+                                    engine::Vec3 euler = {});
     // A visible part: `size` is its extent along its own axes, `euler` in degrees.
     static engine::GameObject& Part(engine::GameObject& parent, const std::string& name, engine::PRIMITIVE mesh,
                                     engine::Vec3 position, engine::Vec3 size, engine::Color color,

@@ -47,7 +47,8 @@ std::optional<ScreenPoint> CameraView::Project(engine::Vec3 p) const {
     engine::Vec3 clip = viewProjection.TransformPoint(p, &w);
     if (!(w >= pose.nearClip)) return std::nullopt;
     ScreenPoint out;
-    out.pixel = {(clip.x / w + 1) * 0.5f * static_cast<float>(width), (clip.y / w + 1) * 0.5f * static_cast<float>(height)};
+    out.pixel = {(clip.x / w + 1) * 0.5f * static_cast<float>(width),
+                 (clip.y / w + 1) * 0.5f * static_cast<float>(height)};
     out.viewDepth = w;
     out.windowDepth = (clip.z / w + 1) * 0.5f;
     return out;

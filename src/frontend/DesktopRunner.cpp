@@ -16,7 +16,9 @@
 namespace frontend {
 namespace {
 
-double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds(uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -65,8 +67,8 @@ void DesktopRunner::QueuePointer(engine::World& world, engine::Input::PointerEve
         if (!pressInside) return;
     }
     if (type == P::UP && !std::exchange(pressInside, false)) return;
-    world.GetInput().QueuePointer(type, inside ? *inside : PortraitFrame::ToScreenClamped(pixel, area, screen.width,
-                                                                                          screen.height));
+    world.GetInput().QueuePointer(
+        type, inside ? *inside : PortraitFrame::ToScreenClamped(pixel, area, screen.width, screen.height));
 }
 
 bool DesktopRunner::PumpEvents(engine::World* input) {
@@ -179,8 +181,7 @@ bool DesktopRunner::PlayFrame(const RunnerSession& session) {
 }
 
 void DesktopRunner::Run(const RunnerSession& session) {
-    while (!session.quitting() && PlayFrame(session)) {
-    }
+    while (!session.quitting() && PlayFrame(session)) {}
 }
 
 }  // namespace frontend

@@ -20,10 +20,10 @@ class Renderer;
 // The run the window drives. The front end sits below the app layer, so it
 // reaches the session through these calls.
 struct RunnerSession {
-    std::function<engine::World&()> world;            // the current run's world
-    std::function<void(double realSeconds)> step;     // one frame of that much real time
-    std::function<bool()> quitting;                   // the run has ended
-    std::function<void()> quit;                       // quits as the application quits
+    std::function<engine::World&()> world;         // the current run's world
+    std::function<void(double realSeconds)> step;  // one frame of that much real time
+    std::function<bool()> quitting;                // the run has ended
+    std::function<void()> quit;                    // quits as the application quits
 };
 
 // The desktop frame loop: window events become the engine's pointer and back

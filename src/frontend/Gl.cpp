@@ -26,8 +26,7 @@ EM_JS(void, UnmaskedRenderer, (char* out, int size), {
     try {
         var info = GLctx.getExtension("WEBGL_debug_renderer_info");
         if (info) name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
-    } catch (e) {
-    }
+    } catch (e) {}
     stringToUTF8(name, out, size);
 });
 
@@ -55,11 +54,11 @@ std::string RendererName() {
 }
 
 bool Load(std::string& error) {
-#define OUTPOST_GL_LOAD(type, name)                                                \
-    name = reinterpret_cast<type>(ProcAddress("gl" #name));                        \
-    if (!name) {                                                                   \
-        error = "OpenGL function gl" #name " is missing";                          \
-        return false;                                                              \
+#define OUTPOST_GL_LOAD(type, name)                         \
+    name = reinterpret_cast<type>(ProcAddress("gl" #name)); \
+    if (!name) {                                            \
+        error = "OpenGL function gl" #name " is missing";   \
+        return false;                                       \
     }
     OUTPOST_GL_FUNCTIONS(OUTPOST_GL_LOAD)
 #undef OUTPOST_GL_LOAD

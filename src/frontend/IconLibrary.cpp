@@ -86,7 +86,8 @@ std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner) {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -114,7 +115,8 @@ std::optional<Icon> IconLibrary::ForSprite(const std::string& spriteName) {
     if (Has(name, {"lock"})) return Lock();
     if (Has(name, {"gear", "setting", "cog"})) return Gear();
     constexpr std::string_view AREA = "areas/stage";  // "Areas/Stage3": the stage's number follows
-    if (const size_t at = name.find(AREA); at != std::string::npos) return Area(std::atoi(name.c_str() + at + AREA.size()));
+    if (const size_t at = name.find(AREA); at != std::string::npos)
+        return Area(std::atoi(name.c_str() + at + AREA.size()));
     if (Has(name, {"house", "base"})) return House();
     if (Has(name, {"upgrade"})) return Upgrade();
     if (Has(name, {"skull", "horde"})) return Skull();
@@ -196,15 +198,17 @@ Icon IconLibrary::Video() {
 }
 
 Icon IconLibrary::Bag() {
-    return {{Ring({0.5f, 0.62f}, 0.2f, 0.12f, STEEL_DARK), Box({0.5f, 0.36f}, {0.38f, 0.3f}, 0.08f, {0.35f, 0.65f, 0.95f, 1}),
+    return {{Ring({0.5f, 0.62f}, 0.2f, 0.12f, STEEL_DARK),
+             Box({0.5f, 0.36f}, {0.38f, 0.3f}, 0.08f, {0.35f, 0.65f, 0.95f, 1}),
              Box({0.5f, 0.52f}, {0.38f, 0.04f}, 0.02f, {1, 1, 1, 0.35f})}};
 }
 
 Icon IconLibrary::Gem() {
-    return {{Polygon({{0.5f, 0.5f}, {0.5f, 0.06f}, {0.92f, 0.6f}, {0.74f, 0.86f}, {0.26f, 0.86f}, {0.08f, 0.6f},
-                      {0.5f, 0.06f}},
-                     GEM_BLUE),
-             Polygon({{0.5f, 0.6f}, {0.5f, 0.06f}, {0.74f, 0.86f}, {0.26f, 0.86f}, {0.5f, 0.06f}}, {1, 1, 1, 0.3f})}};
+    return {
+        {Polygon(
+             {{0.5f, 0.5f}, {0.5f, 0.06f}, {0.92f, 0.6f}, {0.74f, 0.86f}, {0.26f, 0.86f}, {0.08f, 0.6f}, {0.5f, 0.06f}},
+             GEM_BLUE),
+         Polygon({{0.5f, 0.6f}, {0.5f, 0.06f}, {0.74f, 0.86f}, {0.26f, 0.86f}, {0.5f, 0.06f}}, {1, 1, 1, 0.3f})}};
 }
 
 Icon IconLibrary::Dot() { return {{Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}, WHITE)}}; }
@@ -230,7 +234,8 @@ Icon IconLibrary::Skull() {
 
 Icon IconLibrary::Helmet() {
     constexpr Color OLIVE{0.45f, 0.55f, 0.3f, 1};
-    return {{Ellipse({0.5f, 0.42f}, {0.42f, 0.38f}, OLIVE), Box({0.5f, 0.26f}, {0.48f, 0.07f}, 0.05f, Darker(OLIVE, 0.7f)),
+    return {{Ellipse({0.5f, 0.42f}, {0.42f, 0.38f}, OLIVE),
+             Box({0.5f, 0.26f}, {0.48f, 0.07f}, 0.05f, Darker(OLIVE, 0.7f)),
              Ellipse({0.36f, 0.6f}, {0.1f, 0.07f}, {1, 1, 1, 0.35f})}};
 }
 

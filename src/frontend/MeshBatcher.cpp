@@ -40,15 +40,15 @@ namespace {
 Placed Classify(const MeshItem& item, const MeshBatcher::Sight* sight) {
     const Mat4& m = item.model;
     const float det = m.Determinant3();
-    Placed p{MeshBatcher::SlotOf(item.mesh), det < 0, std::fabs(det) > 1e-12f, 0};
+    Placed p{MeshBatcher::SlotOf(item.mesh), det<0, std::fabs(det)> 1e-12f, 0};
     if (!sight || !p.visible) return p;
     float side[3];
     for (int c = 0; c < 3; c++) side[c] = engine::Vec3{m.At(0, c), m.At(1, c), m.At(2, c)}.Length();
     const engine::Vec3 centre{m.At(0, 3), m.At(1, 3), m.At(2, 3)};
     // The primitives fill the unit cube but for the flat plane, ten units across. The sum of
     // the half sides holds every corner even under a parent's shear.
-    const float radius = item.mesh == engine::PRIMITIVE::PLANE ? 5.0f * (side[0] + side[2])
-                                                               : 0.5f * (side[0] + side[1] + side[2]);
+    const float radius =
+        item.mesh == engine::PRIMITIVE::PLANE ? 5.0f * (side[0] + side[2]) : 0.5f * (side[0] + side[1] + side[2]);
     p.visible = sight->frustum.Sees(centre, radius);
     p.depth = sight->view.Depth(centre);
     // The part of a round shape that is curved: across for all three, along Y as well for a
@@ -87,20 +87,20 @@ const std::array<MeshBatcher::Mesh, MeshBatcher::MESH_KINDS>& MeshBatcher::Meshe
     constexpr auto FULL = MeshLibrary::DETAIL::FULL, MEDIUM = MeshLibrary::DETAIL::MEDIUM,
                    COARSE = MeshLibrary::DETAIL::COARSE, TINY = MeshLibrary::DETAIL::TINY;
     static const std::array<Mesh, MESH_KINDS> MESHES = {{{P::CUBE, FULL},
-                                                        {P::SPHERE, FULL},
-                                                        {P::CYLINDER, FULL},
-                                                        {P::CAPSULE, FULL},
-                                                        {P::QUAD, FULL},
-                                                        {P::PLANE, FULL},
-                                                        {P::SPHERE, MEDIUM},
-                                                        {P::CYLINDER, MEDIUM},
-                                                        {P::CAPSULE, MEDIUM},
-                                                        {P::SPHERE, COARSE},
-                                                        {P::CYLINDER, COARSE},
-                                                        {P::CAPSULE, COARSE},
-                                                        {P::SPHERE, TINY},
-                                                        {P::CYLINDER, TINY},
-                                                        {P::CAPSULE, TINY}}};
+                                                         {P::SPHERE, FULL},
+                                                         {P::CYLINDER, FULL},
+                                                         {P::CAPSULE, FULL},
+                                                         {P::QUAD, FULL},
+                                                         {P::PLANE, FULL},
+                                                         {P::SPHERE, MEDIUM},
+                                                         {P::CYLINDER, MEDIUM},
+                                                         {P::CAPSULE, MEDIUM},
+                                                         {P::SPHERE, COARSE},
+                                                         {P::CYLINDER, COARSE},
+                                                         {P::CAPSULE, COARSE},
+                                                         {P::SPHERE, TINY},
+                                                         {P::CYLINDER, TINY},
+                                                         {P::CAPSULE, TINY}}};
     return MESHES;
 }
 
@@ -109,7 +109,7 @@ size_t MeshBatcher::SlotOf(engine::PRIMITIVE primitive, MeshLibrary::DETAIL deta
     for (size_t slot = 0; slot < MESH_KINDS; slot++)
         if (meshes[slot].primitive == primitive && meshes[slot].detail == detail) return slot;
     if (detail != MeshLibrary::DETAIL::FULL) return SlotOf(primitive);  // only round shapes have coarser meshes
-    return 0;                                                          // an unknown primitive draws as a cube
+    return 0;                                                           // an unknown primitive draws as a cube
 }
 
 void MeshBatcher::Build(const SceneFrame& frame, const CameraView* view) {

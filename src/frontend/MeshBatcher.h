@@ -30,7 +30,7 @@ static_assert(sizeof(MeshInstance) == MeshInstance::TEXELS * 4 * sizeof(float));
 
 // A run of instances of one mesh with one winding, drawn by one call.
 struct MeshBatch {
-    size_t slot = 0;       // which mesh: MeshBatcher::SlotOf
+    size_t slot = 0;        // which mesh: MeshBatcher::SlotOf
     bool mirrored = false;  // a mirroring scale flips which side faces the camera
     size_t first = 0;       // into the instance list
     size_t count = 0;
@@ -80,7 +80,7 @@ private:
         size_t index;  // into the frame's meshes
     };
     std::array<std::vector<Entry>, MESH_KINDS * 2> buckets;  // opaque meshes by primitive and winding
-    std::vector<size_t> order;                                 // buckets by their first mesh
+    std::vector<size_t> order;                               // buckets by their first mesh
 };
 
 }  // namespace frontend

@@ -101,7 +101,8 @@ bool ReadHeader(const uint8_t* data, uint32_t length, Header& h, std::string& er
     h.height = GetU32(data + 4);
     uint8_t depth = data[8];
     h.colorType = data[9];
-    if (h.width == 0 || h.height == 0 || uint64_t{h.width} * h.height > MAX_PIXELS) return Reject(error, "bad image size");
+    if (h.width == 0 || h.height == 0 || uint64_t{h.width} * h.height > MAX_PIXELS)
+        return Reject(error, "bad image size");
     if (depth != 8) return Reject(error, "only 8-bit channels are read");
     switch (h.colorType) {
         case COLOR_GREY: h.channels = 1; break;
@@ -124,7 +125,8 @@ bool Unfilter(std::vector<uint8_t>& raw, const Header& h, std::string& error) {
         if (type > 4) return Reject(error, "bad row filter");
         uint8_t* row = line + 1;
         const uint8_t* above = y > 0 ? row - (stride + 1) : zero.data();
-        for (size_t i = 0; i < stride; i++) row[i] = static_cast<uint8_t>(row[i] + Predict(type, row, above, i, h.channels));
+        for (size_t i = 0; i < stride; i++)
+            row[i] = static_cast<uint8_t>(row[i] + Predict(type, row, above, i, h.channels));
     }
     return true;
 }
@@ -197,7 +199,8 @@ std::optional<RgbImage> Png::Decode(const std::vector<uint8_t>& bytes, std::stri
     const size_t expected = (header.width * header.channels + 1) * header.height;
     std::vector<uint8_t> raw(expected);
     uLongf rawSize = static_cast<uLongf>(expected);
-    if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || rawSize != expected)
+    if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+        rawSize != expected)
         return Fail(error, "image data is damaged");
     if (!Unfilter(raw, header, error)) return std::nullopt;
     return ToRgb(raw, header);

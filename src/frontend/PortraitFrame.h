@@ -27,7 +27,7 @@ struct SafeInsets {
 class PortraitFrame {
 public:
     static constexpr int SHAPE_WIDTH = 9;
-    static constexpr int SHAPE_HEIGHT = 16;      // the widest shape
+    static constexpr int SHAPE_HEIGHT = 16;    // the widest shape
     static constexpr int TALLEST_HEIGHT = 21;  // the tallest, for SHAPE_WIDTH across
 
     // The game's area in a drawable of `width` × `height` pixels.

@@ -19,7 +19,8 @@ int RenderSettings::ChooseSamples(int requested, std::string_view rendererName, 
 
 RenderSettings::Size RenderSettings::FrameSize(Size screen, Size window) {
     if (screen.width <= 0 || screen.height <= 0) return window;
-    return {std::clamp(screen.width, 1, std::max(window.width, 1)), std::clamp(screen.height, 1, std::max(window.height, 1))};
+    return {std::clamp(screen.width, 1, std::max(window.width, 1)),
+            std::clamp(screen.height, 1, std::max(window.height, 1))};
 }
 
 }  // namespace frontend

@@ -4,8 +4,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
-#include "frontend/Gl.h"
 #include "frontend/FrameTarget.h"
+#include "frontend/Gl.h"
 #include "frontend/RenderSettings.h"
 #include "frontend/SceneCollector.h"
 #include "frontend/SceneRenderer.h"
@@ -50,7 +50,8 @@ void Renderer::DrawAt(engine::World& world, int x, int y, int windowWidth, int w
     const engine::SceneLighting& lighting = world.Services().lighting;
     engine::Color sky = lighting.fogEnabled ? lighting.fogColor : SKY;
     const engine::Screen& screen = world.GetScreen();
-    RenderSettings::Size size = RenderSettings::FrameSize({screen.RenderWidth(), screen.RenderHeight()}, {windowWidth, windowHeight});
+    RenderSettings::Size size =
+        RenderSettings::FrameSize({screen.RenderWidth(), screen.RenderHeight()}, {windowWidth, windowHeight});
     const RenderSettings::Size window{windowWidth, windowHeight};
     FrameTarget* target = BeginFrame(size, window);
     const int width = size.width, height = size.height;
@@ -95,8 +96,9 @@ void Renderer::DrawUi(engine::World& world, RenderSettings::Size size, bool onWi
         painter->RoundRect(command.pixels, command.color, command.cornerRadius);
         painter->End();
         const engine::Rect& p = command.pixels;
-        DrawCameraView(world, tag, {p.x * sx + static_cast<float>(dx), p.y * sy + static_cast<float>(dy), p.width * sx,
-                                    p.height * sy});
+        DrawCameraView(
+            world, tag,
+            {p.x * sx + static_cast<float>(dx), p.y * sy + static_cast<float>(dy), p.width * sx, p.height * sy});
         gl::Viewport(dx, dy, width, height);
         painter->Begin(uiWidth, uiHeight, false);
     }

@@ -69,9 +69,12 @@ private:
         frame.meshes.push_back(
             {mesh.mesh, Mat4::Placement(at.position, at.rotation, at.scale), mesh.color, mesh.emissive, mesh.shadow});
         // Shadows lie on the ground under everything else that blends: drawn first, in one run.
-        if (mesh.shadow) frame.blended.push_back({BlendedItem::KIND::MESH, index, std::numeric_limits<float>::max()});
-        else if (mesh.color.a >= 0.999f) frame.opaque.push_back(index);
-        else Blend(BlendedItem::KIND::MESH, index, at.position);
+        if (mesh.shadow)
+            frame.blended.push_back({BlendedItem::KIND::MESH, index, std::numeric_limits<float>::max()});
+        else if (mesh.color.a >= 0.999f)
+            frame.opaque.push_back(index);
+        else
+            Blend(BlendedItem::KIND::MESH, index, at.position);
     }
 
     void TakeLine(const engine::LineRenderer& line) {
@@ -156,8 +159,8 @@ SceneFrame SceneCollector::Collect(engine::World& world, int screenWidth, int sc
     return Collect(world, CameraView::PoseOf(*camera), screenWidth, screenHeight, camera->cullingMask, statics);
 }
 
-SceneFrame SceneCollector::Collect(engine::World& world, const CameraPose& pose, int width, int height,
-                                   int cullingMask, StaticScenery* statics) {
+SceneFrame SceneCollector::Collect(engine::World& world, const CameraPose& pose, int width, int height, int cullingMask,
+                                   StaticScenery* statics) {
     SceneFrame frame;
     frame.camera = pose;
     CameraView view(pose, width, height);

@@ -41,9 +41,9 @@ struct BillboardItem {
     engine::Vec3 position;
     engine::Vec2 size;  // world units: an icon's width and height, a label's line height in y
     engine::Color color;
-    std::string sprite;      // an icon when set
-    std::string text;        // else a label
-    float fontSize = 0;      // canvas units, for the label's proportions
+    std::string sprite;  // an icon when set
+    std::string text;    // else a label
+    float fontSize = 0;  // canvas units, for the label's proportions
     engine::TEXT_ALIGN alignment = engine::TEXT_ALIGN::CENTER;
     bool bold = false;
 };
@@ -63,8 +63,8 @@ struct SceneFrame {
     std::vector<LineItem> lines;
     std::vector<ParticleItem> particles;
     std::vector<BillboardItem> billboards;
-    std::vector<size_t> opaque;          // meshes drawn first, in scene order
-    std::vector<BlendedItem> blended;    // farthest first
+    std::vector<size_t> opaque;                  // meshes drawn first, in scene order
+    std::vector<BlendedItem> blended;            // farthest first
     std::vector<StaticScenery::Group*> statics;  // merged opaque scenery, valid until the next collection
 };
 
@@ -80,8 +80,8 @@ public:
                               StaticScenery* statics = nullptr);
     // The scene through `pose`, on a view of `width` × `height` pixels; only
     // objects on the layers of `cullingMask` (a camera's) are drawn.
-    static SceneFrame Collect(engine::World& world, const CameraPose& pose, int width, int height,
-                              int cullingMask = ~0, StaticScenery* statics = nullptr);
+    static SceneFrame Collect(engine::World& world, const CameraPose& pose, int width, int height, int cullingMask = ~0,
+                              StaticScenery* statics = nullptr);
     // The camera the game looks through: the first active, enabled one to wake (the UI's
     // canvas is found the same way).
     static const engine::Camera* FindCamera(engine::World& world);

@@ -104,9 +104,9 @@ bool SceneRenderer::Init(std::string& error) {
     if (!quadProgram) return false;
     const GLuint p = meshProgram.Id();
     auto at = [p](const char* name) { return gl::GetUniformLocation(p, name); };
-    mu = {at("uViewProjection"), at("uFirst"),    at("uLightDirection"), at("uLightColor"), at("uFogOn"),
-          at("uFogColor"),       at("uCameraPosition"), at("uFogStart"), at("uFogEnd"),     at("uFogFalloff"),
-          at("uRim")};
+    mu = {
+        at("uViewProjection"), at("uFirst"),    at("uLightDirection"), at("uLightColor"), at("uFogOn"), at("uFogColor"),
+        at("uCameraPosition"), at("uFogStart"), at("uFogEnd"),         at("uFogFalloff"), at("uRim")};
     gl::UseProgram(p);
     gl::Uniform1i(at("uInstances"), INSTANCE_UNIT);
     quadViewProjection = gl::GetUniformLocation(quadProgram.Id(), "uViewProjection");
@@ -130,8 +130,10 @@ bool SceneRenderer::Init(std::string& error) {
     quadVbo = MakeBuffer();
     gl::BindVertexArray(quadVao.Id());
     gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo.Id());
-    const std::pair<GLint, size_t> layout[] = {{3, offsetof(QuadVertex, position)}, {4, offsetof(QuadVertex, color)},
-                                               {2, offsetof(QuadVertex, corner)}, {1, offsetof(QuadVertex, round)}};
+    const std::pair<GLint, size_t> layout[] = {{3, offsetof(QuadVertex, position)},
+                                               {4, offsetof(QuadVertex, color)},
+                                               {2, offsetof(QuadVertex, corner)},
+                                               {1, offsetof(QuadVertex, round)}};
     for (GLuint i = 0; i < 4; i++) {
         gl::EnableVertexAttribArray(i);
         gl::VertexAttribPointer(i, layout[i].first, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
@@ -188,8 +190,10 @@ void SceneRenderer::DrawBatch(const MeshBatch& batch) {
     const GpuMesh& mesh = meshes[batch.slot];
     // Our triangles wind clockwise on screen when they face the camera; a mirroring scale flips that.
     gl::FrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    if (mesh.closed) gl::Enable(GL_CULL_FACE);
-    else gl::Disable(GL_CULL_FACE);
+    if (mesh.closed)
+        gl::Enable(GL_CULL_FACE);
+    else
+        gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(mesh.vao.Id());
     for (size_t done = 0; done < batch.count; done += mesh.copies) {
         const size_t copies = std::min(mesh.copies, batch.count - done);
@@ -230,7 +234,9 @@ void SceneRenderer::AddLine(const LineItem& line, const CameraView& view) {
         Vec3 side = Vec3::Cross(b - a, view.Position() - (a + b) * 0.5f).Normalized() * (line.width * 0.5f);
         if (side.SqrLength() == 0) continue;
         const Color c = line.color;
-        auto v = [&](Vec3 p, float u, float w) { return QuadVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, {u, w}, round}; };
+        auto v = [&](Vec3 p, float u, float w) {
+            return QuadVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, {u, w}, round};
+        };
         QuadVertex q0 = v(a - side, -1, -1), q1 = v(a + side, 1, -1), q2 = v(b + side, 1, 1), q3 = v(b - side, -1, 1);
         quadVertices.insert(quadVertices.end(), {q0, q1, q2, q0, q2, q3});
     }
@@ -263,7 +269,8 @@ void SceneRenderer::DrawBillboard(const BillboardItem& item, const CameraView& v
     if (!item.sprite.empty()) {
         auto icon = IconLibrary::ForSprite(item.sprite);
         const float w = item.size.x * ppu, h = item.size.y * ppu;
-        if (icon && w >= 1 && h >= 1) painter.Icon(*icon, {seen->pixel.x - w * 0.5f, seen->pixel.y - h * 0.5f, w, h}, item.color);
+        if (icon && w >= 1 && h >= 1)
+            painter.Icon(*icon, {seen->pixel.x - w * 0.5f, seen->pixel.y - h * 0.5f, w, h}, item.color);
         return;
     }
     const float pixels = item.size.y * ppu;

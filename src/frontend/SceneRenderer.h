@@ -26,7 +26,7 @@ public:
     // Fog: clear up to FOG_START from the camera, full by FOG_END, thinning with height.
     static constexpr float FOG_START = 40;
     static constexpr float FOG_END = 150;
-    static constexpr float FOG_FALLOFF = 0.04f;  // per world unit of height
+    static constexpr float FOG_FALLOFF = 0.04f;   // per world unit of height
     static constexpr float MIN_LABEL_PIXELS = 4;  // smaller text is not drawn at all
 
     // Instances one draw of a mesh can place: as many copies as fit MAX_COPY_VERTICES.
@@ -35,7 +35,8 @@ public:
     static size_t Copies(size_t meshVertices);
 
     bool Init(std::string& error);
-    void Draw(const SceneFrame& frame, const engine::SceneLighting& lighting, int width, int height, UiPainter& painter);
+    void Draw(const SceneFrame& frame, const engine::SceneLighting& lighting, int width, int height,
+              UiPainter& painter);
 
 private:
     struct GpuMesh {

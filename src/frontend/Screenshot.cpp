@@ -6,8 +6,7 @@ namespace frontend {
 
 RgbImage Screenshot::FromBottomUpRgba(const std::vector<uint8_t>& rgba, int width, int height) {
     RgbImage image;
-    if (width <= 0 || height <= 0 ||
-        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return image;
     image.width = width;
     image.height = height;

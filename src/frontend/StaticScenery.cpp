@@ -73,15 +73,20 @@ private:
         const engine::Color c = renderer.color;
         for (const MeshVertex& v : data.vertices) {
             const Vec3 p = model.TransformPoint(v.position), n = normal.TransformDirection(v.normal);
-            mesh.vertices.push_back(
-                {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, engine::Clamp01(c.a)}, renderer.emissive ? 1.0f : 0.0f});
+            mesh.vertices.push_back({{p.x, p.y, p.z},
+                                     {n.x, n.y, n.z},
+                                     {c.r, c.g, c.b, engine::Clamp01(c.a)},
+                                     renderer.emissive ? 1.0f : 0.0f});
         }
         // A mirroring placement turns the triangles inside out; swapping two corners turns them back.
         std::vector<uint32_t>& into = data.closed ? mesh.indices : open;
         for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-            const uint32_t a = first + data.indices[i], b = first + data.indices[i + 1], d = first + data.indices[i + 2];
-            if (det < 0) into.insert(into.end(), {a, d, b});
-            else into.insert(into.end(), {a, b, d});
+            const uint32_t a = first + data.indices[i], b = first + data.indices[i + 1],
+                           d = first + data.indices[i + 2];
+            if (det < 0)
+                into.insert(into.end(), {a, d, b});
+            else
+                into.insert(into.end(), {a, b, d});
         }
     }
 

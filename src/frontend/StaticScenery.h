@@ -47,7 +47,7 @@ public:
     };
     struct Group {
         std::weak_ptr<const engine::Object> mark;
-        Placement at;  // of the mark's object when it was merged
+        Placement at;                    // of the mark's object when it was merged
         std::optional<StaticMesh> mesh;  // empty: it cannot be merged, and is drawn as ever
         std::unique_ptr<Upload> upload;
     };

@@ -84,14 +84,17 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
     TextTexture entry;
     entry.lastUsed = frame;
     void* font = Font(pixelSize, bold);
-    SDL_Surface* rendered = font ? TTF_RenderUTF8_Blended(AsFont(font), text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* rendered =
+        font ? TTF_RenderUTF8_Blended(AsFont(font), text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (rgba) {
         std::vector<uint8_t> rows(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
         for (int y = 0; y < rgba->h; y++)
-            std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                        static_cast<size_t>(rgba->w) * 4, rows.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4);
+            std::copy_n(
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                static_cast<size_t>(rgba->w) * 4,
+                rows.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4);
         Store(entry, rgba->w, rgba->h, rows.data());
         SDL_FreeSurface(rgba);
     }

@@ -16,7 +16,7 @@ namespace frontend {
 // cache's atlas, or a texture of its own for a line too large for it.
 struct TextTexture {
     Texture own;
-    GLuint texture = 0;            // what to bind; 0 when the line cannot be drawn
+    GLuint texture = 0;                    // what to bind; 0 when the line cannot be drawn
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // its rectangle there, v0 the top row
     int width = 0;
     int height = 0;

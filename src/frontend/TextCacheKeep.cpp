@@ -35,8 +35,10 @@ void TextCache::EndFrame() {
     }
     uint64_t keep = textures.size() >= MAX_TEXTURES ? 1 : KEEP_FRAMES;
     for (auto it = textures.begin(); it != textures.end();) {
-        if (frame - it->second.lastUsed > keep) it = textures.erase(it);
-        else ++it;
+        if (frame - it->second.lastUsed > keep)
+            it = textures.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -40,12 +40,16 @@ void SplitText(const std::string& text, std::vector<Token>& out) {
 std::vector<Token> Tokenize(const std::vector<engine::Label::Run>& runs, float pixelSize, const MeasureText& measure) {
     std::vector<Token> tokens;
     for (const auto& run : runs) {
-        if (run.sprite >= 0) tokens.push_back({Token::KIND::ICON, "", run.sprite, 0});
-        else SplitText(run.text, tokens);
+        if (run.sprite >= 0)
+            tokens.push_back({Token::KIND::ICON, "", run.sprite, 0});
+        else
+            SplitText(run.text, tokens);
     }
     for (Token& t : tokens) {
-        if (t.kind == Token::KIND::ICON) t.width = pixelSize * TextLayout::ICON_ADVANCE;
-        else if (!t.text.empty()) t.width = std::max(0.0f, measure(t.text));
+        if (t.kind == Token::KIND::ICON)
+            t.width = pixelSize * TextLayout::ICON_ADVANCE;
+        else if (!t.text.empty())
+            t.width = std::max(0.0f, measure(t.text));
     }
     return tokens;
 }

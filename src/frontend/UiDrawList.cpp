@@ -79,8 +79,10 @@ private:
         if (!Sized(pixels)) return;
         for (const auto& c : object.Components()) {
             if (!c->Enabled()) continue;
-            if (auto* image = dynamic_cast<const engine::Image*>(c.get())) AddImage(*image, pixels);
-            else if (auto* label = dynamic_cast<const engine::Label*>(c.get())) AddLabel(*label, pixels);
+            if (auto* image = dynamic_cast<const engine::Image*>(c.get()))
+                AddImage(*image, pixels);
+            else if (auto* label = dynamic_cast<const engine::Label*>(c.get()))
+                AddLabel(*label, pixels);
         }
     }
 

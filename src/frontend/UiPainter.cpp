@@ -55,11 +55,10 @@ bool UiPainter::Init(std::string& error) {
         GLint size;
         size_t offset;
     };
-    const Attribute attributes[] = {{0, 3, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, local)},
-                                    {2, 2, offsetof(Vertex, half)},     {3, 1, offsetof(Vertex, radius)},
-                                    {4, 4, offsetof(Vertex, color)},    {5, 1, offsetof(Vertex, kind)},
-                                    {6, 2, offsetof(Vertex, uv)},       {7, 2, offsetof(Vertex, fill)},
-                                    {8, 2, offsetof(Vertex, fillMode)}};
+    const Attribute attributes[] = {
+        {0, 3, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, local)}, {2, 2, offsetof(Vertex, half)},
+        {3, 1, offsetof(Vertex, radius)},   {4, 4, offsetof(Vertex, color)}, {5, 1, offsetof(Vertex, kind)},
+        {6, 2, offsetof(Vertex, uv)},       {7, 2, offsetof(Vertex, fill)},  {8, 2, offsetof(Vertex, fillMode)}};
     for (const Attribute& a : attributes) {
         gl::EnableVertexAttribArray(a.location);
         gl::VertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -145,7 +144,8 @@ UiPainter::Vertex UiPainter::MakeVertex(KIND kind, Vec2 at, Vec2 centre, Vec2 ha
     return v;
 }
 
-void UiPainter::Quad(KIND kind, const Rect& r, Color color, float radius, const ImageFill& fill, Vec2 uvMin, Vec2 uvMax) {
+void UiPainter::Quad(KIND kind, const Rect& r, Color color, float radius, const ImageFill& fill, Vec2 uvMin,
+                     Vec2 uvMax) {
     if (!ready || !(r.width > 0) || !(r.height > 0) || !(color.a > 0)) return;
     if (vertices.size() + 6 > MAX_BATCH_VERTICES) Flush();
     // One pixel of margin so the smoothed edge is not cut off by the quad.
@@ -164,9 +164,7 @@ void UiPainter::RoundRect(const Rect& r, Color color, float radius, const ImageF
     Quad(KIND::ROUND_RECT, r, color, radius, fill);
 }
 
-void UiPainter::Ellipse(const Rect& r, Color color, const ImageFill& fill) {
-    Quad(KIND::ELLIPSE, r, color, 0, fill);
-}
+void UiPainter::Ellipse(const Rect& r, Color color, const ImageFill& fill) { Quad(KIND::ELLIPSE, r, color, 0, fill); }
 
 void UiPainter::Ring(Vec2 centre, float outer, float inner, Color color, const ImageFill& fill) {
     Quad(KIND::RING, {centre.x - outer, centre.y - outer, outer * 2, outer * 2}, color, inner, fill);
@@ -191,7 +189,9 @@ void UiPainter::Icon(const frontend::Icon& icon, const Rect& r, Color tint, cons
             case IconShape::KIND::ROUND_RECT:
                 RoundRect({c.x - half.x, c.y - half.y, half.x * 2, half.y * 2}, color, s.radius * box.width, fill);
                 break;
-            case IconShape::KIND::ELLIPSE: Ellipse({c.x - half.x, c.y - half.y, half.x * 2, half.y * 2}, color, fill); break;
+            case IconShape::KIND::ELLIPSE:
+                Ellipse({c.x - half.x, c.y - half.y, half.x * 2, half.y * 2}, color, fill);
+                break;
             case IconShape::KIND::RING: Ring(c, half.x, s.radius * box.width, color, fill); break;
             case IconShape::KIND::POLYGON: {
                 std::vector<Vec2> points;

@@ -86,8 +86,10 @@ bool VideoCard::Build() {
 void VideoCard::AnimationPhase() {
     auto video = Video();
     const bool onShow = video && video->OnShow();
-    if (onShow && !showing) Show();
-    else if (!onShow && showing) Hide();  // the console ended it
+    if (onShow && !showing)
+        Show();
+    else if (!onShow && showing)
+        Hide();  // the console ended it
     if (showing) Tick();
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 class LocalRewardedVideo;
 class World;
-}
+}  // namespace engine
 
 namespace frontend {
 

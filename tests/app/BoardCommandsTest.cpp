@@ -57,8 +57,8 @@ TEST_F(BoardCommandsTest, TileAndBoardDescribeEveryCell) {
 }
 
 TEST_F(BoardCommandsTest, BadArgumentsPrintOneError) {
-    for (const char* line : {"tile", "tile 16", "tile -1", "tile x", "tile 1 2", "board 3", "drag 0", "drag 0 roof",
-                             "drag 20 1"}) {
+    for (const char* line :
+         {"tile", "tile 16", "tile -1", "tile x", "tile 1 2", "board 3", "drag 0", "drag 0 roof", "drag 20 1"}) {
         std::string printed = Run(line);
         EXPECT_EQ(printed.rfind("error: ", 0), 0u) << line << ": " << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << line;

@@ -29,35 +29,26 @@ TEST_P(CommandLineRefusals, ExitTwoNamingTheCulpritWithAHint) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, CommandLineRefusals,
-    testing::Values(Refusal{{"--bogus"}, "'--bogus'"}, Refusal{{"stray"}, "'stray'"},
-                    Refusal{{"--headless=yes"}, "--headless"},
-                    Refusal{{"--seed"}, "--seed"},                     // missing value at the end
-                    Refusal{{"--data-dir", "--headless"}, "--data-dir"},  // an option is not a value
-                    Refusal{{"--seed", "-1"}, "'-1'"}, Refusal{{"--seed", "12abc"}, "'12abc'"},
-                    Refusal{{"--seed", "99999999999999999999"}, "--seed"},
-                    Refusal{{"--dt", "0"}, "--dt"}, Refusal{{"--dt", "1.5"}, "--dt"},
-                    Refusal{{"--dt", "nan"}, "--dt"}, Refusal{{"--dt", "inf"}, "--dt"},
-                    Refusal{{"--dt", "-0.1"}, "--dt"},
-                    Refusal{{"--resolution", "1080"}, "--resolution"},
-                    Refusal{{"--resolution", "0x100"}, "'0x100'"},
-                    Refusal{{"--resolution", "100x16385"}, "--resolution"},
-                    Refusal{{"--resolution", "-5x10"}, "--resolution"},
-                    Refusal{{"--resolution", "10x10x10"}, "--resolution"},
-                    Refusal{{"--clock", "2026-03-01T12:00:00"}, "--clock"},  // no zone
-                    Refusal{{"--clock", "yesterday"}, "'yesterday'"},
-                    Refusal{{"--script", ""}, "--script"},
-                    Refusal{{"--safe-area", "10,0,0"}, "--safe-area"},
-                    Refusal{{"--safe-area", "10,0,0,0,0"}, "--safe-area"},
-                    Refusal{{"--safe-area", "10,-1,0,0"}, "'10,-1,0,0'"},
-                    Refusal{{"--safe-area", "10,,0,0"}, "--safe-area"},
-                    Refusal{{"--safe-area", "a,b,c,d"}, "--safe-area"},
-                    Refusal{{"--msaa", "3"}, "--msaa"},
-                    Refusal{{"--msaa", "-1"}, "--msaa"},
-                    Refusal{{"--msaa", "four"}, "'four'"},
-                    // Refused before the minutes of play, not when the report is written.
-                    Refusal{{"--balance-report", "/"}, "--balance-report"},
-                    Refusal{{"--balance-report", "/tmp"}, "not a regular file"},
-                    Refusal{{"--balance-report", "/no-such-folder-outpost16/report.csv"}, "does not exist"}));
+    testing::Values(
+        Refusal{{"--bogus"}, "'--bogus'"}, Refusal{{"stray"}, "'stray'"}, Refusal{{"--headless=yes"}, "--headless"},
+        Refusal{{"--seed"}, "--seed"},                        // missing value at the end
+        Refusal{{"--data-dir", "--headless"}, "--data-dir"},  // an option is not a value
+        Refusal{{"--seed", "-1"}, "'-1'"}, Refusal{{"--seed", "12abc"}, "'12abc'"},
+        Refusal{{"--seed", "99999999999999999999"}, "--seed"}, Refusal{{"--dt", "0"}, "--dt"},
+        Refusal{{"--dt", "1.5"}, "--dt"}, Refusal{{"--dt", "nan"}, "--dt"}, Refusal{{"--dt", "inf"}, "--dt"},
+        Refusal{{"--dt", "-0.1"}, "--dt"}, Refusal{{"--resolution", "1080"}, "--resolution"},
+        Refusal{{"--resolution", "0x100"}, "'0x100'"}, Refusal{{"--resolution", "100x16385"}, "--resolution"},
+        Refusal{{"--resolution", "-5x10"}, "--resolution"}, Refusal{{"--resolution", "10x10x10"}, "--resolution"},
+        Refusal{{"--clock", "2026-03-01T12:00:00"}, "--clock"},  // no zone
+        Refusal{{"--clock", "yesterday"}, "'yesterday'"}, Refusal{{"--script", ""}, "--script"},
+        Refusal{{"--safe-area", "10,0,0"}, "--safe-area"}, Refusal{{"--safe-area", "10,0,0,0,0"}, "--safe-area"},
+        Refusal{{"--safe-area", "10,-1,0,0"}, "'10,-1,0,0'"}, Refusal{{"--safe-area", "10,,0,0"}, "--safe-area"},
+        Refusal{{"--safe-area", "a,b,c,d"}, "--safe-area"}, Refusal{{"--msaa", "3"}, "--msaa"},
+        Refusal{{"--msaa", "-1"}, "--msaa"}, Refusal{{"--msaa", "four"}, "'four'"},
+        // Refused before the minutes of play, not when the report is written.
+        Refusal{{"--balance-report", "/"}, "--balance-report"},
+        Refusal{{"--balance-report", "/tmp"}, "not a regular file"},
+        Refusal{{"--balance-report", "/no-such-folder-outpost16/report.csv"}, "does not exist"}));
 
 TEST(CommandLine, TheBalanceReportNeedsBothOfItsFilesWritableBeforeItPlays) {
     PrefsTestFolder folder;
@@ -77,9 +68,9 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     auto r = CommandLine::Parse(std::vector<std::string>{"--headless", "--help", "--bogus"});
     ASSERT_TRUE(r.exit.has_value());
     EXPECT_EQ(r.exit->code, 0);
-    for (const char* option : {"--headless", "--data-dir DIR", "--seed N", "--clock ISO", "--script FILE", "--dt S",
-                               "--resolution WxH", "--safe-area T,R,B,L", "--msaa N", "--fullscreen", "--help",
-                               "--version"})
+    for (const char* option :
+         {"--headless", "--data-dir DIR", "--seed N", "--clock ISO", "--script FILE", "--dt S", "--resolution WxH",
+          "--safe-area T,R,B,L", "--msaa N", "--fullscreen", "--help", "--version"})
         EXPECT_NE(r.exit->text.find(option), std::string::npos) << option;
 }
 
@@ -112,9 +103,13 @@ TEST(CommandLine, DefaultsDependOnHeadless) {
 }
 
 TEST(CommandLine, ScenarioCommandLineParsesEveryValue) {
-    const char* argv[] = {"outpost16", "--headless", "--data-dir", "/tmp/w/data",
-                          "--seed", "18446744073709551615", "--clock", "2026-03-01T12:00:00.250+01:00",
-                          "--script", "-", "--dt=0.5", "--fullscreen", "--msaa", "2"};
+    const char* argv[] = {"outpost16",  "--headless",
+                          "--data-dir", "/tmp/w/data",
+                          "--seed",     "18446744073709551615",
+                          "--clock",    "2026-03-01T12:00:00.250+01:00",
+                          "--script",   "-",
+                          "--dt=0.5",   "--fullscreen",
+                          "--msaa",     "2"};
     auto r = CommandLine::Parse(static_cast<int>(std::size(argv)), argv);
     ASSERT_FALSE(r.exit.has_value()) << r.exit->text;
     const LaunchOptions& o = r.options;
@@ -126,8 +121,8 @@ TEST(CommandLine, ScenarioCommandLineParsesEveryValue) {
     EXPECT_EQ(o.script, "-");
     EXPECT_DOUBLE_EQ(o.dt, 0.5);
     // 2026-03-01T11:00:00.250Z
-    auto expected = engine::Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1).time_since_epoch() + 11h +
-                                    250ms);
+    auto expected =
+        engine::Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1).time_since_epoch() + 11h + 250ms);
     EXPECT_EQ(o.clock, expected);
 }
 
@@ -145,8 +140,8 @@ TEST(CommandLine, TheWindowFitsTheDisplayUnlessASizeIsGivenAndTakesANotch) {
 }
 
 TEST(CommandLine, SessionOptionsKeepGivenValuesAndFillTheRest) {
-    auto given = CommandLine::Parse(
-        std::vector<std::string>{"--headless", "--data-dir", "/tmp/x", "--seed", "7", "--clock", "2026-03-01T12:00:00Z"});
+    auto given = CommandLine::Parse(std::vector<std::string>{"--headless", "--data-dir", "/tmp/x", "--seed", "7",
+                                                             "--clock", "2026-03-01T12:00:00Z"});
     ASSERT_FALSE(given.exit.has_value());
     app::SessionOptions s = CommandLine::ToSessionOptions(given.options);
     EXPECT_EQ(s.dataDir, std::filesystem::path("/tmp/x"));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 #include "app/Console.h"
 #include "engine/PrefsTestFolder.h"
@@ -72,11 +72,12 @@ public:
     }
     void Reflect(engine::Reflector& r) override {
         r.Field("ticks", ticks);
-        r.Property<int>("Stored", [this] { return GetWorld().Prefs().GetInt("Stored"); },
-                        [this](int v) {
-                            GetWorld().Prefs().SetInt("Stored", v);
-                            GetWorld().Prefs().SetString("Note", "n" + std::to_string(v));
-                        });
+        r.Property<int>(
+            "Stored", [this] { return GetWorld().Prefs().GetInt("Stored"); },
+            [this](int v) {
+                GetWorld().Prefs().SetInt("Stored", v);
+                GetWorld().Prefs().SetString("Note", "n" + std::to_string(v));
+            });
         r.Method("Explode", [] { throw std::runtime_error("boom"); });
     }
 };
@@ -201,15 +202,18 @@ TEST_F(ConsoleTest, UnusableCommandsPrintOneErrorLineAndTheScriptGoesOn) {
         {"frames", "error: frames needs a whole number of frames, got ''"},
         {"frames -1", "error: frames needs a whole number of frames, got '-1'"},
         {"frames 2.5", "error: frames needs a whole number of frames, got '2.5'"},
-        {"frames 99999999999999999999999", "error: frames needs a whole number of frames, got '99999999999999999999999'"},
+        {"frames 99999999999999999999999",
+         "error: frames needs a whole number of frames, got '99999999999999999999999'"},
         {"frames 10000001", "error: frames runs at most 10000000 frames"},
         {"wait -1", "error: wait needs a number of seconds, got '-1'"},
         {"wait nan", "error: wait needs a number of seconds, got 'nan'"},
         {"wait inf", "error: wait needs a number of seconds, got 'inf'"},
-        {"until", "error: until needs state NAME, PATH == VALUE, PATH != VALUE, PATH >= N, PATH <= N, shown PATH or "
-                  "hidden PATH"},
-        {"until GameManager.ticks > 3", "error: until needs state NAME, PATH == VALUE, PATH != VALUE, PATH >= N, "
-                                        "PATH <= N, shown PATH or hidden PATH"},
+        {"until",
+         "error: until needs state NAME, PATH == VALUE, PATH != VALUE, PATH >= N, PATH <= N, shown PATH or "
+         "hidden PATH"},
+        {"until GameManager.ticks > 3",
+         "error: until needs state NAME, PATH == VALUE, PATH != VALUE, PATH >= N, "
+         "PATH <= N, shown PATH or hidden PATH"},
         {"until GameManager.ticks >= many", "error: >= needs a number, got 'many'"},
         {"until state MENU timeout -1", "error: bad timeout '-1': want a number of seconds"},
         {"until GameManager.nothing == 3", "error: no field 'nothing' on GameManager"},
@@ -245,15 +249,14 @@ TEST_F(ConsoleTest, UnusableCommandsPrintOneErrorLineAndTheScriptGoesOn) {
 }
 
 TEST_F(ConsoleTest, CommandsOfLaterWorkAreUnknownUntilAdded) {
-    for (const char* word : {"press", "tap", "hold", "drag", "key", "tile", "board", "ads", "events", "sounds",
-                             "haptics", "screenshot"}) {
+    for (const char* word :
+         {"press", "tap", "hold", "drag", "key", "tile", "board", "ads", "events", "sounds", "haptics", "screenshot"}) {
         EXPECT_EQ(RunFresh(std::string(word) + " 1\n"), "error: unknown command '" + std::string(word) + "'\n");
         EXPECT_EQ(exitCode, 1);
     }
     extend = [](app::Console& c) {
-        c.AddCommand("tile", [](app::Console& console, std::string_view args) {
-            console.Print("tile " + std::string(args));
-        });
+        c.AddCommand("tile",
+                     [](app::Console& console, std::string_view args) { console.Print("tile " + std::string(args)); });
         c.AddCommand("echo", [](app::Console& console, std::string_view) { console.Print("replaced"); });
     };
     EXPECT_EQ(Run("tile  3 \necho x\n"), "tile 3\nreplaced\n");
@@ -347,7 +350,7 @@ TEST_F(ConsoleTest, PrefsShowsTheStoreAsStoredOnDisk) {
     app::Console console(host, out);
     console.Execute("set GameManager.Stored 5");
     console.Execute("prefs");
-    EXPECT_EQ(out.str(), "");  // written in memory only
+    EXPECT_EQ(out.str(), "");                               // written in memory only
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));  // reading wrote nothing
 
     console.Execute("restart");  // the quit flush stores it
@@ -423,8 +426,9 @@ TEST_F(ConsoleTest, AReadErrorIsAnErrorLineAndEndsTheScriptWithOne) {
 TEST(ConsoleScriptFileTest, AFileThatFailsToReadIsAnErrorLineAndExitOneNotAnAbort) {
     PrefsTestFolder data;
     // /proc/self/mem opens, then reading its offset 0 fails with EIO.
-    const std::string command = std::string("'") + OUTPOST_BINARY + "' --headless --seed 1 --clock 2026-03-01T12:00:00Z" +
-                                " --data-dir '" + data.Path().string() + "' --script /proc/self/mem 2>/dev/null";
+    const std::string command = std::string("'") + OUTPOST_BINARY +
+                                "' --headless --seed 1 --clock 2026-03-01T12:00:00Z" + " --data-dir '" +
+                                data.Path().string() + "' --script /proc/self/mem 2>/dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -464,8 +468,7 @@ TEST_F(ConsoleTest, OutputIsFlushedAfterEachCommand) {
     std::istringstream in("echo a\nframes 1\nexpect GameManager.ticks 9\nframes 1\n");
     app::Console console(host, out);
     console.Run(in);
-    EXPECT_EQ(seenDuringFrames,
-              (std::vector<std::string>{"a\n", "a\nFAIL GameManager.ticks: got 1, want 9\n"}));
+    EXPECT_EQ(seenDuringFrames, (std::vector<std::string>{"a\n", "a\nFAIL GameManager.ticks: got 1, want 9\n"}));
 }
 
 }  // namespace

@@ -70,11 +70,12 @@ public:
     mutable engine::World* readIn = nullptr;
     engine::Ref<Controller> levelController;
     void Reflect(engine::Reflector& r) override {
-        r.Property<int>("Money", [this] { return money; },
-                        [this](int v) {
-                            money = v;
-                            setCalls++;
-                        });
+        r.Property<int>(
+            "Money", [this] { return money; },
+            [this](int v) {
+                money = v;
+                setCalls++;
+            });
         r.Property<int>("Kills", [this] {
             readIn = engine::World::Current();
             return 9;
@@ -190,17 +191,17 @@ TEST_F(PathResolverTest, GetPrintsValuesAndObjectsAsTheConsoleShowsThem) {
         {"levelController.player.title", "Rookie"},
         {"levelController.player.scores[2]", "30"},
         {"UIManager.currState", "CALM"},
-        {"uiMenu", "Play"},                 // a widget's own console text
-        {"armyBase[1].text", "Barracks"},   // screen shorthand with an index
+        {"uiMenu", "Play"},                // a widget's own console text
+        {"armyBase[1].text", "Barracks"},  // screen shorthand with an index
         {"UIManager.armyBase[0]", "Tent"},
-        {"levelController", "shown"},       // a component reads as its object
-        {"uiPanel", "shown"},               // a scene object
-        {"uiPanel.text", "Gold"},           // object -> its component's field
-        {"uiMenu.name", "MenuLabel"},       // component -> its object's field
+        {"levelController", "shown"},  // a component reads as its object
+        {"uiPanel", "shown"},          // a scene object
+        {"uiPanel.text", "Gold"},      // object -> its component's field
+        {"uiMenu.name", "MenuLabel"},  // component -> its object's field
         {"uiMenu.active", "true"},
-        {"GameManager.coins", "5"},         // component -> a sibling's field
-        {"Wallet.coins", "5"},              // first in hierarchy order
-        {"AudioManager.volume", "7"},       // roots on inactive objects count
+        {"GameManager.coins", "5"},    // component -> a sibling's field
+        {"Wallet.coins", "5"},         // first in hierarchy order
+        {"AudioManager.volume", "7"},  // roots on inactive objects count
         {"Time.frameCount", "0"},
         {"Time.timeScale", "1"},
     };
@@ -235,8 +236,9 @@ TEST_F(PathResolverTest, UnusablePathsNameTheFailingStep) {
         {"armyBase[", "bad path 'armyBase[': missing ']'", false},
         {"armyBase[x]", "bad path 'armyBase[x]': bad index 'x'", false},
         {"armyBase[-1]", "bad path 'armyBase[-1]': bad index '-1'", false},
-        {"armyBase[99999999999999999999999]", "bad path 'armyBase[99999999999999999999999]': bad index "
-                                              "'99999999999999999999999'",
+        {"armyBase[99999999999999999999999]",
+         "bad path 'armyBase[99999999999999999999999]': bad index "
+         "'99999999999999999999999'",
          false},
         {"armyBase[0]x", "bad path 'armyBase[0]x': unexpected 'x'", false},
     };
@@ -316,7 +318,8 @@ TEST_F(PathResolverTest, SetRefusesWhatDoesNotFitAndChangesNothing) {
          "'HAPPY' does not fit 'levelController.player.mood': want one of CALM, ANGRY, BORED"},
         {"levelController.player.mood", "7",
          "'7' does not fit 'levelController.player.mood': want one of CALM, ANGRY, BORED"},
-        {"levelController.player.armed", "yes", "'yes' does not fit 'levelController.player.armed': want true or false"},
+        {"levelController.player.armed", "yes",
+         "'yes' does not fit 'levelController.player.armed': want true or false"},
         {"Time.frameCount", "5", "'Time.frameCount' is read-only"},
         {"Time.timeScale", "-1", "cannot set 'Time.timeScale' to '-1'"},
         {"Time.timeScale", "1000", "cannot set 'Time.timeScale' to '1000'"},

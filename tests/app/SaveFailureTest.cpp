@@ -2,13 +2,13 @@
 // one another copy of the game already plays on.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/GameSession.h"
 #include "engine/PrefsTestFolder.h"
@@ -28,8 +28,9 @@ struct GameRun {
 
 // Runs the real game headless on `dataDir` with `args`; `streams` picks what is read.
 GameRun RunBinary(const fs::path& dataDir, const std::string& args, const std::string& streams) {
-    const std::string command = std::string("'") + OUTPOST_BINARY + "' --headless --seed 1 --clock 2026-03-01T12:00:00Z" +
-                                " --data-dir '" + dataDir.string() + "' " + args + " " + streams;
+    const std::string command = std::string("'") + OUTPOST_BINARY +
+                                "' --headless --seed 1 --clock 2026-03-01T12:00:00Z" + " --data-dir '" +
+                                dataDir.string() + "' " + args + " " + streams;
     GameRun run;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

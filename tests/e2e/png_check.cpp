@@ -23,8 +23,8 @@ constexpr int COLOUR_TOLERANCE = 4;
 std::string WrongPixel(const frontend::RgbImage& image, int argc, char** argv) {
     for (int i = 4; i + 4 < argc; i += 5) {
         const int x = std::atoi(argv[i]), y = std::atoi(argv[i + 1]);
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return "pixel " + std::to_string(x) + "," +
-                                                                               std::to_string(y) + " is outside";
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+            return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is outside";
         const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 3];
         for (int c = 0; c < 3; c++)
             if (std::abs(p[c] - std::atoi(argv[i + 2 + c])) > COLOUR_TOLERANCE)

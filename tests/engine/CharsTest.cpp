@@ -44,9 +44,28 @@ F FromBits(uint64_t bits) {
 }
 
 TEST(PortableChars, FormatsAsTheLibraryDoes) {
-    const double cases[] = {0.0, -0.0, 1.0, -1.5, 0.1, 0.0001, 0.001, 100000.0, 123456.0, 1234567.0, 1e20, 1e21,
-                            1e-7, 2.5e-5, 1.0 / 3.0, 60.0, 0.0166667, 123.456, 5e-324, 1.7976931348623157e308,
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.5,
+                            0.1,
+                            0.0001,
+                            0.001,
+                            100000.0,
+                            123456.0,
+                            1234567.0,
+                            1e20,
+                            1e21,
+                            1e-7,
+                            2.5e-5,
+                            1.0 / 3.0,
+                            60.0,
+                            0.0166667,
+                            123.456,
+                            5e-324,
+                            1.7976931348623157e308,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
     for (double d : cases) {
         EXPECT_EQ(Portable(d), Native(d)) << d;
         EXPECT_EQ(Portable(static_cast<float>(d)), Native(static_cast<float>(d))) << d;
@@ -82,9 +101,10 @@ struct ParseCase {
 };
 
 TEST(PortableChars, ParsesAsTheLibraryDoes) {
-    const ParseCase cases[] = {{"1"},     {"-2.5"},  {"0.0166667"}, {"1e5"},  {"1e"},   {"1e+"},  {".5"},    {"5."},
-                               {"."},     {"-"},     {"+1"},        {" 1"},   {"1x"},   {"0x10"}, {"inf"},   {"-Infinity"},
-                               {"nan"},   {"1e400"}, {"abc"},       {""},     {"3.25e-2"}, {"00012"}, {"-0"}, {"1.5.5"}};
+    const ParseCase cases[] = {{"1"},   {"-2.5"}, {"0.0166667"}, {"1e5"},       {"1e"},  {"1e+"},
+                               {".5"},  {"5."},   {"."},         {"-"},         {"+1"},  {" 1"},
+                               {"1x"},  {"0x10"}, {"inf"},       {"-Infinity"}, {"nan"}, {"1e400"},
+                               {"abc"}, {""},     {"3.25e-2"},   {"00012"},     {"-0"},  {"1.5.5"}};
     for (const ParseCase& c : cases) {
         const char* first = c.text;
         const char* last = c.text + std::strlen(c.text);

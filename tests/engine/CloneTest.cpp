@@ -157,10 +157,10 @@ TEST_F(CloneTest, ReferencesInsideTreePointAtTheCopy) {
     auto* t = clone->GetComponent<Turret>();
     auto* bt = cloneBarrel.GetComponent<Turret>();
 
-    EXPECT_EQ(t->barrel.Get(), &cloneBarrel);                 // component -> own child object
-    EXPECT_EQ(t->gun.Get(), clone->GetComponent<Gun>());      // component -> sibling component
-    EXPECT_EQ(t->self.Get(), t);                              // component -> itself
-    EXPECT_EQ(bt->barrel.Get(), clone.get());                 // child component -> the root
+    EXPECT_EQ(t->barrel.Get(), &cloneBarrel);             // component -> own child object
+    EXPECT_EQ(t->gun.Get(), clone->GetComponent<Gun>());  // component -> sibling component
+    EXPECT_EQ(t->self.Get(), t);                          // component -> itself
+    EXPECT_EQ(bt->barrel.Get(), clone.get());             // child component -> the root
     ASSERT_EQ(t->parts.size(), 4u);
     EXPECT_EQ(t->parts[0].Get(), &cloneBarrel);
     EXPECT_EQ(t->parts[1].Get(), cloneMuzzle);

@@ -2,33 +2,33 @@
 // it leaves always loads cleanly and never goes back before the last finished flush;
 // then kills the real game around the actions that change money, board and level and
 // checks that the store on disk holds a state the player really had.
+#include "engine/PrefsTestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/PrefsTestFolder.h"
 #include "tools/FlushPayload.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -161,8 +161,8 @@ bool RunGameAndKill(const std::string& dir, const std::string& script, std::chro
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {OUTPOST_BINARY, "--headless", "--seed", "1", "--clock", "2026-03-01T12:00:00Z",
-                                     "--data-dir", dir, "--script", script};
+    std::vector<std::string> args = {OUTPOST_BINARY,         "--headless", "--seed", "1",        "--clock",
+                                     "2026-03-01T12:00:00Z", "--data-dir", dir,      "--script", script};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -189,8 +189,9 @@ bool RunGameAndKill(const std::string& dir, const std::string& script, std::chro
 
 // Runs the game once to its end (a start pays what a killed run still owed).
 void RunGameToTheEnd(const std::string& dir, const std::string& script) {
-    const std::string command = std::string("'") + OUTPOST_BINARY + "' --headless --seed 1 --clock 2026-03-01T12:00:00Z --data-dir '" +
-                                dir + "' --script '" + script + "' >/dev/null 2>&1";
+    const std::string command = std::string("'") + OUTPOST_BINARY +
+                                "' --headless --seed 1 --clock 2026-03-01T12:00:00Z --data-dir '" + dir +
+                                "' --script '" + script + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -210,14 +211,15 @@ constexpr int SEED_BOUGHT = 1;
 
 struct KillMoment {
     const char* name;
-    std::string setup;                  // before the GO marker: tidies what the last kill left
-    std::string cycle;                  // repeated after the GO marker
+    std::string setup;  // before the GO marker: tidies what the last kill left
+    std::string cycle;  // repeated after the GO marker
     long maxDelayMicros;
     // Checks the store a kill left; the message says what is wrong.
     std::function<void(const engine::PreferenceStore&)> check;
 };
 
-std::string WriteScript(const std::filesystem::path& at, const std::string& setup, const std::string& cycle, int repeats) {
+std::string WriteScript(const std::filesystem::path& at, const std::string& setup, const std::string& cycle,
+                        int repeats) {
     std::string text = "until state MENU\n" + setup + "echo " + GO + "\n";
     for (int i = 0; i < repeats; i++) text += cycle;
     std::ofstream(at) << text;
@@ -229,11 +231,11 @@ TEST(FlushKillTest, TheRealGameKeepsAStateThePlayerHadAtEveryKill) {
     const long seed = EnvNumber("OUTPOST_KILL_SEED", 16);
     std::mt19937 random(static_cast<unsigned>(seed));
     const std::string seeded = R"({"money":)" + std::to_string(SEED_MONEY) + R"(,"totalBuy":)" +
-                               std::to_string(SEED_BOUGHT) + R"(,"latestGunnerType":0,"tutorialUpgrade":false,"tutorialMerge":false})";
+                               std::to_string(SEED_BOUGHT) +
+                               R"(,"latestGunnerType":0,"tutorialUpgrade":false,"tutorialMerge":false})";
     const KillMoment moments[] = {
         // A troop a kill left on tile 0 is sold first, at the same TotalBuy its own sale would have had.
-        {"recruit from the menu, then sell it", "drag 0 sell\n",
-         "press uiMenu.randomUnlock\ndrag 0 sell\n", 1500000,
+        {"recruit from the menu, then sell it", "drag 0 sell\n", "press uiMenu.randomUnlock\ndrag 0 sell\n", 1500000,
          [](const engine::PreferenceStore& store) {
              const Saved s = ReadSaved(store);
              const int bought = s.Int("totalBuy", -1);
@@ -249,7 +251,8 @@ TEST(FlushKillTest, TheRealGameKeepsAStateThePlayerHadAtEveryKill) {
          }},
         {"win: the screen, the level rise, the coins", "",
          "call GameManager.FinishGame\nwait 1\nset GameManager.TempMoney 600\nuntil state WIN\n"
-         "press uiWin.cont\nuntil state MENU\n", 6000000,
+         "press uiWin.cont\nuntil state MENU\n",
+         6000000,
          [](const engine::PreferenceStore& store) {
              const Saved s = ReadSaved(store);
              const int wins = s.Int("level", -1) - 1;
@@ -270,7 +273,8 @@ TEST(FlushKillTest, TheRealGameKeepsAStateThePlayerHadAtEveryKill) {
         const std::string quit = WriteScript(folder.Path() / "quit.o16", "", "", 0);
         std::uniform_int_distribution<long> delayMicros(0, moment.maxDelayMicros);
         for (long i = 0; i < iterations; ++i) {
-            SCOPED_TRACE(std::string(moment.name) + ", kill " + std::to_string(i) + ", OUTPOST_KILL_SEED=" + std::to_string(seed));
+            SCOPED_TRACE(std::string(moment.name) + ", kill " + std::to_string(i) +
+                         ", OUTPOST_KILL_SEED=" + std::to_string(seed));
             if (!RunGameAndKill(dir, script, std::chrono::microseconds(delayMicros(random)))) return;
             Log::Clear();
             engine::PreferenceStore store(dir);

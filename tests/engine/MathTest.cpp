@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Math, EulerTurnTest,
                                            TurnCase{"pitch90_up_to_forward", {90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                                            TurnCase{"roll90_right_to_up", {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
                                            TurnCase{"yaw180_forward_to_back", {0, 180, 0}, {0, 0, 1}, {0, 0, -1}},
-                                           TurnCase{"negative_yaw_forward_to_left", {0, -90, 0}, {0, 0, 1}, {-1, 0, 0}}),
+                                           TurnCase{
+                                               "negative_yaw_forward_to_left", {0, -90, 0}, {0, 0, 1}, {-1, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Math, EulerAppliesZThenXThenY) {
@@ -85,9 +86,9 @@ TEST_P(EulerRoundTripTest, ReadsBackSameAnglesInRange) {
 
 INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTripTest,
                          ::testing::Values(Vec3Param{{0, 0, 0}}, Vec3Param{{30, 45, 60}}, Vec3Param{{-30, 200, 10}},
-                                           Vec3Param{{10, -170, -45}}, Vec3Param{{80, 359.5f, 1}}, Vec3Param{{-80, 0.25f, 300}},
-                                           Vec3Param{{45, 720 + 15, -725}}, Vec3Param{{-0.001f, -0.001f, -0.001f}},
-                                           Vec3Param{{0, 180, 180}}));
+                                           Vec3Param{{10, -170, -45}}, Vec3Param{{80, 359.5f, 1}},
+                                           Vec3Param{{-80, 0.25f, 300}}, Vec3Param{{45, 720 + 15, -725}},
+                                           Vec3Param{{-0.001f, -0.001f, -0.001f}}, Vec3Param{{0, 180, 180}}));
 
 TEST(Math, EulerAtNinetyPitchStillRebuildsTheRotation) {
     // Looking straight down yaw and roll share an axis; any split of them is fine
@@ -118,9 +119,10 @@ TEST_P(LookRotationTest, TurnsForwardTowardTargetKeepingUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, LookRotationTest,
-                         ::testing::Values(Vec3Param{{0, 0, 1}}, Vec3Param{{0, 0, -1}}, Vec3Param{{1, 0, 0}}, Vec3Param{{-1, 0, 0}},
-                                           Vec3Param{Vec3{1, 0, 5} - Vec3{0, 30, -5}}, Vec3Param{{3, 4, -2}},
-                                           Vec3Param{{-0.2f, -5, 0.1f}}, Vec3Param{{0, 1, 0}}, Vec3Param{{0, -1, 0}}));
+                         ::testing::Values(Vec3Param{{0, 0, 1}}, Vec3Param{{0, 0, -1}}, Vec3Param{{1, 0, 0}},
+                                           Vec3Param{{-1, 0, 0}}, Vec3Param{Vec3{1, 0, 5} - Vec3{0, 30, -5}},
+                                           Vec3Param{{3, 4, -2}}, Vec3Param{{-0.2f, -5, 0.1f}}, Vec3Param{{0, 1, 0}},
+                                           Vec3Param{{0, -1, 0}}));
 
 TEST(Math, LookRotationMatchesYawForLevelTargets) {
     EXPECT_LT(RotationGap(Quat::LookRotation({1, 0, 0}), Quat::Euler({0, 90, 0})), 1e-6f);
@@ -143,8 +145,7 @@ TEST(Math, SlerpEndsAndSteps) {
     Quat b = Quat::Euler({0, 120, 0});
     EXPECT_LT(RotationGap(Quat::Slerp(a, b, 0), a), 1e-6f);
     EXPECT_LT(RotationGap(Quat::Slerp(a, b, 1), b), 1e-6f);
-    for (float t : {0.25f, 0.5f, 0.75f})
-        EXPECT_NEAR(Quat::Slerp(a, b, t).EulerAngles().y, 120 * t, 0.01f) << t;
+    for (float t : {0.25f, 0.5f, 0.75f}) EXPECT_NEAR(Quat::Slerp(a, b, t).EulerAngles().y, 120 * t, 0.01f) << t;
     // Nearly equal rotations take the linear path and stay unit length.
     Quat c = Quat::Euler({0, 0.01f, 0});
     Quat q = Quat::Slerp(a, c, 0.5f);

@@ -189,9 +189,9 @@ TEST_F(ParticleSystemTest, BrokenSettingsAndStepsShowNothing) {
         float dt;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : {Case{"zero lifetime", 0, 10, 0.1f}, Case{"NaN lifetime", nan, 10, 0.1f},
-                          Case{"negative burst", 1, -5, 0.1f}, Case{"NaN step", 1, 10, nan},
-                          Case{"negative step", 1, 10, -1}}) {
+    for (const Case& c :
+         {Case{"zero lifetime", 0, 10, 0.1f}, Case{"NaN lifetime", nan, 10, 0.1f}, Case{"negative burst", 1, -5, 0.1f},
+          Case{"NaN step", 1, 10, nan}, Case{"negative step", 1, 10, -1}}) {
         SCOPED_TRACE(c.what);
         auto ps = MakeEmitter(false);
         ps->lifetime = c.lifetime;

@@ -276,7 +276,7 @@ TEST_F(PhysicsTest, LayerNamesAndMasks) {
         int layer;
     };
     const Case cases[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-                          {"UI", 5},      {"Enemy", 8},         {"enemy", -1},        {"", -1}};
+                          {"UI", 5},      {"Enemy", 8},         {"enemy", -1},         {"", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer);
@@ -410,7 +410,12 @@ std::vector<RayCase> RayCases() {
         {"sphere beyond max distance", unitSphere, {0, 0, -5}, {0, 0, 1}, 3.99f, std::nullopt, {}},
         {"sphere at exactly max distance", unitSphere, {0, 0, -5}, {0, 0, 1}, 4, 4, {0, 0, -1}},
         {"sphere from inside", unitSphere, {0.5f, 0, 0}, {0, 0, 1}, INF, std::nullopt, {}},
-        {"turned box along its axis", turnedCube, {-5, 0, -5}, {1, 0, 1}, INF, 5 * root2 - 1,
+        {"turned box along its axis",
+         turnedCube,
+         {-5, 0, -5},
+         {1, 0, 1},
+         INF,
+         5 * root2 - 1,
          {-1 / root2, 0, -1 / root2}},
         {"turned box from inside", turnedCube, {0.2f, 0, 0}, {1, 0, 0}, INF, std::nullopt, {}},
         {"scaled box end", longBox, {0, 0, -10}, {0, 0, 1}, INF, 8, {0, 0, -1}},
@@ -480,7 +485,10 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
         switch (pick(3)) {
             case 0: c = o->AddComponent<SphereCollider>().get(); break;
             case 1: c = o->AddComponent<BoxCollider>().get(); break;
-            default: c = o->AddComponent<CapsuleCollider>().get(); c->center = {0, 1, 0}; break;
+            default:
+                c = o->AddComponent<CapsuleCollider>().get();
+                c->center = {0, 1, 0};
+                break;
         }
         c->isTrigger = pick(7) == 0;
         objects.push_back(o);
@@ -509,7 +517,8 @@ TEST_F(PhysicsTest, GridAnswersEqualScanAnswersOnARandomScene) {
             bool triggers = pick(2) == 0;
             auto grid = physics->OverlapSphere(center, radius, mask, triggers);
             ASSERT_EQ(grid, physics->OverlapSphereScan(center, radius, mask, triggers)) << "query " << q;
-            ASSERT_EQ(physics->OverlapSphereFirst(center, radius, mask, triggers), grid.empty() ? nullptr : grid.front())
+            ASSERT_EQ(physics->OverlapSphereFirst(center, radius, mask, triggers),
+                      grid.empty() ? nullptr : grid.front())
                 << "query " << q;
             found += static_cast<int>(grid.size());
 
@@ -756,25 +765,65 @@ std::vector<IndexCase> IndexCases() {
                  EXPECT_EQ(s.Overlap({5, 0, 0.1f * static_cast<float>(k)}, 0.05f), std::vector<std::string>{"s5"});
              }
          },
-         Then::NOTHING, {5, 0, 3}, 0.1f, {"s5"}, {5, 0, 0}, {}},
-        {"moved without a frame: the old snapshot holds", move("s5", {5, 0, 3}), Then::NOTHING, {5, 0, 0}, 0.1f,
-         {"s5"}, {5, 0, 3}, {}},
+         Then::NOTHING,
+         {5, 0, 3},
+         0.1f,
+         {"s5"},
+         {5, 0, 0},
+         {}},
+        {"moved without a frame: the old snapshot holds",
+         move("s5", {5, 0, 3}),
+         Then::NOTHING,
+         {5, 0, 0},
+         0.1f,
+         {"s5"},
+         {5, 0, 3},
+         {}},
         {"moved and synced", move("s5", {5, 0, 3}), Then::SYNC, {5, 0, 3}, 0.1f, {"s5"}, {5, 0, 0}, {}},
-        {"moved far outside every cell", move("s5", {500, 0, 0}), Then::FRAME, {500, 0, 0}, 0.1f, {"s5"},
-         {5, 0, 0}, {}},
-        {"switched off mid-frame", [](IndexScene& s) { s.ColliderOf("s5").SetEnabled(false); }, Then::NOTHING,
-         {5, 0, 0}, 0.1f, {}, {5.8f, 0, 0}, {"s6"}},
+        {"moved far outside every cell",
+         move("s5", {500, 0, 0}),
+         Then::FRAME,
+         {500, 0, 0},
+         0.1f,
+         {"s5"},
+         {5, 0, 0},
+         {}},
+        {"switched off mid-frame",
+         [](IndexScene& s) { s.ColliderOf("s5").SetEnabled(false); },
+         Then::NOTHING,
+         {5, 0, 0},
+         0.1f,
+         {},
+         {5.8f, 0, 0},
+         {"s6"}},
         {"switched off and on keeps its place in the order",
          [](IndexScene& s) {
              s.ColliderOf("s5").SetEnabled(false);
              s.Apply(Then::FRAME);
              s.ColliderOf("s5").SetEnabled(true);
          },
-         Then::NOTHING, {5.5f, 0, 0}, 0.8f, {"s5", "s6"}, {4.5f, 0, 0}, {"s4", "s5"}},
-        {"object hidden", [](IndexScene& s) { s.Named("s5").SetActive(false); }, Then::NOTHING, {5, 0, 0}, 0.1f, {},
-         {4.2f, 0, 0}, {"s4"}},
-        {"destroyed", [](IndexScene& s) { s.world.Destroy(s.Named("s5")); }, Then::FRAME, {5, 0, 0}, 0.1f, {},
-         {5.8f, 0, 0}, {"s6"}},
+         Then::NOTHING,
+         {5.5f, 0, 0},
+         0.8f,
+         {"s5", "s6"},
+         {4.5f, 0, 0},
+         {"s4", "s5"}},
+        {"object hidden",
+         [](IndexScene& s) { s.Named("s5").SetActive(false); },
+         Then::NOTHING,
+         {5, 0, 0},
+         0.1f,
+         {},
+         {4.2f, 0, 0},
+         {"s4"}},
+        {"destroyed",
+         [](IndexScene& s) { s.world.Destroy(s.Named("s5")); },
+         Then::FRAME,
+         {5, 0, 0},
+         0.1f,
+         {},
+         {5.8f, 0, 0},
+         {"s6"}},
         {"put under a moved, scaled parent",
          [](IndexScene& s) {
              auto parent = s.world.CreateObject("parent");
@@ -782,32 +831,84 @@ std::vector<IndexCase> IndexCases() {
              parent->GetTransform().SetLocalScale({2, 2, 2});
              s.Named("s5").GetTransform().SetParent(parent.get(), false);  // local (5, 0, 0): world (10, 0, 10)
          },
-         Then::FRAME, {10, 0, 10.5f}, 0.05f, {"s5"}, {5, 0, 0}, {}},
+         Then::FRAME,
+         {10, 0, 10.5f},
+         0.05f,
+         {"s5"},
+         {5, 0, 0},
+         {}},
         {"hidden parent takes its child along",
          [](IndexScene& s) {
              auto parent = s.world.CreateObject("parent");
              s.Named("s5").GetTransform().SetParent(parent.get());
              parent->SetActive(false);
          },
-         Then::NOTHING, {5, 0, 0}, 0.1f, {}, {6, 0, 0}, {"s6"}},
-        {"scaled up", [](IndexScene& s) { s.Named("s5").GetTransform().SetLocalScale({4, 4, 4}); }, Then::FRAME,
-         {5, 0, 1.1f}, 0.05f, {"s5"}, {5, 0, 1.3f}, {}},
-        {"turned", [](IndexScene& s) { s.Named("box").GetTransform().SetEulerAngles({0, 90, 0}); }, Then::FRAME,
-         {20, 0, 6.9f}, 0.05f, {"box"}, {21.9f, 0, 5}, {}},
-        {"radius changed in place", [](IndexScene& s) { static_cast<SphereCollider&>(s.ColliderOf("s5")).radius = 2; },
-         Then::FRAME, {5, 0, 1.9f}, 0.05f, {"s5"}, {5, 0, 2.1f}, {}},
-        {"added mid-frame", [](IndexScene& s) { s.Add("new", {5, 0, 3}); }, Then::NOTHING, {5, 0, 3}, 0.1f, {"new"},
-         {5, 0, 0}, {"s5"}},
+         Then::NOTHING,
+         {5, 0, 0},
+         0.1f,
+         {},
+         {6, 0, 0},
+         {"s6"}},
+        {"scaled up",
+         [](IndexScene& s) {
+             s.Named("s5").GetTransform().SetLocalScale({4, 4, 4});
+         },
+         Then::FRAME,
+         {5, 0, 1.1f},
+         0.05f,
+         {"s5"},
+         {5, 0, 1.3f},
+         {}},
+        {"turned",
+         [](IndexScene& s) {
+             s.Named("box").GetTransform().SetEulerAngles({0, 90, 0});
+         },
+         Then::FRAME,
+         {20, 0, 6.9f},
+         0.05f,
+         {"box"},
+         {21.9f, 0, 5},
+         {}},
+        {"radius changed in place",
+         [](IndexScene& s) { static_cast<SphereCollider&>(s.ColliderOf("s5")).radius = 2; },
+         Then::FRAME,
+         {5, 0, 1.9f},
+         0.05f,
+         {"s5"},
+         {5, 0, 2.1f},
+         {}},
+        {"added mid-frame",
+         [](IndexScene& s) {
+             s.Add("new", {5, 0, 3});
+         },
+         Then::NOTHING,
+         {5, 0, 3},
+         0.1f,
+         {"new"},
+         {5, 0, 0},
+         {"s5"}},
         {"added, then switched off before any query",
-         [](IndexScene& s) { s.Add("new", {5, 0, 3}).GetComponent<Collider>()->SetEnabled(false); }, Then::NOTHING,
-         {5, 0, 3}, 0.1f, {}, {5, 0, 0}, {"s5"}},
+         [](IndexScene& s) {
+             s.Add("new", {5, 0, 3}).GetComponent<Collider>()->SetEnabled(false);
+         },
+         Then::NOTHING,
+         {5, 0, 3},
+         0.1f,
+         {},
+         {5, 0, 0},
+         {"s5"}},
         {"most switched off, then an old one back",
          [](IndexScene& s) {
              for (int i = 0; i < 30; i++) s.ColliderOf("s" + std::to_string(i)).SetEnabled(false);
              s.Apply(Then::FRAME);  // the entries of switched-off colliders are dropped
              s.ColliderOf("s3").SetEnabled(true);
          },
-         Then::NOTHING, {3, 0, 0}, 0.1f, {"s3"}, {35, 0, 0}, {"s35"}},
+         Then::NOTHING,
+         {3, 0, 0},
+         0.1f,
+         {"s3"},
+         {35, 0, 0},
+         {"s35"}},
     };
 }
 
@@ -987,8 +1088,8 @@ std::vector<PairCase> PairCases() {
          Placed<CapsuleCollider>({1.5f, 0, 0}, {}, upright), true},
         {"box apart from capsule side", Placed<BoxCollider>({}, {}, cube),
          Placed<CapsuleCollider>({1.52f, 0, 0}, {}, upright), false},
-        {"box touching capsule tip", Placed<BoxCollider>({}, {}, cube),
-         Placed<CapsuleCollider>({3, 0, 0}, {}, lying), true},
+        {"box touching capsule tip", Placed<BoxCollider>({}, {}, cube), Placed<CapsuleCollider>({3, 0, 0}, {}, lying),
+         true},
         {"box apart from capsule tip", Placed<BoxCollider>({}, {}, cube),
          Placed<CapsuleCollider>({3.03f, 0, 0}, {}, lying), false},
         {"capsule across a box edge", Placed<BoxCollider>({}, {}, cube),

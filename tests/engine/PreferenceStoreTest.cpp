@@ -1,17 +1,17 @@
+#include "engine/PrefsTestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/PrefsTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -335,11 +335,13 @@ TEST(PreferenceStoreHostileTest, WrongTypedEntriesAreSkippedAndTheRestLoads) {
          R"("ints":{"max":2147483647,"min":-2147483648,"over":2147483648,"under":-2147483649,"vast":99999999999999999999999})",
          {{"max", "2147483647"}, {"min", "-2147483648"}}},
         {"fraction, bool, null", R"("ints":{"f":1.5,"t":true,"n":null,"k":4})", {{"k", "4"}}},
-        {"nested values", R"("ints":{"arr":[1,[2]],"obj":{"x":1},"k":5},"strings":{"o":{"y":"z"},"s":"ok"})",
+        {"nested values",
+         R"("ints":{"arr":[1,[2]],"obj":{"x":1},"k":5},"strings":{"o":{"y":"z"},"s":"ok"})",
          {{"k", "5"}, {"s", "ok"}}},
         {"number among strings", R"("strings":{"n":5,"s":"ok"})", {{"s", "ok"}}},
         {"key in both sections", R"("ints":{"k":1},"strings":{"k":"x","s":"y"})", {{"k", "1"}, {"s", "y"}}},
-        {"beyond double range", R"("ints":{"big":1e400,"neg":-1e400,"k":4},"strings":{"s":"1e400"})",
+        {"beyond double range",
+         R"("ints":{"big":1e400,"neg":-1e400,"k":4},"strings":{"s":"1e400"})",
          {{"k", "4"}, {"s", "1e400"}}},
     };
     for (const EntryCase& c : cases) {
@@ -466,15 +468,20 @@ class SmallDisk {
 public:
     explicit SmallDisk(const fs::path& at, const char* size) : path(at) {
         fs::create_directories(path);
-        const std::string command = std::string("mount -t tmpfs -o size=") + size + " tmpfs '" + path.string() + "' 2>/dev/null";
+        const std::string command =
+            std::string("mount -t tmpfs -o size=") + size + " tmpfs '" + path.string() + "' 2>/dev/null";
         mounted = ::geteuid() == 0 && std::system(command.c_str()) == 0;
     }
     ~SmallDisk() {
         if (mounted) std::system(("umount '" + path.string() + "' 2>/dev/null").c_str());
     }
     bool Mounted() const { return mounted; }
-    bool MakeReadOnly() const { return std::system(("mount -o remount,ro '" + path.string() + "' 2>/dev/null").c_str()) == 0; }
-    bool MakeWritable() const { return std::system(("mount -o remount,rw '" + path.string() + "' 2>/dev/null").c_str()) == 0; }
+    bool MakeReadOnly() const {
+        return std::system(("mount -o remount,ro '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    bool MakeWritable() const {
+        return std::system(("mount -o remount,rw '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+    }
 
 private:
     fs::path path;
@@ -494,8 +501,7 @@ TEST_F(PreferenceStoreTest, AFullOrReadOnlyDiskKeepsTheLastGoodFileAndSavingResu
     {
         std::ofstream filler(folder.Path() / "disk" / "filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size())) {
-        }
+        while (filler.write(block.data(), block.size())) {}
     }
     store.SetInt("v", 2);
     store.SetString("pad", std::string(64 * 1024, 'p'));

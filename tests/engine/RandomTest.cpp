@@ -84,8 +84,8 @@ TEST_P(RandomFloatRangeTest, StaysWithinBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Random, RandomFloatRangeTest,
                          ::testing::Values(FloatRange{0, 1}, FloatRange{-1, 1}, FloatRange{0.1f, 0.3f},
-                                           FloatRange{-3.7f, 12.9f}, FloatRange{100.1f, 100.7f},
-                                           FloatRange{0.7f, 0.9f}, FloatRange{1e6f, 1e6f + 64}, FloatRange{5, -2}));
+                                           FloatRange{-3.7f, 12.9f}, FloatRange{100.1f, 100.7f}, FloatRange{0.7f, 0.9f},
+                                           FloatRange{1e6f, 1e6f + 64}, FloatRange{5, -2}));
 
 TEST(Random, TopStepOfFloatRangeStaysInside) {
     // Seed 44802 lands on the very top step (t = 1) at its 62nd draw; there

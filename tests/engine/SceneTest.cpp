@@ -195,8 +195,8 @@ TEST_F(SceneTest, ComponentsStepInCreationOrder) {
     AddRecorder(*child, "D");
     TakeCalls();
     StepFrames(1);
-    EXPECT_EQ(TakeCalls(), (Calls{"A.Start", "B.Start", "C.Start", "D.Start", "A.Update", "B.Update", "C.Update",
-                                  "D.Update"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"A.Start", "B.Start", "C.Start", "D.Start", "A.Update", "B.Update", "C.Update", "D.Update"}));
     StepFrames(1);
     EXPECT_EQ(TakeCalls(), (Calls{"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "D.FixedUpdate", "A.Update",
                                   "B.Update", "C.Update", "D.Update"}));

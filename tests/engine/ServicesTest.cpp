@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -348,14 +348,14 @@ TEST(ServiceConfigTest, BrokenFilesGiveAClearErrorAndSafeValuesWithoutLeakingSec
         {"tokens not an object", R"({"adAppKey": "topsecretappkey99", "attributionTokens": ["abc123"]})",
          "topsecretappkey99", 0, "\"attributionTokens\" is not an object"},
         {"upper case token",
-         R"({"adAppKey": "k", "attributionTokens": {"LEVEL_START": "ABC123", "RV_SHOW": "abc123"}})",
-         "k", 1, "token of \"LEVEL_START\""},
+         R"({"adAppKey": "k", "attributionTokens": {"LEVEL_START": "ABC123", "RV_SHOW": "abc123"}})", "k", 1,
+         "token of \"LEVEL_START\""},
         {"short token", R"({"adAppKey": "k", "attributionTokens": {"LEVEL_END": "ab12"}})", "k", 0,
          "token of \"LEVEL_END\""},
         {"long token", R"({"adAppKey": "k", "attributionTokens": {"LEVEL_END": "abc1234"}})", "k", 0, "token of"},
         {"token not text", R"({"adAppKey": "k", "attributionTokens": {"LEVEL_END": 123456}})", "k", 0, "token of"},
-        {"nested deep", std::string(R"({"adAppKey": )") + std::string(5000, '[') + std::string(5000, ']') + "}",
-         "", 0, "\"adAppKey\""},
+        {"nested deep", std::string(R"({"adAppKey": )") + std::string(5000, '[') + std::string(5000, ']') + "}", "", 0,
+         "\"adAppKey\""},
     };
     for (const Case& c : cases) {
         Log::TakeSince();

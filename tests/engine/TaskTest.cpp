@@ -166,8 +166,10 @@ private:
 
 Task LogEach(Calls* calls, WAIT kind, std::string line) {
     for (;;) {
-        if (kind == WAIT::PHYSICS) co_await NextPhysicsStep{};
-        else co_await NextFrame{};
+        if (kind == WAIT::PHYSICS)
+            co_await NextPhysicsStep{};
+        else
+            co_await NextFrame{};
         calls->push_back(line);
     }
 }
@@ -352,8 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostLossCase{"deactivated", [](World&, GameObject& o, Host&) { o.SetActive(false); }, false},
                       HostLossCase{"disabled", [](World&, GameObject&, Host& h) { h.SetEnabled(false); }, false},
                       HostLossCase{"object_destroyed", [](World& w, GameObject& o, Host&) { w.Destroy(o); }, true},
-                      HostLossCase{"component_destroyed", [](World& w, GameObject&, Host& h) { w.Destroy(h); },
-                                   true}),
+                      HostLossCase{"component_destroyed", [](World& w, GameObject&, Host& h) { w.Destroy(h); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskTest, InactiveHostStartsNothing) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/PrefsTestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenFactory.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/PrefsTestFolder.h"
 
 using namespace engine;
 
@@ -55,9 +55,9 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 }
 
 const std::vector<EASE> ALL_EASES = {
-    EASE::LINEAR, EASE::IN_QUAD, EASE::OUT_QUAD, EASE::IN_OUT_QUAD, EASE::IN_CUBIC,
-    EASE::OUT_CUBIC, EASE::IN_OUT_CUBIC, EASE::OUT_BACK, EASE::IN_BACK, EASE::OUT_ELASTIC,
-    EASE::OUT_BOUNCE, EASE::IN_SINE, EASE::OUT_SINE, EASE::IN_OUT_SINE,
+    EASE::LINEAR,     EASE::IN_QUAD,      EASE::OUT_QUAD, EASE::IN_OUT_QUAD, EASE::IN_CUBIC,
+    EASE::OUT_CUBIC,  EASE::IN_OUT_CUBIC, EASE::OUT_BACK, EASE::IN_BACK,     EASE::OUT_ELASTIC,
+    EASE::OUT_BOUNCE, EASE::IN_SINE,      EASE::OUT_SINE, EASE::IN_OUT_SINE,
 };
 
 // Exact ends let a tween land on its end value; nearby values being close shows
@@ -81,20 +81,14 @@ TEST(TweenEase, KnownValuesInside) {
         float expected;
     };
     const Case cases[] = {
-        {EASE::LINEAR, 0.5f, 0.5f},
-        {EASE::IN_QUAD, 0.5f, 0.25f},
-        {EASE::OUT_QUAD, 0.5f, 0.75f},
-        {EASE::IN_OUT_QUAD, 0.25f, 0.125f},
-        {EASE::IN_OUT_QUAD, 0.75f, 0.875f},
-        {EASE::IN_CUBIC, 0.5f, 0.125f},
-        {EASE::OUT_CUBIC, 0.5f, 0.875f},
-        {EASE::IN_OUT_CUBIC, 0.25f, 0.0625f},
+        {EASE::LINEAR, 0.5f, 0.5f},           {EASE::IN_QUAD, 0.5f, 0.25f},
+        {EASE::OUT_QUAD, 0.5f, 0.75f},        {EASE::IN_OUT_QUAD, 0.25f, 0.125f},
+        {EASE::IN_OUT_QUAD, 0.75f, 0.875f},   {EASE::IN_CUBIC, 0.5f, 0.125f},
+        {EASE::OUT_CUBIC, 0.5f, 0.875f},      {EASE::IN_OUT_CUBIC, 0.25f, 0.0625f},
         {EASE::OUT_BACK, 0.7f, 1.0802f},  // overshoots
         {EASE::IN_BACK, 0.5f, -0.0877f},  // pulls back first
-        {EASE::OUT_ELASTIC, 0.5f, 1.015625f},
-        {EASE::OUT_BOUNCE, 0.5f, 0.765625f},
-        {EASE::IN_SINE, 0.5f, 0.29289f},
-        {EASE::OUT_SINE, 0.5f, 0.70711f},
+        {EASE::OUT_ELASTIC, 0.5f, 1.015625f}, {EASE::OUT_BOUNCE, 0.5f, 0.765625f},
+        {EASE::IN_SINE, 0.5f, 0.29289f},      {EASE::OUT_SINE, 0.5f, 0.70711f},
         {EASE::IN_OUT_SINE, 0.25f, 0.14645f},
     };
     for (const Case& c : cases) {
@@ -147,9 +141,21 @@ TEST_F(TweenTest, MoveVariantsUnderAParent) {
         Vec3 expectedWorld;
     };
     const Case cases[] = {
-        {"world", [](GameObject& o) { return tween::Move(o, {1, 2, 3}, 0.5f); }, {1, 2, 3}},
-        {"local", [](GameObject& o) { return tween::MoveLocal(o, {1, 2, 3}, 0.5f); }, {11, 2, 3}},
-        {"world relative", [](GameObject& o) { return tween::Move(o, {1, 2, 3}, 0.5f).SetRelative(); }, {13, 3, 4}},
+        {"world",
+         [](GameObject& o) {
+             return tween::Move(o, {1, 2, 3}, 0.5f);
+         },
+         {1, 2, 3}},
+        {"local",
+         [](GameObject& o) {
+             return tween::MoveLocal(o, {1, 2, 3}, 0.5f);
+         },
+         {11, 2, 3}},
+        {"world relative",
+         [](GameObject& o) {
+             return tween::Move(o, {1, 2, 3}, 0.5f).SetRelative();
+         },
+         {13, 3, 4}},
         {"world y", [](GameObject& o) { return tween::MoveY(o, -4, 0.5f); }, {12, -4, 1}},
         {"local y", [](GameObject& o) { return tween::MoveLocalY(o, -4, 0.5f); }, {12, -4, 1}},
     };
@@ -188,21 +194,20 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
         bool expectActive;
     };
     const Case cases[] = {
-        {2, LOOP_TYPE::RESTART, 1.25, 2.5f, true},
-        {2, LOOP_TYPE::YOYO, 1.25, 7.5f, true},
+        {2, LOOP_TYPE::RESTART, 1.25, 2.5f, true}, {2, LOOP_TYPE::YOYO, 1.25, 7.5f, true},
         {2, LOOP_TYPE::YOYO, 3.0, 0.0f, false},  // an even number of yoyo plays ends back at the start
-        {3, LOOP_TYPE::YOYO, 4.0, 10.0f, false},
-        {3, LOOP_TYPE::RESTART, 4.0, 10.0f, false},
-        {-1, LOOP_TYPE::YOYO, 10.5, 5.0f, true},
-        {-1, LOOP_TYPE::YOYO, 11.25, 7.5f, true},
+        {3, LOOP_TYPE::YOYO, 4.0, 10.0f, false},   {3, LOOP_TYPE::RESTART, 4.0, 10.0f, false},
+        {-1, LOOP_TYPE::YOYO, 10.5, 5.0f, true},   {-1, LOOP_TYPE::YOYO, 11.25, 7.5f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + (c.type == LOOP_TYPE::YOYO ? " yoyo at " : " restart at ") +
                      std::to_string(c.at));
         completions = 0;
         Tr().SetPosition({});
-        TweenHandle h =
-            tween::Move(*obj, {10, 0, 0}, 1).SetEase(EASE::LINEAR).SetLoops(c.count, c.type).OnComplete(countCompletion);
+        TweenHandle h = tween::Move(*obj, {10, 0, 0}, 1)
+                            .SetEase(EASE::LINEAR)
+                            .SetLoops(c.count, c.type)
+                            .OnComplete(countCompletion);
         StepSeconds(c.at);
         EXPECT_NEAR(X(), c.expectedX, 1e-3f);
         EXPECT_EQ(h.IsActive(), c.expectActive);
@@ -246,7 +251,9 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     float gauge = 0;
     Ref<GameObject> owner(obj);
     TweenHandle move = tween::Move(*obj, {10, 0, 0}, 1).OnComplete(countCompletion);
-    tween::Float(owner, [&] { return gauge; }, [&](float v) { gauge = v; }, 10, 1).OnComplete(countCompletion);
+    tween::Float(
+        owner, [&] { return gauge; }, [&](float v) { gauge = v; }, 10, 1)
+        .OnComplete(countCompletion);
     StepSeconds(0.3);
     std::weak_ptr<GameObject> watch = obj;
     world.Destroy(*obj);
@@ -410,11 +417,15 @@ TEST_F(TweenTest, RotationTakesTheShortWay) {
         auto child = world.CreateObject("child", parent.get());
         Transform& tr = child->GetTransform();
         auto rotation = [&] { return c.local ? tr.LocalRotation() : tr.Rotation(); };
-        if (c.local) tr.SetLocalEulerAngles({0, 350, 0});
-        else tr.SetEulerAngles({0, 350, 0});
+        if (c.local)
+            tr.SetLocalEulerAngles({0, 350, 0});
+        else
+            tr.SetEulerAngles({0, 350, 0});
         Vec3 startForward = rotation() * Vec3{0, 0, 1};
-        if (c.local) tween::RotateLocal(*child, {0, 10, 0}, 1).SetEase(EASE::LINEAR);
-        else tween::Rotate(*child, {0, 10, 0}, 1).SetEase(EASE::LINEAR);
+        if (c.local)
+            tween::RotateLocal(*child, {0, 10, 0}, 1).SetEase(EASE::LINEAR);
+        else
+            tween::Rotate(*child, {0, 10, 0}, 1).SetEase(EASE::LINEAR);
         float widest = 0;
         for (int frame = 1; frame <= 70; frame++) {
             StepFrames(1);
@@ -444,12 +455,16 @@ TEST_F(TweenTest, GenericValuesOnAComponent) {
     Ref<Gauge> owner(gauge);
     Vec2 anchored{0, 0};
     Color tint{1, 1, 1, 1};
-    TweenHandle fill =
-        tween::Float(owner, [gauge] { return gauge->value; }, [gauge](float v) { gauge->value = v; }, 2, 1)
-            .SetRelative()
-            .SetEase(EASE::LINEAR);
-    tween::Vector2(owner, [&] { return anchored; }, [&](Vec2 v) { anchored = v; }, {4, -8}, 1).SetEase(EASE::LINEAR);
-    tween::Tint(owner, [&] { return tint; }, [&](Color v) { tint = v; }, {1, 0.5f, 0, 0}, 1).SetEase(EASE::LINEAR);
+    TweenHandle fill = tween::Float(
+                           owner, [gauge] { return gauge->value; }, [gauge](float v) { gauge->value = v; }, 2, 1)
+                           .SetRelative()
+                           .SetEase(EASE::LINEAR);
+    tween::Vector2(
+        owner, [&] { return anchored; }, [&](Vec2 v) { anchored = v; }, {4, -8}, 1)
+        .SetEase(EASE::LINEAR);
+    tween::Tint(
+        owner, [&] { return tint; }, [&](Color v) { tint = v; }, {1, 0.5f, 0, 0}, 1)
+        .SetEase(EASE::LINEAR);
     StepSeconds(0.5);
     EXPECT_NEAR(gauge->value, 4, 1e-3f);
     EXPECT_NEAR(anchored.x, 2, 1e-3f);
@@ -467,7 +482,9 @@ TEST_F(TweenTest, GenericValuesOnAComponent) {
 TEST_F(TweenTest, DestroyedComponentEndsItsValueTween) {
     Gauge* gauge = obj->AddComponent<Gauge>().get();
     float seen = 0;
-    tween::Float(Ref<Gauge>(gauge), [&] { return seen; }, [&](float v) { seen = v; }, 10, 1).OnComplete(countCompletion);
+    tween::Float(
+        Ref<Gauge>(gauge), [&] { return seen; }, [&](float v) { seen = v; }, 10, 1)
+        .OnComplete(countCompletion);
     StepSeconds(0.2);
     world.Destroy(*gauge);
     StepFrames(1);
@@ -483,11 +500,17 @@ TEST_F(TweenTest, NothingStartsWithoutAWorldOrWithoutAccessors) {
     Log::TakeSince();
     TweenHandle none = tween::Move(*templateObject, {1, 0, 0}, 0.1f).SetEase(EASE::LINEAR).OnComplete(countCompletion);
     EXPECT_FALSE(none.IsActive());
-    EXPECT_FALSE(tween::Float(Ref<GameObject>(templateObject), [] { return 0.0f; }, [](float) {}, 1, 1).IsActive());
-    EXPECT_FALSE(tween::Float(RefBase(), [] { return 0.0f; }, [](float) {}, 1, 1).IsActive());
+    EXPECT_FALSE(tween::Float(
+                     Ref<GameObject>(templateObject), [] { return 0.0f; }, [](float) {}, 1, 1)
+                     .IsActive());
+    EXPECT_FALSE(tween::Float(
+                     RefBase(), [] { return 0.0f; }, [](float) {}, 1, 1)
+                     .IsActive());
     EXPECT_TRUE(Log::TakeSince().empty());
 
-    EXPECT_FALSE(tween::Float(Ref<GameObject>(obj), [] { return 0.0f; }, nullptr, 1, 1).IsActive());
+    EXPECT_FALSE(tween::Float(
+                     Ref<GameObject>(obj), [] { return 0.0f; }, nullptr, 1, 1)
+                     .IsActive());
     auto lines = Log::TakeSince();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::ERROR);

@@ -116,9 +116,8 @@ struct SliderCase {
 
 TEST_F(WidgetTest, SliderClampsItsValueAndDrivesTheFill) {
     const std::vector<SliderCase> cases = {
-        {0, 1, 0.25f, 0.25f, 0.25f},  {0, 1, 2, 1, 1},         {0, 1, -3, 0, 0},
-        {10, 20, 15, 15, 0.5f},        {10, 20, 0, 10, 0},      {-1, 1, 0, 0, 0.5f},
-        {5, 5, 7, 5, 0},               {0, 1, NAN, 0, 0},
+        {0, 1, 0.25f, 0.25f, 0.25f}, {0, 1, 2, 1, 1},     {0, 1, -3, 0, 0}, {10, 20, 15, 15, 0.5f},
+        {10, 20, 0, 10, 0},          {-1, 1, 0, 0, 0.5f}, {5, 5, 7, 5, 0},  {0, 1, NAN, 0, 0},
     };
     auto slider = object->AddComponent<Slider>();
     auto fill = world.CreateObject("fill", object.get())->AddComponent<Image>();
@@ -179,7 +178,11 @@ TEST_F(WidgetTest, ConsoleTextOfEachWidget) {
         {"shown", [] {}, "interactable", "on", "shown"},
         {"disabled", [&] { button->interactable = false; }, "disabled", "on", "shown"},
         {"hidden by its parent", [&] { parent->SetActive(false); }, "interactable hidden", "on", "hidden"},
-        {"disabled and hidden", [&] { button->interactable = false; holder->SetActive(false); },
+        {"disabled and hidden",
+         [&] {
+             button->interactable = false;
+             holder->SetActive(false);
+         },
          "disabled hidden", "on", "hidden"},
         {"switched off", [&] { toggle->SetIsOn(false); }, "interactable", "off", "shown"},
     };

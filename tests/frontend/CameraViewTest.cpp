@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/board/BoardCamera.h"
 #include "engine/PrefsTestFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "frontend/CameraView.h"
+#include "game/board/BoardCamera.h"
 
 using namespace engine;
 using frontend::CameraPose;
@@ -55,10 +55,8 @@ TEST(CameraView, AxesLandWhereALeftHandedCameraSeesThem) {
     CameraView view(pose, 200, 100);
     const float tanHalf = 0.57735027f;
     const std::vector<AxisCase> cases = {
-        {"straight ahead", {0, 0, 10}, {100, 50}},
-        {"right edge", {10 * tanHalf * 2, 0, 10}, {200, 50}},
-        {"left edge", {-10 * tanHalf * 2, 0, 10}, {0, 50}},
-        {"top edge", {0, 10 * tanHalf, 10}, {100, 100}},
+        {"straight ahead", {0, 0, 10}, {100, 50}},          {"right edge", {10 * tanHalf * 2, 0, 10}, {200, 50}},
+        {"left edge", {-10 * tanHalf * 2, 0, 10}, {0, 50}}, {"top edge", {0, 10 * tanHalf, 10}, {100, 100}},
         {"bottom edge", {0, -10 * tanHalf, 10}, {100, 0}},
     };
     for (const auto& c : cases) {

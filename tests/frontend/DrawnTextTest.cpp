@@ -44,10 +44,9 @@ public:
         for (const frontend::UiCommand& cmd : frontend::UiDrawList::Build(*world)) {
             if (cmd.kind != frontend::UiCommand::KIND::LABEL || cmd.text.empty() || cmd.color.a <= 0) continue;
             const frontend::TextStyle style{cmd.pixelSize, cmd.alignment, cmd.pixels.width};
-            const int drawn = frontend::TextLayout::Fit(engine::Label::ParseRuns(cmd.text), style, cmd.pixels.height,
-                                                        [&](const std::string& s, int size) {
-                                                            return text.Measure(s, size, cmd.bold);
-                                                        })
+            const int drawn = frontend::TextLayout::Fit(
+                                  engine::Label::ParseRuns(cmd.text), style, cmd.pixels.height,
+                                  [&](const std::string& s, int size) { return text.Measure(s, size, cmd.bold); })
                                   .pixelSize;
             if (static_cast<float>(drawn) < SMALLEST_TEXT) out << "\"" << cmd.text << "\" " << drawn << "; ";
         }

@@ -34,8 +34,10 @@ struct FrameBuilder {
     }
     void Blended(const std::vector<std::string>& items) {
         for (const auto& what : items) {
-            if (what == "line") frame.blended.push_back({BlendedItem::KIND::LINE, 0, 0});
-            else frame.blended.push_back({BlendedItem::KIND::MESH, Mesh(what, 0.5f), 0});
+            if (what == "line")
+                frame.blended.push_back({BlendedItem::KIND::LINE, 0, 0});
+            else
+                frame.blended.push_back({BlendedItem::KIND::MESH, Mesh(what, 0.5f), 0});
         }
     }
 };
@@ -156,14 +158,14 @@ TEST(MeshBatcher, WhatTheCameraSeesAndHowFinely) {
                    COARSE = frontend::MeshLibrary::DETAIL::COARSE, TINY = frontend::MeshLibrary::DETAIL::TINY;
     const SightCase cases[] = {
         {"near sphere", PRIMITIVE::SPHERE, {0, 0, 10}, {1, 1, 1}, true, FULL},
-        {"sphere still full", PRIMITIVE::SPHERE, {0, 0, 25}, {1, 1, 1}, true, FULL},     // 33 pixels across
-        {"middle sphere", PRIMITIVE::SPHERE, {0, 0, 35}, {1, 1, 1}, true, MEDIUM},       // 24 pixels
+        {"sphere still full", PRIMITIVE::SPHERE, {0, 0, 25}, {1, 1, 1}, true, FULL},      // 33 pixels across
+        {"middle sphere", PRIMITIVE::SPHERE, {0, 0, 35}, {1, 1, 1}, true, MEDIUM},        // 24 pixels
         {"sphere still medium", PRIMITIVE::SPHERE, {0, 0, 65}, {1, 1, 1}, true, MEDIUM},  // 13 pixels
-        {"far sphere", PRIMITIVE::SPHERE, {0, 0, 100}, {1, 1, 1}, true, COARSE},         // 8 pixels
+        {"far sphere", PRIMITIVE::SPHERE, {0, 0, 100}, {1, 1, 1}, true, COARSE},          // 8 pixels
         // A zombie's eye: a few pixels near, two far off.
         {"near eye", PRIMITIVE::SPHERE, {0, 0, 10}, {0.1f, 0.08f, 0.06f}, true, COARSE},
         {"far eye", PRIMITIVE::SPHERE, {0, 0, 35}, {0.1f, 0.08f, 0.06f}, true, TINY},
-        {"far cube", PRIMITIVE::CUBE, {0, 0, 100}, {1, 1, 1}, true, FULL},               // a cube has one detail
+        {"far cube", PRIMITIVE::CUBE, {0, 0, 100}, {1, 1, 1}, true, FULL},  // a cube has one detail
         {"middle cube", PRIMITIVE::CUBE, {0, 0, 35}, {1, 1, 1}, true, FULL},
         // A leg: long, but only its thin round side needs the segments.
         {"far thin capsule", PRIMITIVE::CAPSULE, {0, 0, 60}, {0.3f, 1.4f, 0.3f}, true, COARSE},

@@ -37,7 +37,7 @@ std::vector<std::pair<ShapeCase, MeshLibrary::DETAIL>> Details() {
     std::vector<std::pair<ShapeCase, MeshLibrary::DETAIL>> all;
     for (const auto& c : SHAPES)
         for (auto detail : {MeshLibrary::DETAIL::FULL, MeshLibrary::DETAIL::MEDIUM, MeshLibrary::DETAIL::COARSE,
-                             MeshLibrary::DETAIL::TINY})
+                            MeshLibrary::DETAIL::TINY})
             all.push_back({c, detail});
     return all;
 }

@@ -11,16 +11,13 @@ TEST(PortraitFrame, TheGameKeepsItsShapeCentredInAnyWindow) {
         int width, height;
         PixelRect area;
     };
-    for (const Case& c : {Case{"portrait", 540, 960, {0, 0, 540, 960}},
-                          Case{"landscape", 1280, 720, {437, 0, 405, 720}},
-                          Case{"square", 800, 800, {175, 0, 450, 800}},
-                          Case{"a 9:19.5 phone", 390, 844, {0, 0, 390, 844}},
-                          Case{"a 9:21 phone", 540, 1260, {0, 0, 540, 1260}},
-                          Case{"between the shapes", 540, 1200, {0, 0, 540, 1200}},
-                          Case{"taller than any phone", 540, 1500, {0, 120, 540, 1260}},
-                          Case{"full-screen display", 1920, 1080, {656, 0, 608, 1080}},
-                          Case{"one pixel", 1, 1, {0, 0, 1, 1}},
-                          Case{"minimised", 0, 0, {0, 0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{"portrait", 540, 960, {0, 0, 540, 960}}, Case{"landscape", 1280, 720, {437, 0, 405, 720}},
+          Case{"square", 800, 800, {175, 0, 450, 800}}, Case{"a 9:19.5 phone", 390, 844, {0, 0, 390, 844}},
+          Case{"a 9:21 phone", 540, 1260, {0, 0, 540, 1260}}, Case{"between the shapes", 540, 1200, {0, 0, 540, 1200}},
+          Case{"taller than any phone", 540, 1500, {0, 120, 540, 1260}},
+          Case{"full-screen display", 1920, 1080, {656, 0, 608, 1080}}, Case{"one pixel", 1, 1, {0, 0, 1, 1}},
+          Case{"minimised", 0, 0, {0, 0, 0, 0}}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PortraitFrame::GameArea(c.width, c.height), c.area);
     }

@@ -19,8 +19,8 @@ TEST(RenderSettings, SamplesFollowTheRequestTheDriverAndTheDevice) {
         {RenderSettings::AUTO, "Google SwiftShader", 4, 0},
         // The page: the browser's own name, then the device behind it (gl::RendererName).
         {RenderSettings::AUTO,
-         "WebKit WebGL (ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver))", 4,
-         0},
+         "WebKit WebGL (ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver))",
+         4, 0},
         {RenderSettings::AUTO, "WebKit WebGL (ANGLE (Qualcomm, Adreno (TM) 640, OpenGL ES 3.2))", 4, 4},
         {RenderSettings::AUTO, "WebKit WebGL", 4, 4},  // a browser that withholds the device
         {RenderSettings::AUTO, "Mesa Intel(R) UHD Graphics 620", 16, 4},
@@ -44,9 +44,8 @@ TEST(RenderSettings, FrameIsTheScreenSizeWithinTheWindow) {
         Size screen, window, frame;
     };
     const Case cases[] = {
-        {{540, 960}, {540, 960}, {540, 960}},
-        {{432, 768}, {540, 960}, {432, 768}},   // the resolution setting at 80 %
-        {{216, 384}, {540, 960}, {216, 384}},   // its lowest, 40 %
+        {{540, 960}, {540, 960}, {540, 960}},   {{432, 768}, {540, 960}, {432, 768}},  // the resolution setting at 80 %
+        {{216, 384}, {540, 960}, {216, 384}},                                          // its lowest, 40 %
         {{1080, 1920}, {540, 960}, {540, 960}},  // never drawn larger than the window shows
         {{0, 0}, {540, 960}, {540, 960}},        // no screen size yet
         {{-5, 900}, {540, 960}, {540, 960}},

@@ -37,9 +37,8 @@ using Triangle = std::array<long, 12>;
 long Round(float v) { return std::lround(v * 1000.0f); }
 
 Triangle Key(std::array<Vec3, 3> corners, Color c) {
-    std::sort(corners.begin(), corners.end(), [](Vec3 a, Vec3 b) {
-        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-    });
+    std::sort(corners.begin(), corners.end(),
+              [](Vec3 a, Vec3 b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
     Triangle t{};
     for (size_t i = 0; i < 3; i++) {
         t[i * 3] = Round(corners[i].x);
@@ -61,7 +60,8 @@ std::vector<Triangle> MeshByMesh(const SceneFrame& frame) {
         frontend::MeshData data = MeshLibrary::Build(item.mesh);
         for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
             std::array<Vec3, 3> c;
-            for (size_t k = 0; k < 3; k++) c[k] = item.model.TransformPoint(data.vertices[data.indices[i + k]].position);
+            for (size_t k = 0; k < 3; k++)
+                c[k] = item.model.TransformPoint(data.vertices[data.indices[i + k]].position);
             out.push_back(Key(c, item.color));
         }
     }
@@ -109,8 +109,8 @@ protected:
         Part(*group, PRIMITIVE::CYLINDER, {0, 1, 1}, {0.5f, 1, 0.5f}, {90, 0, 0}, {0, 0, 1, 1});
         Part(*group, PRIMITIVE::CAPSULE, {0, -1, 1}, {0.5f, 1, 0.5f}, {}, {1, 1, 0, 1});
         Part(*root, PRIMITIVE::QUAD, {0, 3, 0}, {1, 1, 1}, {}, {1, 0, 1, 1}).emissive = true;
-        Part(*root, PRIMITIVE::CUBE, {}, {0, 1, 1}, {}, {1, 1, 1, 1});        // scaled flat
-        Part(*root, PRIMITIVE::CUBE, {}, {1, 1, 1}, {}, {1, 1, 1, 0});        // invisible
+        Part(*root, PRIMITIVE::CUBE, {}, {0, 1, 1}, {}, {1, 1, 1, 1});  // scaled flat
+        Part(*root, PRIMITIVE::CUBE, {}, {1, 1, 1}, {}, {1, 1, 1, 0});  // invisible
         Part(*root, PRIMITIVE::CUBE, {}, {1, 1, 1}, {}, {1, 1, 1, 1}).SetEnabled(false);
         return *root;
     }
@@ -147,8 +147,7 @@ TEST_F(StaticSceneryTest, TheMergeDrawsTheTrianglesOfEachMeshOutwardInItsColour)
     const size_t quad = MeshLibrary::Quad().indices.size();
     ASSERT_EQ(mesh.indices.size() - mesh.solidIndices, quad);
     EXPECT_EQ(mesh.vertices[mesh.indices.back()].emissive, 1.0f);
-    for (const auto& v : mesh.vertices)
-        EXPECT_LE((At(v) - mesh.centre).Length(), mesh.radius + 1e-4f);
+    for (const auto& v : mesh.vertices) EXPECT_LE((At(v) - mesh.centre).Length(), mesh.radius + 1e-4f);
 }
 
 TEST_F(StaticSceneryTest, MergedSceneryIsNotCollectedAgainFrameByFrame) {
@@ -166,10 +165,14 @@ TEST_F(StaticSceneryTest, MergedSceneryIsNotCollectedAgainFrameByFrame) {
 
 TEST_F(StaticSceneryTest, SceneryThatCannotMergeIsDrawnAsEver) {
     const std::vector<std::pair<std::string, std::function<void(GameObject&)>>> cases = {
-        {"a blended mesh", [this](GameObject& r) { Part(r, PRIMITIVE::CUBE, {}, {1, 1, 1}, {}, {1, 1, 1, 0.5f}); }},
+        {"a blended mesh",
+         [this](GameObject& r) {
+             Part(r, PRIMITIVE::CUBE, {}, {1, 1, 1}, {}, {1, 1, 1, 0.5f});
+         }},
         {"a line", [](GameObject& r) { r.AddComponent<LineRenderer>(); }},
         {"a label", [this](GameObject& r) { world.CreateObject("label", &r)->AddComponent<Label>()->text = "x"; }},
-        {"another layer", [this](GameObject& r) {
+        {"another layer",
+         [this](GameObject& r) {
              Part(r, PRIMITIVE::CUBE, {}, {1, 1, 1}, {}, {1, 1, 1, 1}).Owner().layer = 3;
          }},
     };

@@ -89,7 +89,9 @@ TEST(TextLayout, NothingToLayOutGivesNoLines) {
 }
 
 // Scales with the size: each character is half an em wide.
-float MeasureSized(const std::string& text, int size) { return 0.5f * static_cast<float>(size * static_cast<int>(text.size())); }
+float MeasureSized(const std::string& text, int size) {
+    return 0.5f * static_cast<float>(size * static_cast<int>(text.size()));
+}
 
 TEST(TextLayout, TextShrinksALittleToStayInsideItsBox) {
     const auto runs = Label::ParseRuns("OUTPOST 16");  // 10 characters: 5 ems

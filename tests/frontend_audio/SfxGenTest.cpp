@@ -43,16 +43,26 @@ struct Expected {
 
 // Interface sounds must be over before the next tap, the minigun's shot before its next one.
 constexpr Expected EXPECTED[] = {
-    {"Accept", 0.05f, 0.3f},       {"BuyButton", 0.3f, 1.5f},
-    {"Coin", 0.15f, 0.6f},         {"Decline", 0.05f, 0.3f},
-    {"Win", 0.8f, 2.5f},           {"Lose", 1.0f, 2.5f},
-    {"Gunshot_Pistol_Rifle_Sniper", 0.1f, 0.6f}, {"Gunshot2", 0.3f, 1.2f},
-    {"MinigunShot", 0.04f, 0.15f}, {"Tank Shot", 0.5f, 1.5f},
-    {"Explode_01", 1.0f, 2.5f},    {"Zombie_1", 0.6f, 2.0f},
-    {"Zombie_2", 0.6f, 2.0f},      {"Reloading", 0.4f, 1.0f},
-    {"Merge", 0.3f, 1.2f},         {"Unlocking", 0.8f, 3.0f},
-    {"AgentShot", 0.1f, 0.5f},     {"IONShot", 0.2f, 1.0f},
-    {"Flamethrower", 1.0f, 4.0f},  {"BGM", 30.0f, 40.0f},
+    {"Accept", 0.05f, 0.3f},
+    {"BuyButton", 0.3f, 1.5f},
+    {"Coin", 0.15f, 0.6f},
+    {"Decline", 0.05f, 0.3f},
+    {"Win", 0.8f, 2.5f},
+    {"Lose", 1.0f, 2.5f},
+    {"Gunshot_Pistol_Rifle_Sniper", 0.1f, 0.6f},
+    {"Gunshot2", 0.3f, 1.2f},
+    {"MinigunShot", 0.04f, 0.15f},
+    {"Tank Shot", 0.5f, 1.5f},
+    {"Explode_01", 1.0f, 2.5f},
+    {"Zombie_1", 0.6f, 2.0f},
+    {"Zombie_2", 0.6f, 2.0f},
+    {"Reloading", 0.4f, 1.0f},
+    {"Merge", 0.3f, 1.2f},
+    {"Unlocking", 0.8f, 3.0f},
+    {"AgentShot", 0.1f, 0.5f},
+    {"IONShot", 0.2f, 1.0f},
+    {"Flamethrower", 1.0f, 4.0f},
+    {"BGM", 30.0f, 40.0f},
 };
 
 TEST(SoundRecipes, EverySoundIsAudibleUnclippedAndOfItsLength) {

@@ -23,9 +23,12 @@ struct WavFile {
                                          static_cast<uint32_t>(bytes[at + 3]) << 24);
         };
         auto u16 = [&](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
-        auto tag = [&](size_t at) { return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4); };
+        auto tag = [&](size_t at) {
+            return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
+        };
         if (bytes.size() < 44) return wav.Fail("shorter than a header");
-        if (tag(0) != "RIFF" || tag(8) != "WAVE" || tag(12) != "fmt " || tag(36) != "data") return wav.Fail("bad chunk tags");
+        if (tag(0) != "RIFF" || tag(8) != "WAVE" || tag(12) != "fmt " || tag(36) != "data")
+            return wav.Fail("bad chunk tags");
         if (u32(4) != bytes.size() - 8) return wav.Fail("RIFF size does not match the file");
         if (u32(16) != 16 || u16(20) != 1) return wav.Fail("not a plain PCM format chunk");
         wav.channels = u16(22);

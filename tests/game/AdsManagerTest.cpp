@@ -153,12 +153,9 @@ TEST_F(AdsManagerTest, TheShowCountSendsItsMilestonesOnce) {
         Lines events;
     };
     const Case cases[] = {
-        {0, {"attribution RV_SHOW trv000"}},
-        {9, {"attribution RV_SHOW trv000", "attribution RV_REACHED_10 trv010"}},
-        {10, {"attribution RV_SHOW trv000"}},
-        {19, {"attribution RV_SHOW trv000", "attribution RV_REACHED_20 trv020"}},
-        {20, {"attribution RV_SHOW trv000"}},
-        {29, {"attribution RV_SHOW trv000"}},
+        {0, {"attribution RV_SHOW trv000"}},  {9, {"attribution RV_SHOW trv000", "attribution RV_REACHED_10 trv010"}},
+        {10, {"attribution RV_SHOW trv000"}}, {19, {"attribution RV_SHOW trv000", "attribution RV_REACHED_20 trv020"}},
+        {20, {"attribution RV_SHOW trv000"}}, {29, {"attribution RV_SHOW trv000"}},
     };
     for (const Case& c : cases) {
         gm->SetRV_SHOW(c.before);
@@ -192,9 +189,9 @@ TEST_F(AdsManagerTest, TheTenthVideoOfARecordReachesTenAndTheEleventhDoesNot) {
 
 TEST_F(AdsManagerTest, TokensComeFromTheConfigurationAndOutsideValuesHaveNone) {
     const std::pair<ATTRIBUTION_EVENT, const char*> cases[] = {
-        {ATTRIBUTION_EVENT::LEVEL_START, "tls000"},   {ATTRIBUTION_EVENT::LEVEL_END, "tle000"},
+        {ATTRIBUTION_EVENT::LEVEL_START, "tls000"},      {ATTRIBUTION_EVENT::LEVEL_END, "tle000"},
         {ATTRIBUTION_EVENT::LEVEL_30_REACHED, "t30000"}, {ATTRIBUTION_EVENT::RV_REACHED_20, "trv020"},
-        {static_cast<ATTRIBUTION_EVENT>(10), ""},     {static_cast<ATTRIBUTION_EVENT>(-1), ""},
+        {static_cast<ATTRIBUTION_EVENT>(10), ""},        {static_cast<ATTRIBUTION_EVENT>(-1), ""},
     };
     for (const auto& [event, token] : cases)
         EXPECT_EQ(ads->GetAttributionToken(event), token) << static_cast<int>(event);
@@ -242,20 +239,26 @@ TEST_F(AdsManagerTest, TheCatalogueFormatsEveryReportOneWay) {
         Lines events;
     };
     const Case cases[] = {
-        {"level start", [] { GameEvents::LevelStart(3); },
+        {"level start",
+         [] { GameEvents::LevelStart(3); },
          {"second level_start level=3", "analytics level_start level=3"}},
-        {"level lost", [] { GameEvents::LevelFinish(3, 12.5f, false, 0.25f); },
+        {"level lost",
+         [] { GameEvents::LevelFinish(3, 12.5f, false, 0.25f); },
          {"second level_finish level=3 timer=12.5 result=lose progress=0.25%", "analytics level_fail level=3"}},
-        {"level won", [] { GameEvents::LevelFinish(4, 30.0f, true, 0.0f); },
+        {"level won",
+         [] { GameEvents::LevelFinish(4, 30.0f, true, 0.0f); },
          {"second level_finish level=4 timer=30 result=win progress=100%", "analytics level_end level=4"}},
         {"horde start", [] { GameEvents::HordeStart(); }, {"analytics horde_start"}},
         {"horde end", [] { GameEvents::HordeEnd(12, 4); }, {"analytics horde_end kills=12 horde_playcount=4"}},
         {"unit", [] { GameEvents::UnitUnlock("Gunner 2"); }, {"analytics unit_unlock unit_name=Gunner 2"}},
-        {"claim", [] { GameEvents::ClaimBase(250, false); },
+        {"claim",
+         [] { GameEvents::ClaimBase(250, false); },
          {"analytics button_click button_name=claim_base", "analytics claim_base coin=250"}},
-        {"doubled claim", [] { GameEvents::ClaimBase(500, true); },
+        {"doubled claim",
+         [] { GameEvents::ClaimBase(500, true); },
          {"analytics button_click button_name=claim_base_ads", "analytics rv_claim_base coin=500"}},
-        {"building", [] { GameEvents::ButtonClick(ButtonName::Build("Barrack")); },
+        {"building",
+         [] { GameEvents::ButtonClick(ButtonName::Build("Barrack")); },
          {"analytics button_click button_name=build_Barrack"}},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,9 @@ struct Played {
 class RecordingAudio : public engine::AudioOutput {
 public:
     void PlayEffect(const std::string& clip, float) override { played.push_back({Played::EFFECT, clip}); }
-    void PlayMusic(const std::string& clip, bool loop, float) override { played.push_back({Played::MUSIC, clip, loop}); }
+    void PlayMusic(const std::string& clip, bool loop, float) override {
+        played.push_back({Played::MUSIC, clip, loop});
+    }
     void StopMusic() override { played.push_back({Played::STOP_MUSIC, ""}); }
     void StartLoop(const std::string&, const std::string& clip, float) override {
         played.push_back({Played::LOOP, clip, true});
@@ -85,8 +87,8 @@ TEST_F(AudioManagerTest, EffectFileNamesByValue) {
         const char* file;
     };
     for (const Case& c : {Case{0, "Accept"}, Case{6, "Gunshot_Pistol_Rifle_Sniper"}, Case{9, "Tank Shot"},
-                          Case{11, "Zombie_1"}, Case{12, "Zombie_2"}, Case{17, "IONShot"}, Case{18, ""},
-                          Case{-1, ""}, Case{INT_MIN, ""}, Case{INT_MAX, ""}}) {
+                          Case{11, "Zombie_1"}, Case{12, "Zombie_2"}, Case{17, "IONShot"}, Case{18, ""}, Case{-1, ""},
+                          Case{INT_MIN, ""}, Case{INT_MAX, ""}}) {
         EXPECT_EQ(AudioManager::SBSFX(c.tag), c.file) << c.tag;
     }
 }

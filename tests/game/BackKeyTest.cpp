@@ -34,7 +34,7 @@ TEST_F(BackKeyTest, ClosesTheScreenOnTopAndReturnsToTheMenu) {
         engine::Ref<engine::GameObject> UIManager::*screen;
     };
     const Case cases[] = {
-        {UISTATE::UPGRADE, &UIManager::upgrade},   {UISTATE::SHOP, &UIManager::shop},
+        {UISTATE::UPGRADE, &UIManager::upgrade},    {UISTATE::SHOP, &UIManager::shop},
         {UISTATE::BUY_TROOP, &UIManager::buyTroop}, {UISTATE::BASE, &UIManager::baseUpgrade},
         {UISTATE::NEW_TROOP, &UIManager::newTroop},
     };

@@ -194,8 +194,10 @@ TEST_P(PriceTest, ABuyHappensOnlyWhenTheMoneyAndTheLevelAllowIt) {
     gm->SetMoney(c.money);
     Open();
     UIBaseIsland& panel = Panel(c.type);
-    if (c.build) panel.Build();
-    else panel.Upgrade();
+    if (c.build)
+        panel.Build();
+    else
+        panel.Upgrade();
     EXPECT_EQ(panel.Level(), c.levelAfter) << c.what;
     EXPECT_EQ(gm->Money(), c.moneyAfter) << c.what;
     EXPECT_EQ(UserData::Load(world->Prefs()).money, c.moneyAfter) << c.what << ": stored";
@@ -207,19 +209,43 @@ TEST_P(PriceTest, ABuyHappensOnlyWhenTheMoneyAndTheLevelAllowIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Base, PriceTest,
-    ::testing::Values(
-        PriceCase{"upgrade with the exact price", BASE_TYPE::BARRACK, 1, 50000, false, 2, 0,
-                  {"analytics button_click button_name=upgrade_barrack"}},
-        PriceCase{"upgrade one short", BASE_TYPE::BARRACK, 1, 49999, false, 1, 49999, {}},
-        PriceCase{"the last level", BASE_TYPE::COMMANDO, 9, 250000, false, 10, 0,
-                  {"analytics button_click button_name=upgrade_commando"}},
-        PriceCase{"past the last level", BASE_TYPE::ARMORY, 10, 1000000, false, 10, 1000000, {}},
-        PriceCase{"a build", BASE_TYPE::COMMANDO, 0, 30000, true, 1, 0,
-                  {"analytics button_click button_name=build_commando"}},
-        PriceCase{"a build one short", BASE_TYPE::BARRACK, 0, 29999, true, 0, 29999, {}},
-        PriceCase{"the free armory", BASE_TYPE::ARMORY, 0, 0, true, 1, 0,
-                  {"analytics button_click button_name=build_armory"}},
-        PriceCase{"no second build on a standing building", BASE_TYPE::BARRACK, 3, 90000, true, 3, 90000, {}}));
+    ::testing::Values(PriceCase{"upgrade with the exact price",
+                                BASE_TYPE::BARRACK,
+                                1,
+                                50000,
+                                false,
+                                2,
+                                0,
+                                {"analytics button_click button_name=upgrade_barrack"}},
+                      PriceCase{"upgrade one short", BASE_TYPE::BARRACK, 1, 49999, false, 1, 49999, {}},
+                      PriceCase{"the last level",
+                                BASE_TYPE::COMMANDO,
+                                9,
+                                250000,
+                                false,
+                                10,
+                                0,
+                                {"analytics button_click button_name=upgrade_commando"}},
+                      PriceCase{"past the last level", BASE_TYPE::ARMORY, 10, 1000000, false, 10, 1000000, {}},
+                      PriceCase{"a build",
+                                BASE_TYPE::COMMANDO,
+                                0,
+                                30000,
+                                true,
+                                1,
+                                0,
+                                {"analytics button_click button_name=build_commando"}},
+                      PriceCase{"a build one short", BASE_TYPE::BARRACK, 0, 29999, true, 0, 29999, {}},
+                      PriceCase{"the free armory",
+                                BASE_TYPE::ARMORY,
+                                0,
+                                0,
+                                true,
+                                1,
+                                0,
+                                {"analytics button_click button_name=build_armory"}},
+                      PriceCase{
+                          "no second build on a standing building", BASE_TYPE::BARRACK, 3, 90000, true, 3, 90000, {}}));
 
 struct PanelCase {
     BASE_TYPE type;
@@ -259,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{BASE_TYPE::COMMANDO, 0, 29999, "commando lvl0", "25k", false, true, true, false, false},
                       PanelCase{BASE_TYPE::ARMORY, 2, 74999, "Armory lvl2", "75k", true, false, false, true, false},
                       PanelCase{BASE_TYPE::BARRACK, 2, 75000, "barrack lvl2", "75k", true, true, false, true, false},
-                      PanelCase{BASE_TYPE::ARMORY, 10, 2000000, "Armory lvl10", "275k", true, false, false, true, true}));
+                      PanelCase{BASE_TYPE::ARMORY, 10, 2000000, "Armory lvl10", "275k", true, false, false, true,
+                                true}));
 
 // ---- earnings and claims ----
 
@@ -306,8 +333,8 @@ TEST_F(BaseScreenTest, AClaimPaysTheEarningsAndEmptiesThem) {
     EXPECT_EQ(gm->Money(), 1500);
     EXPECT_EQ(gm->IdleTime(), 0);
     EXPECT_EQ(UserData::Load(world->Prefs()).idleTime, 0);
-    EXPECT_EQ(events->Take(),
-              (std::vector<std::string>{"analytics button_click button_name=claim_base", "analytics claim_base coin=500"}));
+    EXPECT_EQ(events->Take(), (std::vector<std::string>{"analytics button_click button_name=claim_base",
+                                                        "analytics claim_base coin=500"}));
     EXPECT_EQ(base->earningText->text, "<sprite=19> 0");
     EXPECT_EQ(ui->uiTopPanel->money->text, "<sprite=19> 1.5K");
     EXPECT_EQ(audio->TakeLines(), std::vector<std::string>{SoundName(SFX::ACCEPT)});
@@ -418,8 +445,8 @@ protected:
 };
 
 TEST_P(IslandLayoutTest, EveryControlIsReachableAndEveryBuildingTappable) {
-    std::vector<const engine::GameObject*> controls{&base->claim->Owner(), &base->claimAds->Owner(), &base->close->Owner(),
-                                                    &ui->uiTopPanel->settings->Owner()};
+    std::vector<const engine::GameObject*> controls{&base->claim->Owner(), &base->claimAds->Owner(),
+                                                    &base->close->Owner(), &ui->uiTopPanel->settings->Owner()};
     for (BASE_TYPE type : {BASE_TYPE::BARRACK, BASE_TYPE::COMMANDO, BASE_TYPE::ARMORY}) {
         UIBaseIsland& panel = Panel(type);
         controls.push_back(Shown(panel.build) ? &panel.build->Owner() : &panel.upgrade->Owner());

@@ -13,8 +13,8 @@ namespace {
 
 struct OpenCase {
     int level;
-    int openTiles;        // tiles 0 .. openTiles - 1 are open
-    int labelTile;        // the next tile to open, shown with its label; -1 for none
+    int openTiles;  // tiles 0 .. openTiles - 1 are open
+    int labelTile;  // the next tile to open, shown with its label; -1 for none
     const char* label;
 };
 

@@ -40,7 +40,9 @@ const engine::Vec3 SELL_AREA_POSITION{1, 0, 11};  // below the pad, in the board
 const char* const COMMANDER_PATH = "Prefabs/Test/Commander";
 
 // Tile i of the 4 x 4 pad, two units apart around (1, 0, 5).
-inline engine::Vec3 TileSpot(int i) { return {-2.0f + 2.0f * static_cast<float>(i % 4), 0, 2.0f + 2.0f * static_cast<float>(i / 4)}; }
+inline engine::Vec3 TileSpot(int i) {
+    return {-2.0f + 2.0f * static_cast<float>(i % 4), 0, 2.0f + 2.0f * static_cast<float>(i / 4)};
+}
 
 inline std::shared_ptr<engine::GameObject> Child(engine::GameObject& parent, const std::string& name) {
     auto o = std::make_shared<engine::GameObject>(name);
@@ -107,14 +109,16 @@ inline std::shared_ptr<engine::GameObject> BuildTroop(int type, int tier) {
         case 4: AddWeapon<Technician>(*o, tier); break;
         default: AddWeapon<Flamethrower>(*o, tier); break;
     }
-    for (int s = 0; s < 3; ++s) character->stars.emplace_back(Child(*o, "Star" + std::to_string(s))->AddComponent<engine::Image>());
+    for (int s = 0; s < 3; ++s)
+        character->stars.emplace_back(Child(*o, "Star" + std::to_string(s))->AddComponent<engine::Image>());
     for (int m = 1; m <= TROOP_TIER_MAX; ++m) character->starSpr.push_back("star-tier" + std::to_string(m));
     return o;
 }
 
 inline void RegisterTemplates(engine::World& world) {
     auto& res = world.Resources();
-    for (int s = 1; s <= 4; ++s) res.RegisterPrefab("Prefabs/Stages/Stage" + std::to_string(s), [s] { return BuildStage(s); });
+    for (int s = 1; s <= 4; ++s)
+        res.RegisterPrefab("Prefabs/Stages/Stage" + std::to_string(s), [s] { return BuildStage(s); });
     for (int t = 0; t < TROOP_TYPE_COUNT; ++t)
         for (int m = 1; m <= TROOP_TIER_MAX; ++m)
             res.RegisterPrefab(Character::TemplatePath(t, m), [t, m] { return BuildTroop(t, m); });
@@ -164,8 +168,8 @@ protected:
     Character* TroopOn(int i) { return board->TileAt(i) ? board->TileAt(i)->character.Get() : nullptr; }
     // Puts a troop on tile i as a saved board would.
     Character* Put(int i, int type, int tier, int star) {
-        auto troop = world.Instantiate(*world.Resources().Load(Character::TemplatePath(type, tier)).prefab,
-                                       &TileAt(i).Owner());
+        auto troop =
+            world.Instantiate(*world.Resources().Load(Character::TemplatePath(type, tier)).prefab, &TileAt(i).Owner());
         auto c = troop->GetComponentShared<Character>();
         c->SetStarValue(star);
         c->SetStar();

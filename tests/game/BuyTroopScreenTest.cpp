@@ -58,17 +58,17 @@ TEST_P(OpenCardsTest, TheLevelOpensTypesAndTheLatestTierOpensRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenCardsTest,
-    ::testing::Values(
-        CardsCase{"nothing owned yet", 1, {-1, -1, -1, -1, -1, -1}, {}, -1},
-        CardsCase{"the first gunner", 1, {0, -1, -1, -1, -1, -1}, {0}, 0},
-        CardsCase{"a latest value of 1 adds no row", 1, {1, -1, -1, -1, -1, -1}, {0}, 0},
-        CardsCase{"gunners merged to tier 3", 1, {3, -1, -1, -1, -1, -1}, {0, 6, 12}, 2},
-        CardsCase{"a bomber before level 3 has no card", 2, {0, 0, -1, -1, -1, -1}, {0}, 0},
-        CardsCase{"two types with rows", 3, {5, 2, -1, -1, -1, -1}, {0, 6, 12, 18, 24, 1, 7}, 6},
-        CardsCase{"no flamethrower at level 14", 14, {0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4}, 4},
-        CardsCase{"every type from level 15", 15, {0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5}, 5},
-        CardsCase{"a hostile tier stops at the last row", 20, {9, -1, -1, -1, -1, -1}, {0, 6, 12, 18, 24}, 4},
-        CardsCase{"a hostile level opens nothing", -7, {3, 3, 3, 3, 3, 3}, {}, -1}));
+    ::testing::Values(CardsCase{"nothing owned yet", 1, {-1, -1, -1, -1, -1, -1}, {}, -1},
+                      CardsCase{"the first gunner", 1, {0, -1, -1, -1, -1, -1}, {0}, 0},
+                      CardsCase{"a latest value of 1 adds no row", 1, {1, -1, -1, -1, -1, -1}, {0}, 0},
+                      CardsCase{"gunners merged to tier 3", 1, {3, -1, -1, -1, -1, -1}, {0, 6, 12}, 2},
+                      CardsCase{"a bomber before level 3 has no card", 2, {0, 0, -1, -1, -1, -1}, {0}, 0},
+                      CardsCase{"two types with rows", 3, {5, 2, -1, -1, -1, -1}, {0, 6, 12, 18, 24, 1, 7}, 6},
+                      CardsCase{"no flamethrower at level 14", 14, {0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4}, 4},
+                      CardsCase{"every type from level 15", 15, {0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5}, 5},
+                      CardsCase{
+                          "a hostile tier stops at the last row", 20, {9, -1, -1, -1, -1, -1}, {0, 6, 12, 18, 24}, 4},
+                      CardsCase{"a hostile level opens nothing", -7, {3, 3, 3, 3, 3, 3}, {}, -1}));
 
 TEST(RecruitPriceTest, EachTroopBoughtAddsFourHundred) {
     EXPECT_EQ(UIBuyTroop::UnlockPrice(0), 400);

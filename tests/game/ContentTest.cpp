@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/board/BoardCamera.h"
 #include "content/combat/ProjectileTemplates.h"
 #include "content/combat/WeaponValues.h"
 #include "content/stages/StageLayout.h"
-#include "content/ui/GameplayTemplate.h"
 #include "content/stages/StageTemplates.h"
+#include "content/ui/GameplayTemplate.h"
 #include "content/units/PreviewModels.h"
 #include "content/units/TroopCatalogue.h"
 #include "content/units/TroopTemplates.h"
@@ -25,6 +24,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "game/board/BoardCamera.h"
 #include "game/board/Character.h"
 #include "game/board/Tile.h"
 #include "game/board/TroopPreview.h"
@@ -98,8 +98,9 @@ std::vector<TroopCase> AllTroops() {
     std::vector<TroopCase> out;
     for (int type = 0; type < game::TROOP_TYPE_COUNT; type++)
         for (int tier = 1; tier <= game::TROOP_TIER_MAX; tier++)
-            out.push_back({type, tier, "Prefabs/Units/" + game::TroopName(type) + "/S00" + std::to_string(type + 1) +
-                                           "_0" + std::to_string(tier)});
+            out.push_back({type, tier,
+                           "Prefabs/Units/" + game::TroopName(type) + "/S00" + std::to_string(type + 1) + "_0" +
+                               std::to_string(tier)});
     return out;
 }
 
@@ -398,15 +399,16 @@ TEST_F(ContentStageTest, ZombieAndBossTemplatesAreInactiveEnemiesWalkingTowardTh
             ASSERT_TRUE(z.Alive());
             SCOPED_TRACE(z->name);
             EXPECT_TRUE(IsUnder(z.Get(), root));
-            EXPECT_TRUE(z->ActiveSelf());               // its clones come out active...
-            EXPECT_FALSE(z->ActiveInHierarchy());       // ...while the template stays inert
+            EXPECT_TRUE(z->ActiveSelf());          // its clones come out active...
+            EXPECT_FALSE(z->ActiveInHierarchy());  // ...while the template stays inert
             EXPECT_EQ(z->layer, enemy);
             EXPECT_NE(z->GetComponent<engine::CapsuleCollider>(), nullptr);
             EXPECT_NE(z->GetComponent<game::Enemy>(), nullptr);
             EXPECT_EQ(z->GetTransform().LocalScale(), (Vec3{1, 1, 1}));  // mini-bosses are made by scaling it
             EXPECT_GT(z->GetTransform().Forward().z, 0.999f);
         }
-        for (auto& z : c.Zombies) largestZombie = std::max(largestZombie, z->GetComponent<engine::CapsuleCollider>()->height);
+        for (auto& z : c.Zombies)
+            largestZombie = std::max(largestZombie, z->GetComponent<engine::CapsuleCollider>()->height);
         for (auto& b : c.boss) EXPECT_GT(b->GetComponent<engine::CapsuleCollider>()->height, largestZombie);
     });
 }

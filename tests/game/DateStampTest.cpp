@@ -12,8 +12,7 @@ using namespace std::chrono;
 using Instant = DateStamp::Instant;
 
 Instant At(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-    return Instant{sys_days{year{y} / month{mo} / day{d}}} + hours{h} + minutes{mi} + seconds{s} +
-           milliseconds{ms};
+    return Instant{sys_days{year{y} / month{mo} / day{d}}} + hours{h} + minutes{mi} + seconds{s} + milliseconds{ms};
 }
 
 constexpr int64_t UTC_KIND = INT64_MIN;  // bit 63
@@ -27,8 +26,12 @@ TEST(DateStampBinary, MatchesKnownValues) {
 
 TEST(DateStampBinary, RoundTripsToTheMillisecond) {
     const Instant cases[] = {
-        DateStamp::Earliest(), DateStamp::Latest(),      At(1970, 1, 1),
-        At(1969, 12, 31, 23, 59, 59, 999), At(2026, 3, 1, 12, 0, 0, 1), At(2024, 2, 29, 23, 59, 59, 500),
+        DateStamp::Earliest(),
+        DateStamp::Latest(),
+        At(1970, 1, 1),
+        At(1969, 12, 31, 23, 59, 59, 999),
+        At(2026, 3, 1, 12, 0, 0, 1),
+        At(2024, 2, 29, 23, 59, 59, 500),
     };
     for (const Instant& t : cases) {
         EXPECT_EQ(DateStamp::FromBinary(DateStamp::ToBinary(t)), t) << t.time_since_epoch().count();
@@ -54,8 +57,17 @@ TEST(DateStampBinary, ReadsAnyKindButRejectsTicksPastYear9999) {
 }
 
 TEST(DateStampBinary, OfflineTextRejectsAnythingButOneInteger) {
-    const char* cases[] = {"", "abc", "12x", " -8602016068854775808", "-8602016068854775808 ", "+5",
-                           "1.5", "99999999999999999999", "-99999999999999999999", "-", "0x10"};
+    const char* cases[] = {"",
+                           "abc",
+                           "12x",
+                           " -8602016068854775808",
+                           "-8602016068854775808 ",
+                           "+5",
+                           "1.5",
+                           "99999999999999999999",
+                           "-99999999999999999999",
+                           "-",
+                           "0x10"};
     for (const char* text : cases) EXPECT_EQ(DateStamp::ParseOfflineText(text), std::nullopt) << text;
     EXPECT_EQ(DateStamp::ParseOfflineText("-8602016068854775808"), At(1970, 1, 1));
 }

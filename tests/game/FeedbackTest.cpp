@@ -124,7 +124,8 @@ TEST(WelcomeBack, ShowsOnlyWithEarningsWaiting) {
     };
     for (const Case& c : std::vector<Case>{{3600, 18000, true}, {0, 18000, false}, {3600, 0, false}, {-5, 100, false}})
         EXPECT_EQ(FeedbackOverlay::Welcomes(c.credit, c.waiting), c.shown) << c.credit << " " << c.waiting;
-    EXPECT_EQ(FeedbackOverlay::WelcomeCaption(18000), "<sprite=19> " + SuffixFormat::FormatWithSuffix(18000) + " waiting at your base");
+    EXPECT_EQ(FeedbackOverlay::WelcomeCaption(18000),
+              "<sprite=19> " + SuffixFormat::FormatWithSuffix(18000) + " waiting at your base");
 }
 
 TEST_F(FeedbackTest, WelcomeBackAtStartWithOfflineEarnings) {

@@ -32,8 +32,8 @@ struct RewardCase {
 
 TEST_F(FinishSequenceTest, RewardIsARecruitPriceWithABonusEveryFifteenLevels) {
     const RewardCase cases[] = {
-        {14, 0, 200, 240},       // 200 × u
-        {15, 0, 10200, 10240},   // 10000 on top
+        {14, 0, 200, 240},      // 200 × u
+        {15, 0, 10200, 10240},  // 10000 on top
         {29, 4, 1000, 1200},
         {30, 2, 15600, 15720},
     };
@@ -47,9 +47,12 @@ TEST_F(FinishSequenceTest, RewardIsARecruitPriceWithABonusEveryFifteenLevels) {
 
 TEST_F(FinishSequenceTest, LevelEndAndTheMilestoneAreSentAtTheWin) {
     const std::pair<int, std::vector<std::string>> cases[] = {
-        {10, {"LEVEL_END", "LEVEL_10_REACHED"}},  {11, {"LEVEL_END"}},
-        {20, {"LEVEL_END", "LEVEL_20_REACHED"}},  {30, {"LEVEL_END", "LEVEL_30_REACHED"}},
-        {50, {"LEVEL_END", "LEVEL_50_REACHED"}},  {100, {"LEVEL_END", "LEVEL_100_REACHED"}},
+        {10, {"LEVEL_END", "LEVEL_10_REACHED"}},
+        {11, {"LEVEL_END"}},
+        {20, {"LEVEL_END", "LEVEL_20_REACHED"}},
+        {30, {"LEVEL_END", "LEVEL_30_REACHED"}},
+        {50, {"LEVEL_END", "LEVEL_50_REACHED"}},
+        {100, {"LEVEL_END", "LEVEL_100_REACHED"}},
         {40, {"LEVEL_END"}},
     };
     for (const auto& [level, events] : cases) {

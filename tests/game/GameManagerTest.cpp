@@ -158,8 +158,7 @@ TEST_P(UpgradeSnapshotTest, StartTakesTheLevelsOfTheCommanderInUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, UpgradeSnapshotTest,
-                         ::testing::Values(SnapshotCase{0, 2, 3, 4, 26, 25, 11},
-                                           SnapshotCase{1, 5, 6, 7, 26, 25, 11},
+                         ::testing::Values(SnapshotCase{0, 2, 3, 4, 26, 25, 11}, SnapshotCase{1, 5, 6, 7, 26, 25, 11},
                                            SnapshotCase{2, 8, 9, 10, 26, 25, 11},
                                            SnapshotCase{3, 11, 12, 13, 16, 25, 21},
                                            // A saved commander outside 0..3 is clamped as it loads.
@@ -312,8 +311,8 @@ TEST_P(FightClockTest, FightClocksFollowGameTimeOnlyDuringAFight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, FightClockTest,
-                         ::testing::Values(ClockCase{false, 1, 0}, ClockCase{true, 1, 1},
-                                           ClockCase{true, 0.5f, 0.5f}, ClockCase{true, 0, 0}));
+                         ::testing::Values(ClockCase{false, 1, 0}, ClockCase{true, 1, 1}, ClockCase{true, 0.5f, 0.5f},
+                                           ClockCase{true, 0, 0}));
 
 TEST_F(GameManagerTest, PayoutsAndStampsFollowTheScheduledSecond) {
     Seed(WithBarrack(1));
@@ -431,8 +430,10 @@ TEST_P(PropertySetterTest, SetterStoresAndFlushesOnlyItsField) {
     EXPECT_TRUE(found) << c.key;
 }
 
-#define SETS(KEY, NAME, VALUE) \
-    SetterCase { KEY, [](GameManager& g) { g.Set##NAME(VALUE); }, FieldValue(VALUE) }
+#define SETS(KEY, NAME, VALUE)                                             \
+    SetterCase {                                                           \
+        KEY, [](GameManager& g) { g.Set##NAME(VALUE); }, FieldValue(VALUE) \
+    }
 
 INSTANTIATE_TEST_SUITE_P(
     Record, PropertySetterTest,
@@ -452,11 +453,10 @@ INSTANTIATE_TEST_SUITE_P(
         SETS("upgradeBarrack", UpgradeBarrack, 8), SETS("upgradeCommando", UpgradeCommando, 9),
         SETS("upgradeArmory", UpgradeArmory, 10), SETS("latestGunnerType", LatestGunnerType, 0),
         SETS("latestBomberType", LatestBomberType, 1), SETS("latestSniperType", LatestSniperType, 2),
-        SETS("latestBazookaType", LatestBazookaType, 3),
-        SETS("latestTechnicianType", LatestTechnicianType, 4),
+        SETS("latestBazookaType", LatestBazookaType, 3), SETS("latestTechnicianType", LatestTechnicianType, 4),
         SETS("latestFlamethrowerType", LatestFlamethrowerType, 5),
-        SETS("offlineTime", OfflineTime, std::string("637000000000000000")),
-        SETS("highestKills", HighestKills, 127), SETS("totalBuy", TotalBuy, 128),
+        SETS("offlineTime", OfflineTime, std::string("637000000000000000")), SETS("highestKills", HighestKills, 127),
+        SETS("totalBuy", TotalBuy, 128),
         SetterCase{"lastClaimTime", [](GameManager& g) { g.SetLastClaimTime(T0); },
                    FieldValue(std::string("03/01/2026 12:00:00"))}),
     [](const auto& info) { return std::string(info.param.key); });

@@ -158,7 +158,8 @@ TEST_P(HordeNavigationTest, EachButtonReportsItselfAndOpensItsScreen) {
     EXPECT_EQ(ui->currState, UISTATE::MENU_HORDE) << "the change is deferred";
     Steps(2);
     EXPECT_EQ(ui->currState, c.state);
-    EXPECT_EQ(events->Take(), std::vector<std::string>{std::string("analytics button_click button_name=") + c.buttonName});
+    EXPECT_EQ(events->Take(),
+              std::vector<std::string>{std::string("analytics button_click button_name=") + c.buttonName});
     EXPECT_EQ(haptics->TakeLines(), std::vector<std::string>{"tap 25"});
     EXPECT_EQ(audio->TakeLines(), std::vector<std::string>{SoundName(SFX::ACCEPT)});
 }
@@ -200,8 +201,8 @@ TEST_P(HordeLayoutTest, EveryControlIsOnScreenApartAndReachable) {
     gm->SetLevel(30);
     menu->EnableUI();
     ExpectPressable({&menu->play->Owner(), &menu->randomUnlock->Owner(), &menu->normal->Owner(),
-                     &menu->upgrade->Owner(), &menu->armyBase->Owner(), &menu->buyTroop->Owner(),
-                     &menu->shop->Owner(), &ui->uiTopPanel->settings->Owner()});
+                     &menu->upgrade->Owner(), &menu->armyBase->Owner(), &menu->buyTroop->Owner(), &menu->shop->Owner(),
+                     &ui->uiTopPanel->settings->Owner()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HordeLayoutTest,

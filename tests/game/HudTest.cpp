@@ -7,8 +7,8 @@
 #include "game/ScreenTestWorld.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
-#include "game/ui/UIPause.h"
 #include "game/ui/UIMenu.h"
+#include "game/ui/UIPause.h"
 
 namespace game::test {
 namespace {

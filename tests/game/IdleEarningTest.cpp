@@ -43,32 +43,29 @@ TEST_P(IdleEarningTest, FiguresOfTheBase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, IdleEarningTest,
-    ::testing::Values(
-        EarningCase{"NoBuilding", 0, 0, 0, 1000, false, 0, 0},
-        EarningCase{"NegativeLevelsAreNotBuilt", -1, -2, -3, 1000, false, 0, 0},
-        EarningCase{"Barrack1Hundred", 1, 0, 0, 100, true, 30000, 500},
-        EarningCase{"Barrack1JustUnderCap", 1, 0, 0, 5999, true, 30000, 29995},
-        EarningCase{"Barrack1AtCap", 1, 0, 0, 6000, true, 30000, 30000},
-        EarningCase{"Barrack1PastCap", 1, 0, 0, 6001, true, 30000, 30000},
-        EarningCase{"CommandoAlone", 0, 1, 0, 100, true, 30000, 500},
-        EarningCase{"ArmoryAlone", 0, 0, 1, 100, true, 30000, 500},
-        EarningCase{"AllThreeAt3UnderCap", 3, 3, 3, 799, true, 240000, 239700},
-        EarningCase{"AllThreeAt3AtCap", 3, 3, 3, 800, true, 240000, 240000},
-        EarningCase{"Barrack2Commando1", 2, 1, 0, 100, true, 85000, 3500},
-        EarningCase{"Barrack2Commando1Capped", 2, 1, 0, 10000, true, 85000, 85000},
-        EarningCase{"HundredDaysAway", 3, 3, 3, 8640000, true, 240000, 240000},
-        EarningCase{"LongestCounter", 3, 3, 3, INT_MAX, true, 240000, 240000},
-        // A clock set back leaves the counter negative; the base then holds nothing, never a debt.
-        EarningCase{"ClockSetBack", 1, 0, 0, -100, true, 30000, 0},
-        EarningCase{"ClockSetBackAllThree", 3, 3, 3, -3600, true, 240000, 0},
-        EarningCase{"NothingCollected", 2, 1, 0, 0, true, 85000, 0}),
+    ::testing::Values(EarningCase{"NoBuilding", 0, 0, 0, 1000, false, 0, 0},
+                      EarningCase{"NegativeLevelsAreNotBuilt", -1, -2, -3, 1000, false, 0, 0},
+                      EarningCase{"Barrack1Hundred", 1, 0, 0, 100, true, 30000, 500},
+                      EarningCase{"Barrack1JustUnderCap", 1, 0, 0, 5999, true, 30000, 29995},
+                      EarningCase{"Barrack1AtCap", 1, 0, 0, 6000, true, 30000, 30000},
+                      EarningCase{"Barrack1PastCap", 1, 0, 0, 6001, true, 30000, 30000},
+                      EarningCase{"CommandoAlone", 0, 1, 0, 100, true, 30000, 500},
+                      EarningCase{"ArmoryAlone", 0, 0, 1, 100, true, 30000, 500},
+                      EarningCase{"AllThreeAt3UnderCap", 3, 3, 3, 799, true, 240000, 239700},
+                      EarningCase{"AllThreeAt3AtCap", 3, 3, 3, 800, true, 240000, 240000},
+                      EarningCase{"Barrack2Commando1", 2, 1, 0, 100, true, 85000, 3500},
+                      EarningCase{"Barrack2Commando1Capped", 2, 1, 0, 10000, true, 85000, 85000},
+                      EarningCase{"HundredDaysAway", 3, 3, 3, 8640000, true, 240000, 240000},
+                      EarningCase{"LongestCounter", 3, 3, 3, INT_MAX, true, 240000, 240000},
+                      // A clock set back leaves the counter negative; the base then holds nothing, never a debt.
+                      EarningCase{"ClockSetBack", 1, 0, 0, -100, true, 30000, 0},
+                      EarningCase{"ClockSetBackAllThree", 3, 3, 3, -3600, true, 240000, 0},
+                      EarningCase{"NothingCollected", 2, 1, 0, 0, true, 85000, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Levels from a hostile save: no overflow, and the figures stay on the right side of zero.
 TEST(IdleEarningHostileTest, HugeLevelsSaturate) {
-    const struct {
-        int idleTime, total;
-    } cases[] = {{INT_MAX, INT_MAX}, {1, INT_MAX}, {0, 0}, {-1, 0}, {INT_MIN, 0}};
+    const struct { int idleTime, total; } cases[] = {{INT_MAX, INT_MAX}, {1, INT_MAX}, {0, 0}, {-1, 0}, {INT_MIN, 0}};
     for (const auto& c : cases) {
         GameManager gm;
         UserData& d = gm.MutableRecord();

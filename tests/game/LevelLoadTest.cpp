@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/board/BoardCamera.h"
 #include "game/BoardWorld.h"
+#include "game/board/BoardCamera.h"
 
 namespace game::test {
 namespace {
@@ -12,9 +12,9 @@ namespace {
 struct StageCase {
     int level, stage;
 };
-constexpr StageCase STAGES[] = {{1, 1},    {15, 1},   {16, 2},   {35, 2},   {36, 3},   {65, 3},  {66, 4},
-                                {160, 4},  {161, 1},  {200, 1},  {201, 2},  {240, 2},  {241, 3}, {281, 4},
-                                {320, 4},  {321, 1},  {480, 4},  {481, 1}};
+constexpr StageCase STAGES[] = {{1, 1},   {15, 1},  {16, 2},  {35, 2},  {36, 3},  {65, 3},
+                                {66, 4},  {160, 4}, {161, 1}, {200, 1}, {201, 2}, {240, 2},
+                                {241, 3}, {281, 4}, {320, 4}, {321, 1}, {480, 4}, {481, 1}};
 
 TEST(StageTable, MapsLevelsToTheFourStages) {
     for (StageCase c : STAGES) EXPECT_EQ(GameManager::StageForLevel(c.level), c.stage) << "level " << c.level;
@@ -104,10 +104,10 @@ TEST_F(LevelLoadTest, WinSequencePaysOpensTheWinScreenAndAdvancesTheLevel) {
     Frames(200);  // 3.33 s
     EXPECT_EQ(gm->Level(), 15);
     EXPECT_NE(ui->currState, UISTATE::WIN);
-    Frames(20);   // past 3.5 s
+    Frames(20);  // past 3.5 s
     EXPECT_EQ(ui->currState, UISTATE::WIN);
     EXPECT_EQ(gm->Level(), 15);
-    Frames(40);   // past 4 s
+    Frames(40);  // past 4 s
     EXPECT_EQ(gm->Level(), 16);
 }
 

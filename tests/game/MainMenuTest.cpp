@@ -221,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{16, 2, "WAVE 16/35", 20, 1, -315}, StageCase{17, 2, "WAVE 17/35", 20, 2, -315},
                       StageCase{35, 2, "WAVE 35/35", 20, 20, -525}, StageCase{64, 3, "WAVE 64/65", 30, 29, -939},
                       StageCase{66, 4, "WAVE 66/160", 95, 1, -939}, StageCase{91, 4, "WAVE 91/160", 95, 26, -1221},
-                      StageCase{160, 4, "WAVE 160/160", 95, 95, -107},
-                      StageCase{161, 4, "WAVE 161/200", 40, 1, -107}, StageCase{165, 1, "WAVE 165/200", 40, 5, -107},
-                      StageCase{190, 2, "WAVE 190/200", 40, 30, -315}, StageCase{200, 3, "WAVE 200/200", 40, 40, -450},
+                      StageCase{160, 4, "WAVE 160/160", 95, 95, -107}, StageCase{161, 4, "WAVE 161/200", 40, 1, -107},
+                      StageCase{165, 1, "WAVE 165/200", 40, 5, -107}, StageCase{190, 2, "WAVE 190/200", 40, 30, -315},
+                      StageCase{200, 3, "WAVE 200/200", 40, 40, -450},
                       StageCase{240, 4, "WAVE 240/240", 40, 40, -450}));
 
 TEST_F(MainMenuTest, AnUnknownStageKeepsTheCounterAndShowsNoBar) {
@@ -355,7 +355,8 @@ TEST_P(NavigationTest, EachSideButtonReportsItselfAndOpensItsScreen) {
     EXPECT_EQ(ui->currState, UISTATE::MENU) << "the change is deferred";
     Steps(2);
     EXPECT_EQ(ui->currState, c.state);
-    EXPECT_EQ(events->Take(), std::vector<std::string>{std::string("analytics button_click button_name=") + c.buttonName});
+    EXPECT_EQ(events->Take(),
+              std::vector<std::string>{std::string("analytics button_click button_name=") + c.buttonName});
     EXPECT_EQ(haptics->TakeLines(), std::vector<std::string>{"tap 25"});
 }
 
@@ -385,10 +386,10 @@ TEST_F(MainMenuTest, TheBuyTroopButtonClearsItsBadge) {
 TEST_F(MainMenuTest, PlayReportsTheLevelToBothServicesAndEntersTheRound) {
     gm->SetLevel(7);
     menu->play->Click();
-    EXPECT_EQ(events->Take(), (std::vector<std::string>{"second level_start level=7", "flush",
-                                                        "analytics level_start level=7",
-                                                        "analytics button_click button_name=play_normal",
-                                                        "attribution LEVEL_START token=q4n8ls"}));
+    EXPECT_EQ(events->Take(),
+              (std::vector<std::string>{"second level_start level=7", "flush", "analytics level_start level=7",
+                                        "analytics button_click button_name=play_normal",
+                                        "attribution LEVEL_START token=q4n8ls"}));
     EXPECT_EQ(menu->dictionary, (std::map<std::string, std::string>{{"level", "7"}}));
     Steps(2);
     EXPECT_EQ(ui->currState, UISTATE::INGAME);
@@ -406,7 +407,8 @@ TEST_F(MainMenuTest, TheRosterFullSignExplainsItselfWhileTheFingerRestsOnIt) {
     ASSERT_TRUE(hint->description.Alive());
     EXPECT_FALSE(Shown(hint->description));
     engine::Canvas* canvas = world->System<engine::UISystem>()->FindCanvas();
-    const engine::Vec2 sign = canvas->CanvasToScreen(engine::RectTransform::Of(*menu->rosterFull)->CanvasRect().Center());
+    const engine::Vec2 sign =
+        canvas->CanvasToScreen(engine::RectTransform::Of(*menu->rosterFull)->CanvasRect().Center());
     using PE = engine::Input::PointerEvent;
     world->GetInput().QueuePointer(PE::MOVE, sign);
     Steps(1);
@@ -444,8 +446,8 @@ protected:
         gm->SetLevel(30);
         gm->SetTutorialBase(false);
         Refresh();
-        std::vector<engine::Button*> out = {menu->play.Get(),    menu->randomUnlock.Get(), menu->horde.Get(),
-                                            menu->upgrade.Get(), menu->armyBase[0].Get(),  menu->buyTroop.Get(),
+        std::vector<engine::Button*> out = {menu->play.Get(),    menu->randomUnlock.Get(),      menu->horde.Get(),
+                                            menu->upgrade.Get(), menu->armyBase[0].Get(),       menu->buyTroop.Get(),
                                             menu->shop.Get(),    ui->uiTopPanel->settings.Get()};
         return out;
     }

@@ -111,8 +111,9 @@ TEST_F(NewTroopTest, EachTierShowsTheWeaponsNumbersAndWhatItGained) {
             popup->EnableUI(type, tier);
             const std::string shown = popup->dmgValue->text + popup->rangeValue->text + popup->rateValue->text;
             EXPECT_NE(shown, before) << "a tier shows the same as the one before";
-            EXPECT_EQ(popup->dmgValue->text.rfind(std::to_string(static_cast<int>(
-                          content::WeaponValues::Stats(type, tier).damage)), 0), 0u);
+            EXPECT_EQ(popup->dmgValue->text.rfind(
+                          std::to_string(static_cast<int>(content::WeaponValues::Stats(type, tier).damage)), 0),
+                      0u);
             before = shown;
         }
     }

@@ -46,8 +46,7 @@ TEST_F(OneFlushTest, MoneyAndWhatItBoughtReachTheDiskTogether) {
              gm.SetIdleTime(100);
          },
          [](GameManager&, UIManager& ui) { ui.uiBase.Lock()->Claim(); }},
-        {"commander upgrade: price and level",
-         [](GameManager& gm, UIManager&) { gm.SetMoney(100000); },
+        {"commander upgrade: price and level", [](GameManager& gm, UIManager&) { gm.SetMoney(100000); },
          [](GameManager&, UIManager& ui) { ui.uiUpgrade.Lock()->UpgradeDamage(); }},
         {"base building: price and level",
          [](GameManager& gm, UIManager&) {

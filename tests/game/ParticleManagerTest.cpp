@@ -100,12 +100,15 @@ TEST_F(ParticleManagerTest, EachFormPlacesTheCloneAsAsked) {
     const Case cases[] = {
         {"position", [&](ParticleManager& m, GameObject* p) { m.StartParticle("Spark", at, 1, p); }, at,
          TEMPLATE_SCALE},
-        {"position and size", [&](ParticleManager& m, GameObject* p) { m.StartParticle("Spark", at, 1, p, 3); }, at,
+        {"position and size",
+         [&](ParticleManager& m, GameObject* p) { m.StartParticle("Spark", at, 1, p, 3); },
+         at,
          {3, 3, 3}},
         {"template placement", [](ParticleManager& m, GameObject* p) { m.StartParticle("Spark", 1, p); },
          Vec3{10, 0, 0} + TEMPLATE_POSITION, TEMPLATE_SCALE},
         {"sequence run by the caller",
-         [&](ParticleManager& m, GameObject* p) { m.StartTask(m._StartParticle("Spark", at, 1, p, 3)); }, at,
+         [&](ParticleManager& m, GameObject* p) { m.StartTask(m._StartParticle("Spark", at, 1, p, 3)); },
+         at,
          {3, 3, 3}},
     };
     zombie->GetTransform().SetPosition({10, 0, 0});

@@ -200,13 +200,12 @@ TEST_P(PauseMirrorTest, TheDialogCopiesTheCardEachTimeItOpens) {
     EXPECT_FALSE(Card(c.settingsSwitch).IsOn()) << "copying does not echo back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, PauseMirrorTest,
-                         ::testing::Values(MirrorCase{"sound", UIPause::SOUND_SWITCH, UISettings::SOUND_SWITCH,
-                                                      &GameManager::Sound},
-                                           MirrorCase{"music", UIPause::MUSIC_SWITCH, UISettings::MUSIC_SWITCH,
-                                                      &GameManager::BGM},
-                                           MirrorCase{"vibration", UIPause::VIBRATION_SWITCH,
-                                                      UISettings::VIBRATION_SWITCH, &GameManager::Vibrate}));
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PauseMirrorTest,
+    ::testing::Values(MirrorCase{"sound", UIPause::SOUND_SWITCH, UISettings::SOUND_SWITCH, &GameManager::Sound},
+                      MirrorCase{"music", UIPause::MUSIC_SWITCH, UISettings::MUSIC_SWITCH, &GameManager::BGM},
+                      MirrorCase{"vibration", UIPause::VIBRATION_SWITCH, UISettings::VIBRATION_SWITCH,
+                                 &GameManager::Vibrate}));
 
 class PauseLayoutTest : public PauseTest, public ::testing::WithParamInterface<engine::Screen> {
 protected:

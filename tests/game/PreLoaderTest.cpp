@@ -110,7 +110,7 @@ TEST_F(PreLoaderTest, AssetOfAnotherKindIsTreatedAsMissing) {
 TEST_F(PreLoaderTest, ResultNeverArrivesBeforeAPhysicsStep) {
     Delivery d;
     host->StartTask(PreLoader::Load(TEMPLATE_PATH, Record(d)));
-    EXPECT_EQ(d.calls, 0);  // not in the step that starts it
+    EXPECT_EQ(d.calls, 0);          // not in the step that starts it
     world.GetTime().timeScale = 0;  // frames go on, physics does not
     for (int i = 0; i < 10; i++) world.Step(0.25);
     EXPECT_EQ(d.calls, 0);

@@ -81,9 +81,7 @@ TEST_P(BulletEndTest, BulletWithoutAheadTargetIsRemovedNextFrame) {
             // Behind the muzzle: the bullet's z is already below the target's.
             Fire(Target({0, 0, MUZZLE.z + 50}));
             break;
-        case TARGET::NONE_GIVEN:
-            world.Instantiate(*gm->bullet.Lock())->GetTransform().SetPosition(MUZZLE);
-            break;
+        case TARGET::NONE_GIVEN: world.Instantiate(*gm->bullet.Lock())->GetTransform().SetPosition(MUZZLE); break;
     }
     Frames(1);
     EXPECT_TRUE(Named("Bullet").empty());
@@ -118,10 +116,10 @@ TEST_F(ProjectileTest, BulletNeverDealsDamage) {
 
 TEST_F(ProjectileTest, BombHopsToWhereItsTargetStoodAndHitsEveryoneInTheBlastAlike) {
     const Vec3 landing{0, 0, -10};
-    DamageProbe& walkedOut = Zombie(landing);        // the target, walks away during the flight
-    DamageProbe& walkedIn = Zombie({0, 0, -30});     // arrives at the landing point
-    DamageProbe& edge = Zombie({2.8f, 0, -10});      // its collider reaches into the radius of 3
-    DamageProbe& outside = Zombie({3.6f, 0, -10});   // just beyond
+    DamageProbe& walkedOut = Zombie(landing);       // the target, walks away during the flight
+    DamageProbe& walkedIn = Zombie({0, 0, -30});    // arrives at the landing point
+    DamageProbe& edge = Zombie({2.8f, 0, -10});     // its collider reaches into the radius of 3
+    DamageProbe& outside = Zombie({3.6f, 0, -10});  // just beyond
     Bomb& bomb = Throw(MUZZLE, landing, 0.5f, 3, 25);
     engine::GameObject& bombObject = bomb.Owner();
     Sounds();

@@ -228,12 +228,12 @@ TEST_F(RosterTest, HostileSavedRowsAreSkipped) {
         prefs.SetInt(UserData::CharacterKey(tile, 1), tier);
         prefs.SetInt(UserData::CharacterKey(tile, 2), star);
     };
-    row(0, 9, 1, 0);     // no such type
-    row(1, 0, 0, 0);     // no such tier
-    row(2, 0, -1, 0);    // empty by its tier
-    row(3, 1, 1, 7);     // star out of range: clamped
+    row(0, 9, 1, 0);   // no such type
+    row(1, 0, 0, 0);   // no such tier
+    row(2, 0, -1, 0);  // empty by its tier
+    row(3, 1, 1, 7);   // star out of range: clamped
     row(4, -5, 2, 0);
-    row(5, 0, 1, -3);    // a negative star: clamped too
+    row(5, 0, 1, -3);  // a negative star: clamped too
     engine::Log::TakeSince();
     Load(1);
     for (int i : {0, 1, 2, 4}) EXPECT_EQ(TroopOn(i), nullptr) << i;

@@ -161,8 +161,8 @@ struct PayCase {
 
 TEST(RoundRulesTest, ConsolationPayByLevelAndRecruits) {
     const PayCase cases[] = {
-        {7, 0, 0, 50, 60},         {7, 3, 999, 200, 240},  {14, 10, 0, 550, 660},
-        {15, 0, 0, 2500, 2500},    {30, 0, 0, 3750, 3750}, {45, 7, 100, 5100, 5100},
+        {7, 0, 0, 50, 60},      {7, 3, 999, 200, 240},  {14, 10, 0, 550, 660},
+        {15, 0, 0, 2500, 2500}, {30, 0, 0, 3750, 3750}, {45, 7, 100, 5100, 5100},
     };
     for (const PayCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -229,7 +229,8 @@ TEST_F(RoundTest, KillsAfterAHordeIsLostNeitherCountNorPay) {
         Hit(*field[0], 1e6f);
         if (byNuke) gm->Nuke();
         gm->Lose();
-        if (byNuke) WatchVideo();
+        if (byNuke)
+            WatchVideo();
         else
             for (Enemy* late : {field[1], field[2]}) Hit(*late, 1e6f);
         EXPECT_EQ(gm->TempKill(), 1);
@@ -259,8 +260,10 @@ TEST_P(NukeOfferTest, OfferedOnlyWithAVideoThirtyZombiesAndEnoughPlay) {
     const NukeCase& c = GetParam();
     Load(1);
     QuietSpawners();
-    if (c.horde) gm->StartHordeRound();
-    else gm->StartRound();
+    if (c.horde)
+        gm->StartHordeRound();
+    else
+        gm->StartRound();
     for (auto& s : Stage().spawnner) s->canSpawn = false;
     gm->SetNukeLevel(c.nukeLevel);
     gm->SetNukeTimer(c.nukeTimer);
@@ -272,15 +275,14 @@ TEST_P(NukeOfferTest, OfferedOnlyWithAVideoThirtyZombiesAndEnoughPlay) {
     EXPECT_EQ(ButtonShown(), c.offered);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, NukeOfferTest,
-    ::testing::Values(NukeCase{"SecondRound", false, 2, 0, 30, MODE::READY, true},
-                      NukeCase{"FirstRound", false, 1, 0, 30, MODE::READY, false},
-                      NukeCase{"TwentyNineZombies", false, 5, 0, 29, MODE::READY, false},
-                      NukeCase{"NoVideo", false, 5, 0, 40, MODE::NOT_READY, false},
-                      NukeCase{"HordeAfter45s", true, 0, 45, 30, MODE::READY, true},
-                      NukeCase{"HordeBefore45s", true, 9, 40, 30, MODE::READY, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offers, NukeOfferTest,
+                         ::testing::Values(NukeCase{"SecondRound", false, 2, 0, 30, MODE::READY, true},
+                                           NukeCase{"FirstRound", false, 1, 0, 30, MODE::READY, false},
+                                           NukeCase{"TwentyNineZombies", false, 5, 0, 29, MODE::READY, false},
+                                           NukeCase{"NoVideo", false, 5, 0, 40, MODE::NOT_READY, false},
+                                           NukeCase{"HordeAfter45s", true, 0, 45, 30, MODE::READY, true},
+                                           NukeCase{"HordeBefore45s", true, 9, 40, 30, MODE::READY, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundTest, AShownNukeButtonStaysForTheRoundAndGoesWithIt) {
     StartLevel(1);
@@ -323,11 +325,11 @@ TEST_F(RoundTest, NukeKillsEveryLivingZombieAndWinsAClearedRound) {
     for (int i = 2; i < 5; ++i) EXPECT_TRUE(zombies[static_cast<size_t>(i)]->IsDead());
     EXPECT_FALSE(gm->IsGameplay()) << "nothing left and everything cloned: won";
     EXPECT_FALSE(ButtonShown());
-
 }
 
 TEST_F(RoundTest, NukeBombFallsThenTheBlastShowsOnTheStage) {
-    world.Resources().RegisterPrefab("Prefabs/Test/NukeBomb", [] { return std::make_shared<engine::GameObject>("Bomb"); });
+    world.Resources().RegisterPrefab("Prefabs/Test/NukeBomb",
+                                     [] { return std::make_shared<engine::GameObject>("Bomb"); });
     gm->nuke = world.Resources().Load("Prefabs/Test/NukeBomb").prefab;
     StartLevel(1);
     gm->SetNukeLevel(2);

@@ -65,7 +65,8 @@ TEST_F(SafeAreaTest, ThePanelCoversTheSafeAreaAsFractionsOfTheScreen) {
     auto lines = SafeAreaLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::INFO);
-    EXPECT_EQ(lines[0].text, "New safe area applied to Panel: x=0, y=100, w=1000, h=1800 on full extents w=1000, h=2000");
+    EXPECT_EQ(lines[0].text,
+              "New safe area applied to Panel: x=0, y=100, w=1000, h=1800 on full extents w=1000, h=2000");
 
     for (int i = 0; i < 5; i++) world->Step(1.0 / 60);
     EXPECT_TRUE(SafeAreaLines().empty()) << "an unchanged safe area is not applied again";

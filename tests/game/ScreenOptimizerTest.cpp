@@ -69,10 +69,9 @@ TEST_F(ScreenOptimizerTest, ScaleFollowsTheRateBetweenFortyAndHundredPercent) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {60, 1080, 2340}, {30, 1080, 2340}, {29.2f, 1080, 2340},  // rounded up to 30
-        {24, 864, 1872},  {23.1f, 864, 1872}, {12, 432, 936},
-        {10, 432, 936},   {0, 432, 936},     {inf, 1080, 2340},
-        {std::nanf(""), 432, 936},
+        {60, 1080, 2340},  {30, 1080, 2340},          {29.2f, 1080, 2340},  // rounded up to 30
+        {24, 864, 1872},   {23.1f, 864, 1872},        {12, 432, 936},      {10, 432, 936}, {0, 432, 936},
+        {inf, 1080, 2340}, {std::nanf(""), 432, 936},
     };
     Begin(false);
     for (const Case& c : cases) {

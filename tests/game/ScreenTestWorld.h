@@ -131,7 +131,8 @@ protected:
             EXPECT_EQ(Unreachable(*widget), "");
             const engine::Rect r = engine::RectTransform::Of(*widget)->CanvasRect();
             for (const engine::Rect& other : placed) {
-                bool apart = r.Max().x <= other.x || other.Max().x <= r.x || r.Max().y <= other.y || other.Max().y <= r.y;
+                bool apart =
+                    r.Max().x <= other.x || other.Max().x <= r.x || r.Max().y <= other.y || other.Max().y <= r.y;
                 EXPECT_TRUE(apart) << widget->name << " overlaps another control";
             }
             placed.push_back(r);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ScreenTestWorld.h"
-#include "game/presentation/ScreenOptimizer.h"
 #include "game/core/UserData.h"
+#include "game/presentation/ScreenOptimizer.h"
 #include "game/ui/UITopPanel.h"
 
 namespace game {

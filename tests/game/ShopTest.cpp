@@ -47,12 +47,13 @@ TEST_P(CanClaimTest, TheRewardIsWithheldOnlyWhileLessThanTheCooldownHasPassed) {
     EXPECT_EQ(UIShop::CanClaim(last, now, UIShop::CLAIM_COOLDOWN_HOURS), c.canClaim) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shop, CanClaimTest,
-    ::testing::Values(ClaimCase{"never claimed", false, {}, true}, ClaimCase{"just claimed", true, seconds(1), false},
-                      ClaimCase{"a moment short", true, hours(24) - milliseconds(1), false},
-                      ClaimCase{"exactly a day", true, hours(24), true}, ClaimCase{"long ago", true, hours(900), true},
-                      ClaimCase{"a clock set before the claim", true, -hours(1), false}));
+INSTANTIATE_TEST_SUITE_P(Shop, CanClaimTest,
+                         ::testing::Values(ClaimCase{"never claimed", false, {}, true},
+                                           ClaimCase{"just claimed", true, seconds(1), false},
+                                           ClaimCase{"a moment short", true, hours(24) - milliseconds(1), false},
+                                           ClaimCase{"exactly a day", true, hours(24), true},
+                                           ClaimCase{"long ago", true, hours(900), true},
+                                           ClaimCase{"a clock set before the claim", true, -hours(1), false}));
 
 struct CountdownCase {
     milliseconds span;

@@ -18,9 +18,7 @@ protected:
     PrefsTestFolder folder;
     engine::World world{engine::WorldOptions{folder.Path()}};
 
-    GameManager* AddManager(const char* name) {
-        return world.CreateObject(name)->AddComponent<GameManager>().get();
-    }
+    GameManager* AddManager(const char* name) { return world.CreateObject(name)->AddComponent<GameManager>().get(); }
     int CountManagers() const { return static_cast<int>(world.FindObjectsOfType<GameManager>().size()); }
 };
 
@@ -91,8 +89,9 @@ TEST_F(SingletonTest, NoWorldBeingSteppedGivesNothing) {
     auto lines = engine::Log::TakeSince();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::ERROR);
-    EXPECT_EQ(lines[0].text, "GameManager::Instance() called outside a World::Scope: no world is being stepped or "
-                             "set up, so it returns nothing and the caller's action does nothing");
+    EXPECT_EQ(lines[0].text,
+              "GameManager::Instance() called outside a World::Scope: no world is being stepped or "
+              "set up, so it returns nothing and the caller's action does nothing");
 }
 
 TEST_F(SingletonTest, EachWorldSeesItsOwnManager) {

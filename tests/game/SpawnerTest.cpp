@@ -20,10 +20,11 @@ TEST(SpawnRulesTest, MaxSpawnFollowsTheStageThenTheEndlessFormula) {
     const MaxSpawnCase cases[] = {
         {1, 1, 17},    {1, 14, 43},   {2, 16, 52},   {2, 34, 88},   {3, 36, 101},  {3, 64, 143},
         {4, 66, 152},  {4, 159, 338}, {1, 161, 350}, {2, 210, 365}, {4, 610, 485}, {1, 659, 485},
-        {1, 660, 500}, {3, 999, 500}, {7, 20, 25},   // a stage the table does not know keeps the template's
+        {1, 660, 500}, {3, 999, 500}, {7, 20, 25},  // a stage the table does not know keeps the template's
     };
     for (const MaxSpawnCase& c : cases)
-        EXPECT_EQ(SpawnRules::MaxSpawn(c.stage, c.level, 25), c.expected) << "stage " << c.stage << " level " << c.level;
+        EXPECT_EQ(SpawnRules::MaxSpawn(c.stage, c.level, 25), c.expected)
+            << "stage " << c.stage << " level " << c.level;
 }
 
 TEST(SpawnRulesTest, BossLevelsHaveOneZombie) {
@@ -36,7 +37,8 @@ TEST(SpawnRulesTest, BossLevelsHaveOneZombie) {
 }
 
 TEST(SpawnRulesTest, BossHealthByLevel) {
-    const std::pair<int, float> cases[] = {{15, 2500}, {35, 5000}, {65, 7500}, {160, 12500}, {200, 12500}, {240, 12500}};
+    const std::pair<int, float> cases[] = {{15, 2500},   {35, 5000},   {65, 7500},
+                                           {160, 12500}, {200, 12500}, {240, 12500}};
     for (auto [level, health] : cases) EXPECT_FLOAT_EQ(SpawnRules::BossHealth(level), health) << level;
 }
 
@@ -62,23 +64,24 @@ TEST(SpawnRulesTest, CountedHealthByLevelWithToughTemplates) {
         int level, index;
         float health;
     };
-    const Case cases[] = {{1, 0, 50},   {14, 1, 50},   {16, 3, 60},   {64, 2, 70},   {66, 2, 80},
-                          {90, 4, 85},  {110, 8, 90},  {130, 9, 95},  {141, 16, 100}, {400, 16, 100},
-                          {45, 13, 200}, {45, 2, 70},  {1, 5, 200},   {1, 6, 200},   {1, 7, 200}};
+    const Case cases[] = {{1, 0, 50},    {14, 1, 50},  {16, 3, 60},  {64, 2, 70},    {66, 2, 80},
+                          {90, 4, 85},   {110, 8, 90}, {130, 9, 95}, {141, 16, 100}, {400, 16, 100},
+                          {45, 13, 200}, {45, 2, 70},  {1, 5, 200},  {1, 6, 200},    {1, 7, 200}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(SpawnRules::CountedHealth(c.level, c.index), c.health) << c.level << "/" << c.index;
 }
 
 TEST(SpawnRulesTest, HordeHealthRisesWithTimeUpToOneHundredFifty) {
-    const std::pair<float, float> cases[] = {{0, 50}, {34.9f, 50}, {35, 55}, {70, 60}, {699, 145}, {700, 150}, {5000, 150}};
+    const std::pair<float, float> cases[] = {{0, 50},    {34.9f, 50}, {35, 55},   {70, 60},
+                                             {699, 145}, {700, 150},  {5000, 150}};
     for (auto [seconds, health] : cases) EXPECT_FLOAT_EQ(SpawnRules::HordeHealth(seconds), health) << seconds;
 }
 
 TEST(SpawnRulesTest, TemplateBoundsWidenWithTheLevel) {
     const std::vector<std::vector<int>> rows = {
         // level, ordinary, free mini-boss, counted mini-boss
-        {1, 2, 2, 1},     {10, 4, 4, 2},    {25, 10, 11, 3},  {35, 13, 12, 4},
-        {45, 15, 14, 5},  {55, 17, 16, 6},  {65, 17, 17, 7},  {300, 17, 17, 17},
+        {1, 2, 2, 1},    {10, 4, 4, 2},   {25, 10, 11, 3}, {35, 13, 12, 4},
+        {45, 15, 14, 5}, {55, 17, 16, 6}, {65, 17, 17, 7}, {300, 17, 17, 17},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(SpawnRules::OrdinaryBound(r[0]), r[1]) << r[0];
@@ -108,9 +111,9 @@ TEST_F(SpawnerTest, InitSetsTheRoundUpForTheLevel) {
         bool boss;
         int maxSpawnBoss;
     };
-    for (const Case& c : {Case{1, 17, false, 0}, Case{15, 1, true, 1}, Case{16, 52, false, 1}, Case{36, 101, false, 2},
-                          Case{65, 1, true, 3}, Case{161, 350, false, 8}, Case{180, 350, false, 9},
-                          Case{200, 1, true, 9}}) {
+    for (const Case& c :
+         {Case{1, 17, false, 0}, Case{15, 1, true, 1}, Case{16, 52, false, 1}, Case{36, 101, false, 2},
+          Case{65, 1, true, 3}, Case{161, 350, false, 8}, Case{180, 350, false, 9}, Case{200, 1, true, 9}}) {
         SCOPED_TRACE(c.level);
         Load(c.level);
         EXPECT_EQ(Stage().maxSpawn, c.maxSpawn);
@@ -193,8 +196,8 @@ TEST_F(SpawnerTest, BossLevelClonesOneBossWithTheTableHealthAndNothingElse) {
     layout.spawners = 3;
     layout.canSpawnBoss = true;
     Configure(layout);
-    for (auto [level, health] : {std::pair{15, 2500.0f}, std::pair{35, 5000.0f}, std::pair{65, 7500.0f},
-                                 std::pair{160, 12500.0f}}) {
+    for (auto [level, health] :
+         {std::pair{15, 2500.0f}, std::pair{35, 5000.0f}, std::pair{65, 7500.0f}, std::pair{160, 12500.0f}}) {
         SCOPED_TRACE(level);
         Load(level);
         gm->StartRound();
@@ -214,7 +217,7 @@ TEST_F(SpawnerTest, MiniBossRollKeepsRollingAtTheCapWithoutCloning) {
     StageSetup layout;
     layout.canSpawnBoss = true;
     Configure(layout);
-    Load(20);  // cap 1, bonus 100
+    Load(20);              // cap 1, bonus 100
     Stage().maxSpawn = 0;  // only mini-bosses may come
     gm->StartRound();
     Stage().currSpawnBoss = Stage().maxSpawnBoss;
@@ -222,8 +225,10 @@ TEST_F(SpawnerTest, MiniBossRollKeepsRollingAtTheCapWithoutCloning) {
     for (int i = 0; i < 100; ++i) {
         First().bossSpawn = 0;
         First().Spawn();
-        if (First().bossSpawn <= 0) stayedRunOut++;
-        else EXPECT_FLOAT_EQ(First().bossSpawn, 20) << "a failed roll waits the full cooldown";
+        if (First().bossSpawn <= 0)
+            stayedRunOut++;
+        else
+            EXPECT_FLOAT_EQ(First().bossSpawn, 20) << "a failed roll waits the full cooldown";
     }
     EXPECT_GT(stayedRunOut, 0) << "a lucky roll at the cap leaves the countdown run out, to roll again";
     EXPECT_TRUE(Clones().empty());

@@ -21,10 +21,12 @@ TEST_F(SuffixFormatTest, FormatsIntegers) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"},          {999, "999"},        {1000, "1K"},        {1005, "1K"},
-        {1234, "1.23K"},   {1999, "1.99K"},     {10500, "10.5K"},    {100000, "100K"},
-        {123456, "123.45K"}, {1000000, "1M"},   {2147483647, "2.14B"}, {-1500, "-1.5K"},
-        {-500, "-500"},    {INT_MIN, "-2.14B"}, {-1000, "-1K"},      {1500, "1.5K"},
+        {0, "0"},         {999, "999"},          {1000, "1K"},
+        {1005, "1K"},     {1234, "1.23K"},       {1999, "1.99K"},
+        {10500, "10.5K"}, {100000, "100K"},      {123456, "123.45K"},
+        {1000000, "1M"},  {2147483647, "2.14B"}, {-1500, "-1.5K"},
+        {-500, "-500"},   {INT_MIN, "-2.14B"},   {-1000, "-1K"},
+        {1500, "1.5K"},
     };
     for (const Case& c : cases) EXPECT_EQ(SuffixFormat::FormatWithSuffix(c.num), c.text) << c.num;
 }
@@ -54,9 +56,9 @@ TEST_F(SuffixFormatTest, SuffixSequence) {
         const char* suffix;
     };
     const Case cases[] = {
-        {0, ""},    {1, "K"},   {2, "M"},   {3, "B"},   {4, "T"},    {5, "a"},   {14, "j"},   {15, "l"},
-        {29, "z"},  {30, "aa"}, {40, "ak"}, {55, "az"}, {56, "ba"},  {81, "bz"}, {705, "zz"}, {706, ""},
-        {-1, ""},   {INT_MIN, ""}, {INT_MAX, ""},
+        {0, ""},     {1, "K"},  {2, "M"},   {3, "B"},      {4, "T"},      {5, "a"},   {14, "j"},
+        {15, "l"},   {29, "z"}, {30, "aa"}, {40, "ak"},    {55, "az"},    {56, "ba"}, {81, "bz"},
+        {705, "zz"}, {706, ""}, {-1, ""},   {INT_MIN, ""}, {INT_MAX, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(SuffixFormat::GetSuffixForNumber(c.id), c.suffix) << c.id;
     EXPECT_EQ(SuffixFormat::suffixList.size(), static_cast<size_t>(SuffixFormat::LAST_SUFFIX_INDEX + 1));

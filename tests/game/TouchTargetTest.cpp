@@ -85,7 +85,8 @@ public:
             if (!label->Enabled() || !label->Owner().ActiveInHierarchy() || label->text.empty()) continue;
             if (!engine::RectTransform::Of(label->Owner())) continue;  // a label in the 3D scene
             const float px = canvas->CanvasToScreen({0, label->fontSize}).y;
-            if (px < SMALLEST_TEXT) out << label->Owner().GetTransform().Parent()->name << "/" << label->Owner().name << " " << px << "; ";
+            if (px < SMALLEST_TEXT)
+                out << label->Owner().GetTransform().Parent()->name << "/" << label->Owner().name << " " << px << "; ";
         }
         return out.str();
     }

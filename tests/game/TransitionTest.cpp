@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TransitionCase{"ToTheMainMenu", true, UISTATE::SHOP, UISTATE::MENU, 1},
                       TransitionCase{"ToTheMainMenuFromTimeScaleZero", true, UISTATE::SHOP, UISTATE::MENU, 0},
                       TransitionCase{"HomeFromTimeScaleZero", false, UISTATE::SHOP, UISTATE::MENU, 0},
-                      TransitionCase{"ToTheHordeMenuFromTimeScaleZero", true, UISTATE::MENU_HORDE, UISTATE::MENU_HORDE, 0}),
+                      TransitionCase{"ToTheHordeMenuFromTimeScaleZero", true, UISTATE::MENU_HORDE, UISTATE::MENU_HORDE,
+                                     0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,14 +43,15 @@ TEST_P(RoundTest, ExactHalvesGoToTheEvenNeighbourOthersToTheNearest) {
     EXPECT_FLOAT_EQ(UIUpgrade::Round(c.value, c.digits), c.expected) << c.value << " to " << c.digits << " digits";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoundTest,
-    ::testing::Values(RoundCase{2.5f, 0, 2}, RoundCase{3.5f, 0, 4}, RoundCase{0.5f, 0, 0}, RoundCase{1.5f, 0, 2},
-                      RoundCase{-2.5f, 0, -2}, RoundCase{-3.5f, 0, -4}, RoundCase{2.4f, 0, 2}, RoundCase{2.6f, 0, 3},
-                      RoundCase{-2.4f, 0, -2}, RoundCase{-2.6f, 0, -3},
-                      // 0.125 and 0.375 are exact in binary, so x100 lands on a true half.
-                      RoundCase{0.125f, 2, 0.12f}, RoundCase{0.375f, 2, 0.38f}, RoundCase{-0.125f, 2, -0.12f},
-                      RoundCase{1.955f, 2, 1.96f}, RoundCase{7, 2, 7}));
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTest,
+                         ::testing::Values(RoundCase{2.5f, 0, 2}, RoundCase{3.5f, 0, 4}, RoundCase{0.5f, 0, 0},
+                                           RoundCase{1.5f, 0, 2}, RoundCase{-2.5f, 0, -2}, RoundCase{-3.5f, 0, -4},
+                                           RoundCase{2.4f, 0, 2}, RoundCase{2.6f, 0, 3}, RoundCase{-2.4f, 0, -2},
+                                           RoundCase{-2.6f, 0, -3},
+                                           // 0.125 and 0.375 are exact in binary, so x100 lands on a true half.
+                                           RoundCase{0.125f, 2, 0.12f}, RoundCase{0.375f, 2, 0.38f},
+                                           RoundCase{-0.125f, 2, -0.12f}, RoundCase{1.955f, 2, 1.96f},
+                                           RoundCase{7, 2, 7}));
 
 struct EffectCase {
     int skin;
@@ -70,13 +71,13 @@ TEST_P(EffectTest, EachCommanderShowsWhatItsLevelsGive) {
 }
 
 // The flamethrower commander (3) has its own damage and magazine formulas.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EffectTest,
-    ::testing::Values(EffectCase{0, 1, "30", "2S", "10"}, EffectCase{1, 2, "32", "1.95S", "11"},
-                      EffectCase{2, 11, "50", "1.5S", "20"}, EffectCase{0, 21, "70", "1S", "30"},
-                      EffectCase{0, 25, "78", "0.8S", "34"}, EffectCase{0, 26, "80", "0.75S", "35"},
-                      EffectCase{3, 1, "5", "2S", "50"}, EffectCase{3, 16, "50", "1.25S", "80"},
-                      EffectCase{3, 21, "65", "1S", "90"}));
+INSTANTIATE_TEST_SUITE_P(Cases, EffectTest,
+                         ::testing::Values(EffectCase{0, 1, "30", "2S", "10"}, EffectCase{1, 2, "32", "1.95S", "11"},
+                                           EffectCase{2, 11, "50", "1.5S", "20"}, EffectCase{0, 21, "70", "1S", "30"},
+                                           EffectCase{0, 25, "78", "0.8S", "34"},
+                                           EffectCase{0, 26, "80", "0.75S", "35"}, EffectCase{3, 1, "5", "2S", "50"},
+                                           EffectCase{3, 16, "50", "1.25S", "80"},
+                                           EffectCase{3, 21, "65", "1S", "90"}));
 
 TEST(ReloadLabelTest, EveryReloadLevelReadsInItsShortestDecimalForm) {
     for (int level = 1; level <= 25; level++) {
@@ -293,7 +294,8 @@ TEST_F(UpgradeScreenTest, AtItsMaximumAStatShowsTheMarkerAndCannotBeBought) {
 TEST_F(UpgradeScreenTest, BrowsingWrapsAroundAndPreviewsEachCommanderOnTheTower) {
     Open();
     UIUpgrade& s = Screen();
-    const PLAYER_TYPE onTower[] = {PLAYER_TYPE::DEFAULT, PLAYER_TYPE::ION, PLAYER_TYPE::AGENT, PLAYER_TYPE::FLAMETHROWER};
+    const PLAYER_TYPE onTower[] = {PLAYER_TYPE::DEFAULT, PLAYER_TYPE::ION, PLAYER_TYPE::AGENT,
+                                   PLAYER_TYPE::FLAMETHROWER};
     const char* names[] = {"CAPTAIN", "ION", "AGENT", "FLAMETHROWER"};
     for (int step = 1; step <= 4; step++) {
         s.Next();
@@ -392,7 +394,8 @@ TEST_F(UpgradeScreenTest, AnUnknownCommanderInTheRecordOpensOnTheFirstOne) {
     EXPECT_EQ(Text(Screen().dmgEffect), "30");
     bool warned = false;
     for (const engine::LogLine& line : engine::Log::TakeSince())
-        warned = warned || (line.level == engine::LogLevel::WARNING && line.text.find("UIUpgrade") != std::string::npos);
+        warned =
+            warned || (line.level == engine::LogLevel::WARNING && line.text.find("UIUpgrade") != std::string::npos);
     EXPECT_TRUE(warned);
 }
 

@@ -6,8 +6,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -256,32 +256,22 @@ TEST_F(UserDataTest, ClampedFields) {
         int loaded;
     };
     const Case cases[] = {
-        {"money", "-5", 0},
-        {"money", "1e400", INT_MAX},
-        {"money", "-1e400", 0},
-        {"money", "1e12", INT_MAX},
-        {"level", "-3", 1},
-        {"level", "0", 1},
-        {"level", "1e400", INT_MAX},
-        {"levelHorde", "-1", 1},
-        {"totalBuy", "-7", 0},
-        {"totalBuy", "99999999999", INT_MAX},
-        {"skinUsed", "9", 3},
-        {"skinUsed", "-1", 0},
-        {"rv_show", "-2", 0},
-        {"highestKills", "-100", 0},
-        {"upgradeDamage", "0", 1},
-        {"upgradeBulletVIP", "-4", 1},
-        {"upgradeBarrack", "99", 10},
-        {"upgradeArmory", "-1", 0},
-        {"latestGunnerType", "7", 5},
-        {"latestFlamethrowerType", "-5", -1},
+        {"money", "-5", 0},           {"money", "1e400", INT_MAX},
+        {"money", "-1e400", 0},       {"money", "1e12", INT_MAX},
+        {"level", "-3", 1},           {"level", "0", 1},
+        {"level", "1e400", INT_MAX},  {"levelHorde", "-1", 1},
+        {"totalBuy", "-7", 0},        {"totalBuy", "99999999999", INT_MAX},
+        {"skinUsed", "9", 3},         {"skinUsed", "-1", 0},
+        {"rv_show", "-2", 0},         {"highestKills", "-100", 0},
+        {"upgradeDamage", "0", 1},    {"upgradeBulletVIP", "-4", 1},
+        {"upgradeBarrack", "99", 10}, {"upgradeArmory", "-1", 0},
+        {"latestGunnerType", "7", 5}, {"latestFlamethrowerType", "-5", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
         // The field among others, first and last, so one bad value cannot spoil its neighbours.
-        const UserData data = LoadText(std::string(R"({"tutorial":false,")") + c.field + "\":" + c.value +
-                                       R"(,"offlineTime":"42"})");
+        const UserData data =
+            LoadText(std::string(R"({"tutorial":false,")") + c.field + "\":" + c.value + R"(,"offlineTime":"42"})");
         const std::vector<engine::LogLine> lines = engine::Log::TakeSince();
         EXPECT_FALSE(store->HasKey(UserData::DAMAGED_KEY));
         EXPECT_FALSE(data.tutorial);

@@ -54,15 +54,13 @@ TEST_P(WeaponStarTest, StarBonusIsThreePerStarAroundTheBase) {
     EXPECT_FLOAT_EQ(zombie.hits.front(), c.damage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, WeaponStarTest,
-                         ::testing::Values(StarCase{"GunStar0", SHOT::GUN, 0, 7},
-                                           StarCase{"GunStar1", SHOT::GUN, 1, 10},
-                                           StarCase{"GunStar2", SHOT::GUN, 2, 13},
-                                           StarCase{"BombStar0", SHOT::BOMB, 0, 7},
-                                           StarCase{"BombStar2", SHOT::BOMB, 2, 13},
-                                           StarCase{"FlameStar0", SHOT::FLAME, 0, 7},
-                                           StarCase{"FlameStar2", SHOT::FLAME, 2, 13}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stars, WeaponStarTest,
+    ::testing::Values(StarCase{"GunStar0", SHOT::GUN, 0, 7}, StarCase{"GunStar1", SHOT::GUN, 1, 10},
+                      StarCase{"GunStar2", SHOT::GUN, 2, 13}, StarCase{"BombStar0", SHOT::BOMB, 0, 7},
+                      StarCase{"BombStar2", SHOT::BOMB, 2, 13}, StarCase{"FlameStar0", SHOT::FLAME, 0, 7},
+                      StarCase{"FlameStar2", SHOT::FLAME, 2, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The cycle ----
 
@@ -106,7 +104,7 @@ TEST_F(WeaponTest, OnlyTheFirstColliderFoundCounts) {
 struct SightCase {
     const char* name;
     float distance;
-    float degrees;    // off the troop's facing
+    float degrees;  // off the troop's facing
     float viewAngle;
     bool fires;
 };
@@ -123,12 +121,13 @@ TEST_P(WeaponSightTest, TargetsAreStrictlyInsideRangeAndViewAngle) {
     EXPECT_EQ(!zombie.hits.empty(), c.fires);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sight, WeaponSightTest,
-    ::testing::Values(SightCase{"JustInside", 19.99f, 0, 360, true}, SightCase{"AtTheEdge", 20, 0, 360, false},
-                      SightCase{"WithinCone", 10, 55, 60, true}, SightCase{"OutsideCone", 10, 65, 60, false},
-                      SightCase{"BehindWithFullView", 10, 180, 360, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sight, WeaponSightTest,
+                         ::testing::Values(SightCase{"JustInside", 19.99f, 0, 360, true},
+                                           SightCase{"AtTheEdge", 20, 0, 360, false},
+                                           SightCase{"WithinCone", 10, 55, 60, true},
+                                           SightCase{"OutsideCone", 10, 65, 60, false},
+                                           SightCase{"BehindWithFullView", 10, 180, 360, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponTest, AngleFailureLeavesTheTracerAloneEmptySearchSwitchesItOff) {
     TroopSetup setup;
@@ -193,9 +192,12 @@ TEST_P(GunShotTest, OneBulletAndFlashPerBarrelOneSoundOneHit) {
     TroopSetup setup;
     setup.secondBarrel = c.secondBarrel;
     GunWeapon* gun = nullptr;
-    if (c.type == static_cast<int>(TROOP_TYPE::GUNNER)) gun = &Troop<Gunner>(POST, setup);
-    else if (c.type == static_cast<int>(TROOP_TYPE::SNIPER)) gun = &Troop<Sniper>(POST, setup);
-    else gun = &Troop<Technician>(POST, setup);
+    if (c.type == static_cast<int>(TROOP_TYPE::GUNNER))
+        gun = &Troop<Gunner>(POST, setup);
+    else if (c.type == static_cast<int>(TROOP_TYPE::SNIPER))
+        gun = &Troop<Sniper>(POST, setup);
+    else
+        gun = &Troop<Technician>(POST, setup);
     gun->gunSFX = c.sound;
     DamageProbe& zombie = Zombie(Ahead(10));
     Sync();

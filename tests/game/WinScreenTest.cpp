@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ScreenTestWorld.h"
-#include "game/services/GameEvents.h"
 #include "engine/tween/TweenManager.h"
 #include "game/combat/LevelController.h"
 #include "game/core/SuffixFormat.h"
-#include "game/ui/UITopPanel.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/UITopPanel.h"
 
 namespace game {
 namespace {
@@ -35,14 +35,15 @@ TEST_P(DialBandTest, TheNeedleAnglePicksTheFactor) {
 }
 
 // Both edges pay x3, the slopes x2, the middle and every exact boundary x4.
-INSTANTIATE_TEST_SUITE_P(
-    Bands, DialBandTest,
-    ::testing::Values(AngleCase{0, 4}, AngleCase{17.9f, 4}, AngleCase{18, 4}, AngleCase{18.1f, 2}, AngleCase{64.9f, 2},
-                      AngleCase{65, 4}, AngleCase{65.1f, 3}, AngleCase{89.9f, 3}, AngleCase{90, 4}, AngleCase{180, 4},
-                      AngleCase{270, 4}, AngleCase{270.1f, 3}, AngleCase{296.9f, 3}, AngleCase{297, 4},
-                      AngleCase{297.1f, 2}, AngleCase{343.9f, 2}, AngleCase{344, 4}, AngleCase{359, 4},
-                      // Outside 0..360 the angle wraps: -80 is 280, 430 is 70.
-                      AngleCase{-80, 3}, AngleCase{-30, 2}, AngleCase{430, 3}, AngleCase{360, 4}));
+INSTANTIATE_TEST_SUITE_P(Bands, DialBandTest,
+                         ::testing::Values(AngleCase{0, 4}, AngleCase{17.9f, 4}, AngleCase{18, 4}, AngleCase{18.1f, 2},
+                                           AngleCase{64.9f, 2}, AngleCase{65, 4}, AngleCase{65.1f, 3},
+                                           AngleCase{89.9f, 3}, AngleCase{90, 4}, AngleCase{180, 4}, AngleCase{270, 4},
+                                           AngleCase{270.1f, 3}, AngleCase{296.9f, 3}, AngleCase{297, 4},
+                                           AngleCase{297.1f, 2}, AngleCase{343.9f, 2}, AngleCase{344, 4},
+                                           AngleCase{359, 4},
+                                           // Outside 0..360 the angle wraps: -80 is 280, 430 is 70.
+                                           AngleCase{-80, 3}, AngleCase{-30, 2}, AngleCase{430, 3}, AngleCase{360, 4}));
 
 TEST(RewardTextTest, TheClaimCarriesTheShortAmountAndTheCoin) {
     EXPECT_EQ(RewardScreen::ClaimText(1234), "Claim " + SuffixFormat::FormatWithSuffix(1234) + " <sprite=19>");

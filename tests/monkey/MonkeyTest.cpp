@@ -7,9 +7,9 @@
 
 #include <array>
 #include <cstdlib>
-#include <iterator>
 #include <deque>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -34,7 +34,7 @@ namespace {
 
 constexpr uint64_t DEFAULT_SEED = 16;
 constexpr int DEFAULT_ACTIONS = OUTPOST_MONKEY_DEFAULT_ACTIONS;  // shared out between the starts below
-constexpr size_t HISTORY = 12;         // actions shown before a failure
+constexpr size_t HISTORY = 12;                                   // actions shown before a failure
 // A progression screen whose close button is not there yet would hold the monkey
 // forever; after this many actions in one of them it is left the way its close
 // button would leave it, and the run says how often that was needed.
@@ -109,7 +109,8 @@ private:
             std::vector<std::pair<int, int>> twins;
             for (int a = 0; a < 16; ++a)
                 for (int b = a + 1; b < 16; ++b) {
-                    auto ta = app::BoardCommands::DescribeTile(world, a), tb = app::BoardCommands::DescribeTile(world, b);
+                    auto ta = app::BoardCommands::DescribeTile(world, a),
+                         tb = app::BoardCommands::DescribeTile(world, b);
                     if (ta && tb && *ta == *tb && *ta != "empty" && *ta != "locked") twins.emplace_back(b, a);
                 }
             if (!twins.empty()) {
@@ -212,7 +213,8 @@ struct Start {
     std::vector<std::string> setup;
 };
 
-const std::vector<std::array<int, 3>> ARMY = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 2, 2}, {4, 2, 0}, {5, 2, 1}, {0, 3, 0}};
+const std::vector<std::array<int, 3>> ARMY = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 2, 2},
+                                              {4, 2, 0}, {5, 2, 1}, {0, 3, 0}};
 
 const Start STARTS[] = {
     // A new game and its tutorials.
@@ -235,7 +237,9 @@ TEST_P(MonkeyTest, RandomFingersBreakNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, MonkeyTest, ::testing::Range<size_t>(0, std::size(STARTS)),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(STARTS[info.param].name); });
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(STARTS[info.param].name);
+                         });
 
 }  // namespace
 }  // namespace load

@@ -227,7 +227,8 @@ TEST(SeedPoolTest, EverySeedsRoundsComeBackFromItsOwnProcess) {
         EXPECT_GT(run[0].seconds, 0);
     }
     for (const char* folder : {"seed-3", "seed-4"})
-        EXPECT_TRUE(std::filesystem::exists(scratch.Path() / folder)) << folder << ": each seed plays on its own folder";
+        EXPECT_TRUE(std::filesystem::exists(scratch.Path() / folder))
+            << folder << ": each seed plays on its own folder";
 }
 
 }  // namespace

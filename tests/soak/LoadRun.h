@@ -16,7 +16,7 @@ struct SaveStart {
     int money = 200;
     int totalBuy = 0;
     bool tutorialsDone = false;
-    std::vector<std::array<int, 3>> board;  // type, tier, star from tile 0 on
+    std::vector<std::array<int, 3>> board;                  // type, tier, star from tile 0 on
     std::array<int, 6> latestTier{-1, -1, -1, -1, -1, -1};  // by troop type: -1 never owned, 0 owned, 2-5 merged to
 };
 

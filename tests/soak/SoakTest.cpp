@@ -42,7 +42,8 @@ constexpr uint64_t SEED = 7;
 constexpr int DEFAULT_FPS = 10;
 constexpr double MINUTE = 60;
 constexpr size_t MAX_FAILURES = 20;
-constexpr int OVERLAY_EVERY = 15;  // frames between two looks for the overlays  // past this the soak stops: the rest would repeat the same fault
+constexpr int OVERLAY_EVERY =
+    15;  // frames between two looks for the overlays  // past this the soak stops: the rest would repeat the same fault
 constexpr long long MIB = 1024 * 1024;
 #ifdef OUTPOST_SOAK_ASAN
 // AddressSanitizer keeps freed blocks in quarantine (256 MiB by default) before reuse.
@@ -83,7 +84,8 @@ public:
     // Every `drag` ends in a drop (or in nothing when the pointer could not get there).
     void AfterCommand(engine::World& world, std::string_view line) {
         if (line.rfind("drag", 0) != 0) return;
-        if (auto broken = LoadInvariants::SavedBoardMatchesLive(world)) Fail(world, "after '" + std::string(line) + "': " + *broken);
+        if (auto broken = LoadInvariants::SavedBoardMatchesLive(world))
+            Fail(world, "after '" + std::string(line) + "': " + *broken);
     }
 
     void Fail(engine::World& world, const std::string& what) {
@@ -104,7 +106,8 @@ public:
 private:
     // The settings panel and the pause dialog show over a state without changing it.
     void LookForOverlays(engine::World& world, game::UIManager& ui) {
-        if (auto settings = ui.settings.Lock(); settings && settings->ActiveInHierarchy()) states.insert(game::UISTATE::SETTINGS);
+        if (auto settings = ui.settings.Lock(); settings && settings->ActiveInHierarchy())
+            states.insert(game::UISTATE::SETTINGS);
         if (world.FindObjectOfType<game::UIPause>(false)) sawPause = true;
     }
 
@@ -205,8 +208,8 @@ TEST(SoakTest, PlaysItsGameMinutesThroughEveryScreenKeepingTheInvariants) {
     const int fps = EnvNumber("OUTPOST_SOAK_FPS", DEFAULT_FPS);
     // A new player's first levels with their tutorials; then a player well under way,
     // one win short of horde mode, with the base and its tutorial open.
-    const std::vector<std::array<int, 3>> army = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 2, 2}, {4, 2, 0}, {5, 2, 1},
-                                                  {0, 2, 2}, {2, 2, 0}, {1, 2, 1}, {3, 3, 0}};
+    const std::vector<std::array<int, 3>> army = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 2, 2}, {4, 2, 0},
+                                                  {5, 2, 1}, {0, 2, 2}, {2, 2, 0}, {1, 2, 1}, {3, 3, 0}};
     const Phase phases[] = {
         {"new game", {}, static_cast<double>(minutes / 2)},
         {"under way", {24, 20000, 12, false, army}, static_cast<double>(minutes - minutes / 2)},

@@ -21,10 +21,10 @@ struct Width {
 
 // Measured with the desktop's SDL2_ttf over the same font files.
 const Width DESKTOP[] = {
-    {"Hello", 20, false, 51},       {"Hello", 96, true, 277},      {"RECRUIT", 48, false, 209},
-    {"RECRUIT", 96, true, 463},     {"WAVE 1/15", 20, false, 113}, {"WAVE 1/15", 48, true, 294},
-    {"$600", 96, false, 244},       {"Settings", 48, true, 227},   {"AVAVA Toy", 20, false, 112},
-    {"AVAVA Toy", 96, true, 597},   {"4.2K", 48, false, 110},      {"Reach Wave 5", 20, true, 160},
+    {"Hello", 20, false, 51},         {"Hello", 96, true, 277},      {"RECRUIT", 48, false, 209},
+    {"RECRUIT", 96, true, 463},       {"WAVE 1/15", 20, false, 113}, {"WAVE 1/15", 48, true, 294},
+    {"$600", 96, false, 244},         {"Settings", 48, true, 227},   {"AVAVA Toy", 20, false, 112},
+    {"AVAVA Toy", 96, true, 597},     {"4.2K", 48, false, 110},      {"Reach Wave 5", 20, true, 160},
     {"Reach Wave 5", 96, false, 692},
 };
 

@@ -14,9 +14,9 @@ constexpr float MUSIC_PEAK = 0.5f;
 float Midi(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
 
 struct Chord {
-    int root;                 // bass note
-    std::array<int, 3> pad;   // close voicing, smooth from chord to chord
-    std::array<int, 4> arp;   // chord tones the arpeggio walks over
+    int root;                // bass note
+    std::array<int, 3> pad;  // close voicing, smooth from chord to chord
+    std::array<int, 4> arp;  // chord tones the arpeggio walks over
 };
 
 // Am F C G.
@@ -49,8 +49,14 @@ const std::array<Phrase, 8>& Melody() {
 void AddPad(Samples& bus) {
     for (int bar = 0; bar < MUSIC_BARS; bar++)
         for (int note : ChordOf(bar).pad) {
-            Note n{.start = BarStart(bar), .hold = BAR, .freq = Midi(note), .amp = 0.07f, .wave = WAVE::TRIANGLE,
-                   .attack = 0.5f, .decay = 8, .release = 0.8f};
+            Note n{.start = BarStart(bar),
+                   .hold = BAR,
+                   .freq = Midi(note),
+                   .amp = 0.07f,
+                   .wave = WAVE::TRIANGLE,
+                   .attack = 0.5f,
+                   .decay = 8,
+                   .release = 0.8f};
             AddNote(bus, n);
             n.freq *= std::exp2(6.0f / 1200.0f);  // a slightly detuned twin for warmth
             n.wave = WAVE::SINE;
@@ -65,9 +71,13 @@ void AddBass(Samples& bus) {
     constexpr std::array<std::array<float, 3>, 4> PATTERN{{{0, 0, 1.4f}, {1.5f, 0, 0.45f}, {2, 0, 0.9f}, {3, 7, 0.9f}}};
     for (int bar = 0; bar < MUSIC_BARS; bar++)
         for (const auto& [beat, interval, length] : PATTERN) {
-            Note n{.start = BarStart(bar) + beat * BEAT, .hold = length * BEAT,
-                   .freq = Midi(ChordOf(bar).root + static_cast<int>(interval)), .amp = 0.3f, .attack = 0.01f,
-                   .decay = 0.6f, .release = 0.08f};
+            Note n{.start = BarStart(bar) + beat * BEAT,
+                   .hold = length * BEAT,
+                   .freq = Midi(ChordOf(bar).root + static_cast<int>(interval)),
+                   .amp = 0.3f,
+                   .attack = 0.01f,
+                   .decay = 0.6f,
+                   .release = 0.08f};
             AddNote(bus, n);
             n.wave = WAVE::TRIANGLE;
             n.amp = 0.1f;
@@ -82,10 +92,21 @@ void AddArpeggio(Samples& bus, Random& rng) {
             float start = BarStart(bar) + static_cast<float>(step) * BEAT / 2 + 0.004f * rng.Uniform();
             float freq = Midi(ChordOf(bar).arp[WALK[step]]);
             float amp = 0.12f * (0.85f + 0.3f * rng.Uniform());
-            AddNote(bus, {.start = start, .hold = 0.3f, .freq = freq, .amp = amp, .wave = WAVE::TRIANGLE,
-                          .attack = 0.003f, .decay = 0.25f, .release = 0.1f});
-            AddNote(bus, {.start = start, .hold = 0.2f, .freq = 2 * freq, .amp = amp / 3, .attack = 0.003f,
-                          .decay = 0.15f, .release = 0.08f});
+            AddNote(bus, {.start = start,
+                          .hold = 0.3f,
+                          .freq = freq,
+                          .amp = amp,
+                          .wave = WAVE::TRIANGLE,
+                          .attack = 0.003f,
+                          .decay = 0.25f,
+                          .release = 0.1f});
+            AddNote(bus, {.start = start,
+                          .hold = 0.2f,
+                          .freq = 2 * freq,
+                          .amp = amp / 3,
+                          .attack = 0.003f,
+                          .decay = 0.15f,
+                          .release = 0.08f});
         }
 }
 
@@ -95,8 +116,15 @@ void AddMelody(Samples& bus) {
         float t = BarStart(firstBar + static_cast<int>(phrase));
         for (const auto& [note, beats] : Melody()[phrase]) {
             if (note > 0) {
-                Note n{.start = t, .hold = beats * BEAT - 0.05f, .freq = Midi(note), .amp = 0.22f, .attack = 0.04f,
-                       .decay = 2.5f, .release = 0.15f, .vibratoHz = 5, .vibratoCents = 8};
+                Note n{.start = t,
+                       .hold = beats * BEAT - 0.05f,
+                       .freq = Midi(note),
+                       .amp = 0.22f,
+                       .attack = 0.04f,
+                       .decay = 2.5f,
+                       .release = 0.15f,
+                       .vibratoHz = 5,
+                       .vibratoCents = 8};
                 AddNote(bus, n);
                 n.wave = WAVE::TRIANGLE;
                 n.amp = 0.05f;
@@ -112,13 +140,21 @@ void AddDrums(Samples& bus, Random& rng) {
         for (int beat = 0; beat < 4; beat++) {
             float offbeat = BarStart(bar) + (static_cast<float>(beat) + 0.5f) * BEAT;
             float amp = 0.05f * (0.8f + 0.4f * rng.Uniform());
-            AddNoise(bus, rng, offbeat, 0.15f, BAND::HIGH, 0.7f, [](float) { return 7000.0f; },
-                     [=](float t) { return amp * Strike(t, 0.001f, 0.025f); });
+            AddNoise(
+                bus, rng, offbeat, 0.15f, BAND::HIGH, 0.7f, [](float) { return 7000.0f; },
+                [=](float t) { return amp * Strike(t, 0.001f, 0.025f); });
         }
         if (bar < static_cast<int>(PROGRESSION.size())) continue;  // the kick waits for the melody
         for (float beat : {0.0f, 2.0f})
-            AddNote(bus, {.start = BarStart(bar) + beat * BEAT, .hold = 0.25f, .freq = 90, .endFreq = 45,
-                          .glide = 0.08f, .amp = 0.35f, .attack = 0.002f, .decay = 0.12f, .release = 0.05f});
+            AddNote(bus, {.start = BarStart(bar) + beat * BEAT,
+                          .hold = 0.25f,
+                          .freq = 90,
+                          .endFreq = 45,
+                          .glide = 0.08f,
+                          .amp = 0.35f,
+                          .attack = 0.002f,
+                          .decay = 0.12f,
+                          .release = 0.05f});
     }
 }
 

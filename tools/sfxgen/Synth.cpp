@@ -10,7 +10,8 @@ constexpr float TWO_PI = 2 * PI;
 // Sum of the first harmonics of a square (odd ones) or a saw (all of them).
 float Harmonics(double phase, int count, int step) {
     float sum = 0;
-    for (int n = 1; n <= count; n += step) sum += std::sin(TWO_PI * static_cast<float>(n * phase)) / static_cast<float>(n);
+    for (int n = 1; n <= count; n += step)
+        sum += std::sin(TWO_PI * static_cast<float>(n * phase)) / static_cast<float>(n);
     return sum;
 }
 
@@ -83,8 +84,13 @@ void AddBell(Samples& out, float start, float freq, float amp, float decay) {
     constexpr std::array<float, 5> LIFE{1.0f, 0.6f, 0.4f, 0.3f, 0.2f};
     for (size_t k = 0; k < RATIO.size(); k++) {
         float tau = decay * LIFE[k];
-        AddNote(out, {.start = start, .hold = 4 * tau, .freq = freq * RATIO[k], .amp = amp * LEVEL[k],
-                      .attack = 0.002f, .decay = tau, .release = 0.02f});
+        AddNote(out, {.start = start,
+                      .hold = 4 * tau,
+                      .freq = freq * RATIO[k],
+                      .amp = amp * LEVEL[k],
+                      .attack = 0.002f,
+                      .decay = tau,
+                      .release = 0.02f});
     }
 }
 

@@ -51,14 +51,14 @@ enum class BAND { LOW, MID, HIGH };
 // One tone: attack, exponential decay while held, then a linear release to silence.
 struct Note {
     float start = 0;
-    float hold = 0.1f;     // seconds until the release begins
+    float hold = 0.1f;  // seconds until the release begins
     float freq = 440;
-    float endFreq = 0;     // glides exponentially to this when non-zero
-    float glide = 0;       // glide time; 0 glides over the whole hold
+    float endFreq = 0;  // glides exponentially to this when non-zero
+    float glide = 0;    // glide time; 0 glides over the whole hold
     float amp = 0.5f;
     WAVE wave = WAVE::SINE;
     float attack = 0.005f;
-    float decay = 10;      // time constant of the decay while held
+    float decay = 10;  // time constant of the decay while held
     float release = 0.05f;
     float vibratoHz = 0, vibratoCents = 0;
     float tremoloHz = 0, tremoloDepth = 0;

@@ -24,7 +24,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 WebGame::WebGame(frontend::WebRunner& runner, const LaunchOptions& launch, bool manualStepping)
     // The host's part is bound to the session before the session is built; it is only used after.
-    : SessionHost(session), runner(runner), session(CommandLine::ToSessionOptions(launch)), console(*this, output),
+    : SessionHost(session),
+      runner(runner),
+      session(CommandLine::ToSessionOptions(launch)),
+      console(*this, output),
       manual(manualStepping) {
     ScriptRunner::RegisterCommands(console);
     session.SetWorldSetup([this](engine::World& world) {

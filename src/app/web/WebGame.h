@@ -1,9 +1,9 @@
 #pragma once
+#include <sys/stat.h>
 #include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/CommandLine.h"
 #include "app/Console.h"

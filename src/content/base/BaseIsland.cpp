@@ -62,15 +62,18 @@ void Ground(GameObject& island) {
     P::Cylinder(island, "Shallows", {0, -0.55f, -1}, {44, 0.1f, 32}, SHALLOW);
     P::Cylinder(island, "Beach", {0, -0.3f, -1}, {38, 0.8f, 27}, SAND);
     P::Cylinder(island, "Lawn", {0, 0.02f, -2}, {31, 0.2f, 21}, GRASS);
-    P::Box(island, "Path", {0, 0.13f, PLOT_Z - BaseIsland::CENTER.z + 3.2f}, {2 * PLOT_SPACING + 4, 0.04f, 1.3f}, CONCRETE);
+    P::Box(island, "Path", {0, 0.13f, PLOT_Z - BaseIsland::CENTER.z + 3.2f}, {2 * PLOT_SPACING + 4, 0.04f, 1.3f},
+           CONCRETE);
     P::Box(island, "Jetty", {0, 0.13f, PLOT_Z - BaseIsland::CENTER.z + 7}, {1.3f, 0.04f, 6.4f}, CONCRETE);
 }
 
 void Palm(GameObject& island, const std::string& name, Vec3 at, float height) {
     GameObject& palm = P::Node(island, name, at);
     for (int i = 0; i < 3; i++)
-        P::Cylinder(palm, "Trunk" + std::to_string(i + 1), {0.12f * static_cast<float>(i), height * (0.17f + 0.33f * static_cast<float>(i)), 0},
-                    {0.35f - 0.05f * static_cast<float>(i), height * 0.34f, 0.35f - 0.05f * static_cast<float>(i)}, TRUNK);
+        P::Cylinder(palm, "Trunk" + std::to_string(i + 1),
+                    {0.12f * static_cast<float>(i), height * (0.17f + 0.33f * static_cast<float>(i)), 0},
+                    {0.35f - 0.05f * static_cast<float>(i), height * 0.34f, 0.35f - 0.05f * static_cast<float>(i)},
+                    TRUNK);
     for (int i = 0; i < 4; i++)
         P::Box(palm, "Leaf" + std::to_string(i + 1), {0.36f, height, 0}, {2.4f, 0.08f, 0.6f}, LEAF,
                {0, 45.0f + 90.0f * static_cast<float>(i), -18});

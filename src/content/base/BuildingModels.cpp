@@ -52,7 +52,8 @@ void Windows(GameObject& m, float y, float z, float width, int count) {
 void Flag(GameObject& m, Vec3 at, float height, const Growth& g) {
     P::Cylinder(m, "FlagPole", {at.x, at.y + height / 2, at.z}, {0.1f, height, 0.1f}, g.trim);
     P::Box(m, "Flag", {at.x + 0.5f, at.y + height - 0.3f, at.z}, {0.9f, 0.5f, 0.05f}, g.level >= 10 ? GOLD : FLAG_RED);
-    if (g.level >= 10) P::Glow(m, "Star", engine::PRIMITIVE::SPHERE, {at.x, at.y + height + 0.15f, at.z}, {0.3f, 0.3f, 0.3f}, GOLD);
+    if (g.level >= 10)
+        P::Glow(m, "Star", engine::PRIMITIVE::SPHERE, {at.x, at.y + height + 0.15f, at.z}, {0.3f, 0.3f, 0.3f}, GOLD);
 }
 
 void Crates(GameObject& m, Vec3 at, int count) {
@@ -78,18 +79,21 @@ void Barrack(GameObject& m, const Growth& g) {
     // A gable: two slabs leaning on the ridge.
     for (int side : {-1, 1})
         P::Box(m, side < 0 ? "RoofBack" : "RoofFront", {0, top + 0.32f, 0.3f * depth * static_cast<float>(side)},
-               {width + 0.3f, 0.14f, depth * 0.62f}, P::Darken(OLIVE, 0.45f), {-28.0f * static_cast<float>(side), 0, 0});
+               {width + 0.3f, 0.14f, depth * 0.62f}, P::Darken(OLIVE, 0.45f),
+               {-28.0f * static_cast<float>(side), 0, 0});
     P::Box(m, "Ridge", {0, top + 0.62f, 0}, {width + 0.35f, 0.12f, 0.16f}, g.trim);
     P::Box(m, "Door", {0, 0.75f, depth / 2 + 0.02f}, {0.7f, 1.1f, 0.05f}, DOOR);
     Windows(m, 0.2f + height * 0.62f, depth / 2 + 0.02f, width, 2 + g.level / 3);
     P::Box(m, "Trim", {0, 0.25f, depth / 2 + 0.03f}, {width + 0.02f, 0.1f, 0.04f}, g.trim);
-    if (g.level >= 3) Body(m, "Annex", {-width / 2 - 0.6f, 0.2f, -0.3f}, {1.2f, height * 0.7f, 1.6f}, P::Darken(OLIVE, 0.15f));
+    if (g.level >= 3)
+        Body(m, "Annex", {-width / 2 - 0.6f, 0.2f, -0.3f}, {1.2f, height * 0.7f, 1.6f}, P::Darken(OLIVE, 0.15f));
     if (g.level >= 5) Flag(m, {width / 2 + 0.4f, 0.2f, depth / 2}, 2.6f + 0.6f * g.k, g);
     if (g.level >= 7) WatchTower(m, {-width / 2 - 0.6f, 0, 1.4f}, g);
     if (g.level >= 9)
         for (int i = 0; i < 5; i++)
-            P::Capsule(m, "Sandbag" + std::to_string(i + 1), {-1.2f + 0.6f * static_cast<float>(i), 0.35f, depth / 2 + 0.9f},
-                       {0.3f, 0.6f, 0.3f}, SANDBAG, {0, 0, 90});
+            P::Capsule(m, "Sandbag" + std::to_string(i + 1),
+                       {-1.2f + 0.6f * static_cast<float>(i), 0.35f, depth / 2 + 0.9f}, {0.3f, 0.6f, 0.3f}, SANDBAG,
+                       {0, 0, 90});
 }
 
 void Commando(GameObject& m, const Growth& g) {
@@ -102,7 +106,8 @@ void Commando(GameObject& m, const Growth& g) {
     if (g.level >= 2) {
         const float mast = 1.4f + 2 * g.k;
         P::Cylinder(m, "Antenna", {width / 2 - 0.3f, top + mast / 2, -0.6f}, {0.07f, mast, 0.07f}, g.trim);
-        P::Glow(m, "Beacon", engine::PRIMITIVE::SPHERE, {width / 2 - 0.3f, top + mast, -0.6f}, {0.2f, 0.2f, 0.2f}, FLAG_RED);
+        P::Glow(m, "Beacon", engine::PRIMITIVE::SPHERE, {width / 2 - 0.3f, top + mast, -0.6f}, {0.2f, 0.2f, 0.2f},
+                FLAG_RED);
     }
     if (g.level >= 4) {
         P::Cylinder(m, "DishPost", {-width / 2 + 0.4f, top + 0.3f, -0.5f}, {0.1f, 0.6f, 0.1f}, STEEL);
@@ -114,14 +119,17 @@ void Commando(GameObject& m, const Growth& g) {
         P::Box(m, "HBar", {width / 2 + 1.2f, 0.27f, 0.6f}, {0.6f, 0.04f, 0.12f}, WINDOW);
     }
     if (g.level >= 8) Crates(m, {-width / 2 - 1.1f, 0.2f, 0.6f}, 2 + (g.level - 8) * 2);
-    if (g.level >= 10) P::Glow(m, "Emblem", engine::PRIMITIVE::SPHERE, {0, 0.2f + height * 0.85f, depth / 2 + 0.05f}, {0.4f, 0.4f, 0.1f}, GOLD);
+    if (g.level >= 10)
+        P::Glow(m, "Emblem", engine::PRIMITIVE::SPHERE, {0, 0.2f + height * 0.85f, depth / 2 + 0.05f},
+                {0.4f, 0.4f, 0.1f}, GOLD);
 }
 
 void MissileRack(GameObject& m, Vec3 at, const Growth& g) {
     P::Box(m, "RackFrame", {at.x, at.y + 0.3f, at.z}, {1.4f, 0.12f, 1.3f}, STEEL);
     for (int i = 0; i < 3; i++) {
         const float x = at.x - 0.45f + 0.45f * static_cast<float>(i);
-        P::Cylinder(m, "Missile" + std::to_string(i + 1), {x, at.y + 0.5f, at.z}, {0.26f, 1.2f, 0.26f}, SILVER, {90, 0, 0});
+        P::Cylinder(m, "Missile" + std::to_string(i + 1), {x, at.y + 0.5f, at.z}, {0.26f, 1.2f, 0.26f}, SILVER,
+                    {90, 0, 0});
         P::Sphere(m, "Tip" + std::to_string(i + 1), {x, at.y + 0.5f, at.z + 0.62f}, {0.26f, 0.26f, 0.3f},
                   g.level >= 10 ? GOLD : FLAG_RED);
     }
@@ -140,13 +148,15 @@ void Armory(GameObject& m, const Growth& g) {
     // Behind the crates, toward the middle of the island: the outer side runs off a wide screen.
     if (g.level >= 4) MissileRack(m, {width / 2 + 0.9f, 0.2f, -0.8f}, g);
     if (g.level >= 6) {
-        const float office = Body(m, "Office", {-width / 4, top + 0.24f, -0.3f}, {width * 0.45f, 0.9f, 1.4f}, P::Darken(BRICK, 0.2f));
+        const float office =
+            Body(m, "Office", {-width / 4, top + 0.24f, -0.3f}, {width * 0.45f, 0.9f, 1.4f}, P::Darken(BRICK, 0.2f));
         Windows(m, office - 0.45f, 0.42f, width * 0.4f, 2);
     }
     if (g.level >= 8)
         for (float x : {width / 4, width / 4 + 0.5f})
             P::Cylinder(m, "Vent", {x, top + 0.55f, -0.5f}, {0.28f, 0.7f, 0.28f}, STEEL);
-    if (g.level >= 10) P::Glow(m, "Sign", engine::PRIMITIVE::CUBE, {0, top - 0.45f, depth / 2 + 0.06f}, {0.9f, 0.35f, 0.05f}, GOLD);
+    if (g.level >= 10)
+        P::Glow(m, "Sign", engine::PRIMITIVE::CUBE, {0, top - 0.45f, depth / 2 + 0.06f}, {0.9f, 0.35f, 0.05f}, GOLD);
 }
 }  // namespace
 

@@ -53,8 +53,10 @@ void AddAnimator(GameObject& root, PLAYER_TYPE type) {
     animator->AddState({"Idle", 2.4f, true, "", {}, [](GameObject& o, float t) {
                             Pose(o, {0, 0.03f * std::sin(2 * PI * t), 0}, 0);
                         }});
-    engine::AnimationState shoot{"Shoot", CommanderTemplates::SHOOT_LENGTH, false, "Idle", {},
-                                 [](GameObject& o, float t) { Pose(o, {0, 0, -RECOIL * std::sin(PI * t)}, 0); }};
+    engine::AnimationState shoot{
+        "Shoot", CommanderTemplates::SHOOT_LENGTH,
+        false,   "Idle",
+        {},      [](GameObject& o, float t) { Pose(o, {0, 0, -RECOIL * std::sin(PI * t)}, 0); }};
     if (type != PLAYER_TYPE::FLAMETHROWER) shoot.events.push_back({CommanderTemplates::SHOOT_EVENT_TIME, "Shoot"});
     animator->AddState(shoot);
     animator->AddState({"Reload", 0.7f, true, "", {}, [](GameObject& o, float t) {

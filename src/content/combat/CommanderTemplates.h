@@ -15,8 +15,8 @@ namespace content {
 class CommanderTemplates {
 public:
     static constexpr int COUNT = 4;
-    static constexpr float VIEW_DISTANCE = 120;  // from the tower past the spawn line
-    static constexpr float SHOOT_LENGTH = 0.15f;    // seconds; short, so quick taps each fire
+    static constexpr float VIEW_DISTANCE = 120;   // from the tower past the spawn line
+    static constexpr float SHOOT_LENGTH = 0.15f;  // seconds; short, so quick taps each fire
     static constexpr float SHOOT_EVENT_TIME = 0.02f;
 
     // "Prefabs/Commanders/<name>" of skin `index`, "" outside 0 to 3.

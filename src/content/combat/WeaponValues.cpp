@@ -71,9 +71,7 @@ const std::array<TypeRow, game::TROOP_TYPE_COUNT> TABLE = {{
 
 bool Known(int type, int tier) { return game::IsTroopType(type) && game::IsTroopTier(tier); }
 
-std::string Describe(int type, int tier) {
-    return "type " + std::to_string(type) + " tier " + std::to_string(tier);
-}
+std::string Describe(int type, int tier) { return "type " + std::to_string(type) + " tier " + std::to_string(tier); }
 
 void WriteNumbers(game::TroopWeapon& weapon, const WeaponStats& s) {
     weapon.fireRate = s.fireRate;
@@ -145,8 +143,10 @@ void WeaponValues::Equip(game::TroopWeapon& weapon, engine::World& world, engine
                 flame->flameVFX.emplace_back(jet);
         return;
     }
-    if (auto* gunner = dynamic_cast<game::Gunner*>(&weapon)) gunner->muzzle = muzzle;
-    else if (auto* sniper = dynamic_cast<game::Sniper*>(&weapon)) sniper->muzzle = muzzle;
+    if (auto* gunner = dynamic_cast<game::Gunner*>(&weapon))
+        gunner->muzzle = muzzle;
+    else if (auto* sniper = dynamic_cast<game::Sniper*>(&weapon))
+        sniper->muzzle = muzzle;
 }
 
 }  // namespace content

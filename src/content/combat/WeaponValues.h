@@ -7,13 +7,13 @@ namespace content {
 
 // The numbers of one troop model's weapon.
 struct WeaponStats {
-    float damage;    // base damage of a shot or bomb (star 1 deals exactly this)
-    float fireRate;  // seconds between shots
-    float range;     // search radius and shot ray length, world units
-    float angle;     // degrees off the forward axis a target may be
-    float airTime;   // seconds a bomb flies (bomb throwers only)
-    float radius;    // blast radius in world units (bomb throwers only)
-    game::SFX sound; // shot sound (gun classes only)
+    float damage;     // base damage of a shot or bomb (star 1 deals exactly this)
+    float fireRate;   // seconds between shots
+    float range;      // search radius and shot ray length, world units
+    float angle;      // degrees off the forward axis a target may be
+    float airTime;    // seconds a bomb flies (bomb throwers only)
+    float radius;     // blast radius in world units (bomb throwers only)
+    game::SFX sound;  // shot sound (gun classes only)
 };
 
 // The weapon values of all 30 troops, by type (0 Gunner .. 5 Flamethrower) and

@@ -207,7 +207,7 @@ std::shared_ptr<GameObject> BuildNuke() {
 void Effects::Register(engine::World& world) {
     using Builder = std::shared_ptr<GameObject> (*)();
     constexpr std::array<Builder, NAMES.size()> BUILDERS = {BuildBlood,  BuildMerge,     BuildGunfire,
-                                                           BuildReload, BuildExplosion, BuildNuke};
+                                                            BuildReload, BuildExplosion, BuildNuke};
     for (size_t i = 0; i < NAMES.size(); i++)
         world.Resources().RegisterPrefab(std::string(game::Const::PARTICLE_PATH) + NAMES[i], BUILDERS[i]);
 }

@@ -9,8 +9,8 @@ namespace content {
 // flat colours, shown and removed by the particle manager.
 class Effects {
 public:
-    static constexpr std::array<const char*, 6> NAMES = {"Zombie_Blood", "Merge", "Gunfire", "Reload",
-                                                        "Grenade_Rocket_Explosion", "Nuke"};
+    static constexpr std::array<const char*, 6> NAMES = {
+        "Zombie_Blood", "Merge", "Gunfire", "Reload", "Grenade_Rocket_Explosion", "Nuke"};
     static void Register(engine::World& world);
 };
 

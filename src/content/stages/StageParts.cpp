@@ -96,8 +96,8 @@ void FinishLine(GameObject& zone) {
     }
     for (float x : {-18.0f, 20.0f})
         for (int i = 0; i < 3; i++)
-            P::Capsule(zone, "Sandbag", {x + 1.1f * static_cast<float>(i), ground + 0.25f, 0.4f},
-                       {1, 0.5f, 0.5f}, SANDBAG, {0, 0, 90});
+            P::Capsule(zone, "Sandbag", {x + 1.1f * static_cast<float>(i), ground + 0.25f, 0.4f}, {1, 0.5f, 0.5f},
+                       SANDBAG, {0, 0, 90});
 }
 
 engine::ParticleSystem Blast() {
@@ -140,8 +140,8 @@ void StageParts::SellArea(GameObject& stage, game::LevelController& controller) 
     box->size = StageLayout::SELL_COLLIDER;
     box->center = {0, StageLayout::SELL_COLLIDER.y / 2, 0};
     P::Box(area, "Mat", {0, 0.03f, 0}, {StageLayout::SELL_COLLIDER.x, 0.06f, StageLayout::SELL_COLLIDER.z}, SELL_RED);
-    P::Box(area, "Border", {0, 0.02f, 0}, {StageLayout::SELL_COLLIDER.x + 0.2f, 0.04f, StageLayout::SELL_COLLIDER.z + 0.2f},
-           SELL_ORANGE);
+    P::Box(area, "Border", {0, 0.02f, 0},
+           {StageLayout::SELL_COLLIDER.x + 0.2f, 0.04f, StageLayout::SELL_COLLIDER.z + 0.2f}, SELL_ORANGE);
     Bin(area);
     area.GetTransform().SetLocalScale({0, 0, 0});  // shown only while a troop is dragged
     controller.recycle = &area;

@@ -26,7 +26,7 @@ constexpr Color TYRE{0.1f, 0.1f, 0.1f, 1};
 constexpr float FIELD_BACK_Z = 30;   // behind the board camera's view
 constexpr float FIELD_END_Z = -125;  // past the spawners
 constexpr float GROUND_WIDTH = 90;
-constexpr float SIDE_DEPTH = 14;     // how far props spread out from the lane
+constexpr float SIDE_DEPTH = 14;  // how far props spread out from the lane
 
 // A small deterministic generator, so scenery never draws on the game's own sequence.
 class Scatter {
@@ -109,8 +109,7 @@ void Wreck(GameObject& p) {
     P::Box(p, "Body", {0, 0.75f, 0}, {2, 0.8f, 4}, RUST, {0, 0, 4});
     P::Box(p, "Cabin", {0, 1.4f, -0.3f}, {1.8f, 0.7f, 1.8f}, P::Darken(RUST, 0.25f), {0, 0, 4});
     for (float x : {-1.0f, 1.0f})
-        for (float z : {-1.3f, 1.3f})
-            P::Cylinder(p, "Wheel", {x, 0.35f, z}, {0.7f, 0.3f, 0.7f}, TYRE, {0, 0, 90});
+        for (float z : {-1.3f, 1.3f}) P::Cylinder(p, "Wheel", {x, 0.35f, z}, {0.7f, 0.3f, 0.7f}, TYRE, {0, 0, 90});
 }
 
 // Across the ground each kind covers at scale 1, for its shadow.
@@ -128,7 +127,8 @@ void SideProps(GameObject& props, GameObject& shadows, const StageTheme& theme, 
         const float x = side * (StageLayout::LANE_HALF_WIDTH + 2 + scatter.Range(0, SIDE_DEPTH));
         const size_t kind = static_cast<size_t>(scatter.Unit() * static_cast<float>(theme.props.size()));
         const PROP prop = theme.props[kind % theme.props.size()];
-        GameObject& placed = StageProps::Prop(props, prop, theme, {x, 0, z}, scatter.Range(0, 360), scatter.Range(0.8f, 1.3f));
+        GameObject& placed =
+            StageProps::Prop(props, prop, theme, {x, 0, z}, scatter.Range(0, 360), scatter.Range(0.8f, 1.3f));
         P::Shadow(shadows, {x, 0.03f, z}, ShadowDiameter(prop) * placed.GetTransform().LocalScale().x);
     }
 }
@@ -142,8 +142,8 @@ void StageProps::Build(GameObject& stage, const StageTheme& theme, uint32_t seed
     // The lane runs from the spawners to the finish zone.
     const float laneFar = StageLayout::SPAWN_Z - 10;
     const float laneNear = StageLayout::FINISH_CENTER.z;
-    P::Box(stage, "Lane", {0, 0, (laneFar + laneNear) / 2}, {2 * StageLayout::LANE_HALF_WIDTH, 0.02f, laneNear - laneFar},
-           theme.lane);
+    P::Box(stage, "Lane", {0, 0, (laneFar + laneNear) / 2},
+           {2 * StageLayout::LANE_HALF_WIDTH, 0.02f, laneNear - laneFar}, theme.lane);
     GameObject& props = P::Node(stage, "Props");
     props.AddComponent<engine::StaticBatch>();  // nothing here ever moves: drawn merged
     Scatter scatter(seed);

@@ -18,9 +18,9 @@ struct StageTheme {
     engine::Color stone;   // tower, pad base and spawner gates
     engine::Color accent;  // flags and trims
     std::vector<PROP> props;
-    int propCount = 0;     // props on each side of the lane
+    int propCount = 0;  // props on each side of the lane
     int spawnerCount = 3;
-    float spawnRate = 2;   // seconds between two spawns of one spawner
+    float spawnRate = 2;  // seconds between two spawns of one spawner
     // Walking speed of each boss template (by boss index). The boss of a boss
     // level and the mini-bosses cloned from a boss template keep it.
     std::array<float, 3> bossSpeed{1.2f, 1.4f, 1.6f};

@@ -90,7 +90,8 @@ void FrameAround(GameObject& parent, Vec2 anchor, Vec2 centre, Vec2 size) {
 }
 // Around the whole row of building panels.
 void FramePanels(GameObject& row) {
-    Frame(row, {0, 0}, {1, 0}, {12, BaseTemplate::PANEL_BOTTOM}, {-12, BaseTemplate::PANEL_BOTTOM + BaseTemplate::PANEL_SIZE.y});
+    Frame(row, {0, 0}, {1, 0}, {12, BaseTemplate::PANEL_BOTTOM},
+          {-12, BaseTemplate::PANEL_BOTTOM + BaseTemplate::PANEL_SIZE.y});
 }
 
 // A gold knob at `tip`, next to what is pointed at, with a stalk `length` long
@@ -106,9 +107,10 @@ void BuildEarnings(GameObject& column, game::UIBase& base) {
     auto card = UiKit::Box(column, "Earnings", TOP, {0, CARD_Y}, BaseTemplate::CARD_SIZE);
     MenuKit::Decor(*card, Palette::PANEL, 44);
     UiKit::MakeText(*card, "Title", "BASE EARNINGS", TOP, {0, -58}, {640, 70}, 48, Palette::GOLD, true);
-    base.close = MenuKit::RefTo(MenuKit::Button(*card, "Close", "X", {1, 1}, {-88, -78}, {MenuKit::TAP, MenuKit::TAP}, Palette::RED, 60));
-    base.earningText = MenuKit::RefTo(
-        UiKit::MakeText(*card, "EarningText", std::string(COIN) + " 0", TOP, {0, -148}, {900, 100}, 92, Palette::TEXT, true));
+    base.close = MenuKit::RefTo(
+        MenuKit::Button(*card, "Close", "X", {1, 1}, {-88, -78}, {MenuKit::TAP, MenuKit::TAP}, Palette::RED, 60));
+    base.earningText = MenuKit::RefTo(UiKit::MakeText(*card, "EarningText", std::string(COIN) + " 0", TOP, {0, -148},
+                                                      {900, 100}, 92, Palette::TEXT, true));
 
     auto bar = UiKit::Box(*card, "Bar", TOP, {0, BAR_Y}, BAR_SIZE);
     MenuKit::Decor(*bar, Palette::NIGHT, BAR_SIZE.y / 2);
@@ -139,8 +141,10 @@ engine::Button& BuildButton(GameObject& panel, BASE_TYPE type) {
     auto& build = MenuKit::Button(panel, "Build", "BUILD", BOTTOM, {0, ACTION_Y}, ACTION_SIZE, Palette::GREEN, 54);
     RaiseCaption(build);
     const bool free = type == BASE_TYPE::ARMORY;  // the first armory costs nothing
-    if (free) UiKit::MakeText(build.Owner(), "Price", "FREE", {0.5f, 0}, {0, 42}, {250, 60}, 46, Palette::GOLD, true);
-    else PriceLine(build.Owner(), std::to_string(game::UIBaseIsland::BUILD_PRICE / 1000) + "k");
+    if (free)
+        UiKit::MakeText(build.Owner(), "Price", "FREE", {0.5f, 0}, {0, 42}, {250, 60}, 46, Palette::GOLD, true);
+    else
+        PriceLine(build.Owner(), std::to_string(game::UIBaseIsland::BUILD_PRICE / 1000) + "k");
     return build;
 }
 
@@ -232,8 +236,8 @@ void BuildTutorial(GameObject& root, game::UIBase& base) {
     FrameAround(*build.row, {PANEL_X[2], 0}, {0, BaseTemplate::PANEL_BOTTOM + ACTION_Y}, ACTION_SIZE);
     Pointer(*build.row, {PANEL_X[2], 0}, {0, panelsTop + 34}, 120, 1);
     // Hung from the armory's side, so the pointer meets it on a phone and in a wide window alike.
-    Card(*build.row, {PANEL_X[2], 0}, {150, panelsTop + 155}, "BUILD THE ARMORY", "Your first armory is free: tap BUILD.",
-         nullptr, {1, 0});
+    Card(*build.row, {PANEL_X[2], 0}, {150, panelsTop + 155}, "BUILD THE ARMORY",
+         "Your first armory is free: tap BUILD.", nullptr, {1, 0});
 
     // 2: claiming, below the claim buttons.
     TutorialPanel claim = NewPanel(*group, 2, true);

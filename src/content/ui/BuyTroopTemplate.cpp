@@ -111,8 +111,8 @@ void BuildGrid(GameObject& column, UIBuyTroop& screen) {
 
 engine::Image& RatingBar(GameObject& panel, const std::string& name, const std::string& caption, float y,
                          engine::Color color) {
-    auto& label = UiKit::MakeText(panel, name + "Label", caption, TOP_LEFT, {440, y}, {210, 50}, 34,
-                                  Palette::TEXT_MUTED, true);
+    auto& label =
+        UiKit::MakeText(panel, name + "Label", caption, TOP_LEFT, {440, y}, {210, 50}, 34, Palette::TEXT_MUTED, true);
     label.alignment = engine::TEXT_ALIGN::LEFT;
     auto bar = UiKit::Box(panel, name, TOP_LEFT, {785, y}, {460, 34});
     MenuKit::Decor(*bar, Palette::NIGHT, 17);
@@ -132,8 +132,8 @@ void BuildDetails(GameObject& column, UIBuyTroop& screen) {
     screen.troopImg->sprite = TROOP_PICTURE;
     auto& name = UiKit::MakeText(*panel, "Name", "", TOP_LEFT, {690, -52}, {660, 70}, 50, Palette::TEXT, true);
     name.alignment = engine::TEXT_ALIGN::LEFT;
-    auto& description = UiKit::MakeText(*panel, "Description", "", TOP_LEFT, {690, -128}, {660, 84}, 34,
-                                        Palette::TEXT_MUTED);
+    auto& description =
+        UiKit::MakeText(*panel, "Description", "", TOP_LEFT, {690, -128}, {660, 84}, 34, Palette::TEXT_MUTED);
     description.alignment = engine::TEXT_ALIGN::LEFT;
     screen.name = MenuKit::RefTo(name);
     screen.description = MenuKit::RefTo(description);
@@ -143,9 +143,9 @@ void BuildDetails(GameObject& column, UIBuyTroop& screen) {
 }
 
 void BuildBuy(GameObject& column, UIBuyTroop& screen) {
-    screen.price = MenuKit::RefTo(UiKit::MakeText(column, "Price", "recruit: <sprite=19>400", BOTTOM,
-                                                  {BUY_AT.x, BUY_AT.y + BUY_SIZE.y / 2 + 52}, {600, 64}, 44,
-                                                  Palette::GOLD, true));
+    screen.price =
+        MenuKit::RefTo(UiKit::MakeText(column, "Price", "recruit: <sprite=19>400", BOTTOM,
+                                       {BUY_AT.x, BUY_AT.y + BUY_SIZE.y / 2 + 52}, {600, 64}, 44, Palette::GOLD, true));
     screen.buyTroop =
         MenuKit::RefTo(MenuKit::Button(column, "BuyTroop", "RECRUIT", BOTTOM, BUY_AT, BUY_SIZE, Palette::GREEN, 64));
     // Over the button and taking its taps while buying is impossible.

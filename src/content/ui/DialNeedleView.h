@@ -20,7 +20,7 @@ public:
 
     engine::Ref<engine::GameObject> needle;
     std::vector<engine::Ref<engine::RectTransform>> dots;  // hub outwards
-    float spacing = 30;  // between the dots' centres
+    float spacing = 30;                                    // between the dots' centres
 };
 
 }  // namespace content

@@ -21,8 +21,8 @@ engine::Label& Text(GameObject& parent, const std::string& name, Vec2 anchor, Ve
     return UiKit::MakeText(parent, name, "", anchor, position, size, fontSize, color, true);
 }
 
-engine::Ref<game::Banner> MakeBanner(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                                     Vec2 size, engine::Color panel, float radius) {
+engine::Ref<game::Banner> MakeBanner(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                                     engine::Color panel, float radius) {
     auto node = UiKit::Box(parent, name, anchor, position, size);
     auto banner = node->AddComponent<game::Banner>();
     banner->background = MenuKit::RefTo(MenuKit::Decor(*node, panel, radius));

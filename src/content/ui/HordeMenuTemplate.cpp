@@ -27,8 +27,8 @@ void BuildHeader(GameObject& column, game::UIMenuHorde& menu) {
     MenuKit::Decor(*stripe, HORDE_RED, 6);
     UiKit::MakeText(*plate, "Title", "HORDE MODE", TOP, {0, -70}, {720, 100}, 80, Palette::TEXT, true);
     UiKit::MakeText(*plate, "BestCaption", "BEST RUN", TOP, {0, -150}, {720, 50}, 38, Palette::TEXT_MUTED, true);
-    menu.kill = MenuKit::RefTo(
-        UiKit::MakeText(*plate, "Kill", "0 kills", TOP, {0, -215}, {720, 80}, 66, Palette::GOLD, true));
+    menu.kill =
+        MenuKit::RefTo(UiKit::MakeText(*plate, "Kill", "0 kills", TOP, {0, -215}, {720, 80}, 66, Palette::GOLD, true));
 }
 }  // namespace
 

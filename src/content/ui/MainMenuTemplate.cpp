@@ -75,8 +75,8 @@ void BuildStageBar(GameObject& column, game::UIMenu& menu) {
     // On a dark plate: light text alone is lost on the sand and snow stages.
     auto plate = UiKit::Box(column, "LevelPlate", TOP, {0, y - 72}, {330, 64});
     MenuKit::Decor(*plate, {Palette::NIGHT.r, Palette::NIGHT.g, Palette::NIGHT.b, 0.7f}, 32);
-    menu.levelCounter = MenuKit::RefTo(UiKit::MakeText(*plate, "LevelCounter", "WAVE 1/15", {0.5f, 0.5f}, {0, 0},
-                                                       {310, 60}, 40, Palette::TEXT, true));
+    menu.levelCounter = MenuKit::RefTo(
+        UiKit::MakeText(*plate, "LevelCounter", "WAVE 1/15", {0.5f, 0.5f}, {0, 0}, {310, 60}, 40, Palette::TEXT, true));
 }
 
 void BuildStageInfo(GameObject& column, game::UIMenu& menu) {

@@ -18,8 +18,8 @@ engine::Image& MenuKit::Decor(GameObject& node, engine::Color color, float corne
     return image;
 }
 
-engine::Button& MenuKit::Button(GameObject& parent, const std::string& name, const std::string& caption,
-                                Vec2 anchor, Vec2 position, Vec2 size, engine::Color color, float fontSize) {
+engine::Button& MenuKit::Button(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                                Vec2 position, Vec2 size, engine::Color color, float fontSize) {
     engine::Button& button = UiKit::MakeButton(parent, name, caption, anchor, position, size, color, fontSize);
     GameObject& face = button.Owner();
     // Both sit under the caption: children draw in order, so they go first.
@@ -46,8 +46,10 @@ void MenuKit::AddIcon(engine::Button& button, const std::string& sprite, ICON_AT
                       : UiKit::Box(face, "Icon", {0, 0.5f}, {PAD + iconSize / 2, 0}, {iconSize, iconSize});
     caption->anchorMin = {0, 0};
     caption->anchorMax = {1, 1};
-    if (above) caption->SetOffsets({PAD, PAD}, {-PAD, -PAD - iconSize});
-    else caption->SetOffsets({2 * PAD + iconSize, 0}, {-PAD, 0});
+    if (above)
+        caption->SetOffsets({PAD, PAD}, {-PAD, -PAD - iconSize});
+    else
+        caption->SetOffsets({2 * PAD + iconSize, 0}, {-PAD, 0});
     Decor(*icon, Palette::TEXT).sprite = sprite;
 }
 

@@ -16,13 +16,13 @@ public:
     // The smallest side of anything a finger taps: 44 CSS px on a 360 px wide phone
     // (the column's 1080 drawn at a third), with a little to spare.
     static constexpr float TAP = 136;
-    static engine::Vec2 TapSize(engine::Vec2 size) { return {size.x < TAP ? TAP : size.x, size.y < TAP ? TAP : size.y}; }
+    static engine::Vec2 TapSize(engine::Vec2 size) {
+        return {size.x < TAP ? TAP : size.x, size.y < TAP ? TAP : size.y};
+    }
 
     template <class T>
-        requires std::is_base_of_v<engine::Object, T>
-    static engine::Ref<T> RefTo(T& component) {
-        return engine::Ref<T>(&component);
-    }
+    requires std::is_base_of_v<engine::Object, T>
+    static engine::Ref<T> RefTo(T& component) { return engine::Ref<T>(&component); }
     static engine::Ref<engine::GameObject> RefTo(const std::shared_ptr<engine::GameObject>& object) {
         return engine::Ref<engine::GameObject>(object);
     }

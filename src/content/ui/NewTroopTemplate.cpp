@@ -23,9 +23,11 @@ constexpr Vec2 PANEL_SIZE{920, 1320};
 std::string ValueText(TROOP_RATING rating, float value, float before, bool first) {
     const bool seconds = rating == TROOP_RATING::FIRE_RATE;
     char text[48];
-    if (first) std::snprintf(text, sizeof text, seconds ? "%.2fs" : "%.0f", static_cast<double>(value));
-    else std::snprintf(text, sizeof text, seconds ? "%.2fs (%+.2f)" : "%.0f (%+.0f)", static_cast<double>(value),
-                       static_cast<double>(value - before));
+    if (first)
+        std::snprintf(text, sizeof text, seconds ? "%.2fs" : "%.0f", static_cast<double>(value));
+    else
+        std::snprintf(text, sizeof text, seconds ? "%.2fs (%+.2f)" : "%.0f (%+.0f)", static_cast<double>(value),
+                      static_cast<double>(value - before));
     return text;
 }
 

@@ -49,10 +49,10 @@ void BuildCard(GameObject& column, game::UIPause& pause) {
     UiKit::AddImage(*card, Palette::PANEL, 48);
     UiKit::MakeText(*card, "Title", "PAUSED", TOP, {0, -120}, {700, 120}, 96, Palette::GOLD, true);
     BuildRows(*card, pause);
-    pause.resume = MenuKit::RefTo(MenuKit::Button(*card, "Resume", "RESUME", BOTTOM, {0, 330}, {620, 170},
-                                                  Palette::GREEN, 72));
-    pause.home = MenuKit::RefTo(MenuKit::Button(*card, "Home", "HOME", BOTTOM, {0, 135}, {620, MenuKit::TAP},
-                                                Palette::RED, 56));
+    pause.resume =
+        MenuKit::RefTo(MenuKit::Button(*card, "Resume", "RESUME", BOTTOM, {0, 330}, {620, 170}, Palette::GREEN, 72));
+    pause.home =
+        MenuKit::RefTo(MenuKit::Button(*card, "Home", "HOME", BOTTOM, {0, 135}, {620, MenuKit::TAP}, Palette::RED, 56));
     pause.panel = MenuKit::RefTo(card);
 }
 }  // namespace

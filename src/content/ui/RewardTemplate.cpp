@@ -47,7 +47,8 @@ void BuildBands(GameObject& hub) {
         MenuKit::Decor(*dot, RewardTemplate::FactorColor(game::RewardScreen::FactorForAngle(z)), 23);
     }
     // Each label at the middle of its band.
-    const std::pair<float, const char*> labels[] = {{77.5f, "x3"}, {41.5f, "x2"}, {0, "x4"}, {-40.5f, "x2"}, {-76.5f, "x3"}};
+    const std::pair<float, const char*> labels[] = {
+        {77.5f, "x3"}, {41.5f, "x2"}, {0, "x4"}, {-40.5f, "x2"}, {-76.5f, "x3"}};
     for (auto& [z, text] : labels) {
         const int factor = game::RewardScreen::FactorForAngle(z);
         UiKit::MakeText(hub, text, text, CENTRE, DialNeedleView::PointAt(z, LABEL_RADIUS), {120, 64}, 50,
@@ -62,7 +63,8 @@ void BuildNeedle(GameObject& dial, GameObject& hub, game::RewardScreen& screen) 
     view->spacing = NEEDLE_SPACING;
     for (int i = 0; i < NEEDLE_DOTS; i++) {
         const float size = 34 - 1.5f * static_cast<float>(i);
-        auto dot = UiKit::Box(hub, "NeedleDot" + std::to_string(i), CENTRE, {0, NEEDLE_SPACING * (i + 1)}, {size, size});
+        auto dot =
+            UiKit::Box(hub, "NeedleDot" + std::to_string(i), CENTRE, {0, NEEDLE_SPACING * (i + 1)}, {size, size});
         MenuKit::Decor(*dot, i == NEEDLE_DOTS - 1 ? Palette::RED : Palette::TEXT, size / 2);
         view->dots.push_back(engine::Ref<engine::RectTransform>(dot->GetComponent<engine::RectTransform>()));
     }
@@ -81,8 +83,8 @@ void BuildDial(GameObject& card, game::RewardScreen& screen) {
 }
 
 void BuildButtons(GameObject& card, game::RewardScreen& screen) {
-    auto& multiply = MenuKit::Button(card, "WatchAds", "Claim 0 <sprite=19>", BOTTOM, {0, 330}, {780, 170},
-                                     Palette::ORANGE, 60);
+    auto& multiply =
+        MenuKit::Button(card, "WatchAds", "Claim 0 <sprite=19>", BOTTOM, {0, 330}, {780, 170}, Palette::ORANGE, 60);
     screen.watchAds = MenuKit::RefTo(multiply);
     screen.rewardMultiplier = MenuKit::RefTo(Caption(multiply));
 
@@ -138,7 +140,7 @@ GameObject& RewardTemplate::Build(GameObject& root, game::RewardScreen& screen, 
     BuildDim(*safeArea, look.dim);
     auto column = MenuKit::Column(*safeArea);
     GameObject& card = BuildCard(*column, screen, look);
-    BuildBanner(*column, look);  // over the card's top edge
+    BuildBanner(*column, look);   // over the card's top edge
     BuildCoins(*column, screen);  // last: the coins fly over everything
     return card;
 }

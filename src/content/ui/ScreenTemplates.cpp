@@ -1,7 +1,7 @@
 #include "content/ui/ScreenTemplates.h"
 
-#include "content/ui/BuyTroopTemplate.h"
 #include "content/ui/BaseTemplate.h"
+#include "content/ui/BuyTroopTemplate.h"
 #include "content/ui/FeedbackTemplate.h"
 #include "content/ui/GameplayTemplate.h"
 #include "content/ui/HordeMenuTemplate.h"
@@ -12,9 +12,9 @@
 #include "content/ui/SettingsTemplate.h"
 #include "content/ui/ShopTemplate.h"
 #include "content/ui/TopPanelTemplate.h"
+#include "content/ui/UiKit.h"
 #include "content/ui/UpgradeTemplate.h"
 #include "content/ui/WinTemplate.h"
-#include "content/ui/UiKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
 #include "game/core/Const.h"
@@ -72,7 +72,8 @@ std::shared_ptr<GameObject> BuildTransition() {
     auto root = UiKit::ScreenRoot("Transition");
     auto& image = UiKit::AddImage(*root, {0.02f, 0.02f, 0.03f, 0});
     auto transition = root->AddComponent<game::UITransition>();
-    transition->background = engine::Ref<engine::Image>(std::static_pointer_cast<engine::Image>(image.shared_from_this()));
+    transition->background =
+        engine::Ref<engine::Image>(std::static_pointer_cast<engine::Image>(image.shared_from_this()));
     return root;
 }
 
@@ -144,11 +145,12 @@ void ScreenTemplates::Register(engine::World& world) {
         {"Leave", BuildLeave},
         {"Transition", BuildTransition},
         {"Raycast", BuildRaycast},
-        {"Pause", PauseTemplate::Build},  // not preloaded: cloned when a round is first paused
+        {"Pause", PauseTemplate::Build},                // not preloaded: cloned when a round is first paused
         {game::SaveNotice::TEMPLATE, BuildSaveNotice},  // placed on the canvas by the scene
-        {"Feedback", FeedbackTemplate::Build},  // placed by the scene, over every screen
+        {"Feedback", FeedbackTemplate::Build},          // placed by the scene, over every screen
     };
-    for (auto& [name, builder] : screens) world.Resources().RegisterPrefab(std::string(game::Const::UI_PATH) + name, builder);
+    for (auto& [name, builder] : screens)
+        world.Resources().RegisterPrefab(std::string(game::Const::UI_PATH) + name, builder);
 }
 
 }  // namespace content

@@ -55,32 +55,31 @@ void BuildRows(GameObject& card, game::UISettings& settings) {
 void BuildQuality(GameObject& card, game::UISettings& settings) {
     auto row = UiKit::Box(card, "QualityRow", TOP, {0, QUALITY_Y}, {740, 150});
     MenuKit::Decor(*row, Palette::PANEL_LIGHT, 30);
-    UiKit::MakeText(*row, "Label", "QUALITY", {0, 0.5f}, {150, 0}, {240, 80}, 44, Palette::TEXT, true)
-        .alignment = engine::TEXT_ALIGN::LEFT;
+    UiKit::MakeText(*row, "Label", "QUALITY", {0, 0.5f}, {150, 0}, {240, 80}, 44, Palette::TEXT, true).alignment =
+        engine::TEXT_ALIGN::LEFT;
     for (int i = 0; i < 3; i++)
-        settings.quality.push_back(MenuKit::RefTo(MenuKit::Button(*row, std::string("Quality") + QUALITY_NAMES[i],
-                                                                  QUALITY_NAMES[i], {1, 0.5f},
-                                                                  {-85.0f - 146.0f * static_cast<float>(2 - i), 0},
-                                                                  {MenuKit::TAP, MenuKit::TAP}, Palette::BLUE, 34)));
+        settings.quality.push_back(MenuKit::RefTo(MenuKit::Button(
+            *row, std::string("Quality") + QUALITY_NAMES[i], QUALITY_NAMES[i], {1, 0.5f},
+            {-85.0f - 146.0f * static_cast<float>(2 - i), 0}, {MenuKit::TAP, MenuKit::TAP}, Palette::BLUE, 34)));
 }
 
 // Moving the progress to another device: the save out as a file, or one read back in
 // after the player confirms on a sheet over the card; a line under the buttons says how it went.
 void BuildSaveMove(GameObject& card, game::UISettings& settings) {
-    settings.exportSave = MenuKit::RefTo(MenuKit::Button(card, "ExportSave", "EXPORT SAVE", TOP, {-185, SAVE_Y},
-                                                         SAVE_BUTTON_SIZE, Palette::BLUE, 44));
-    settings.importSave = MenuKit::RefTo(MenuKit::Button(card, "ImportSave", "IMPORT SAVE", TOP, {185, SAVE_Y},
-                                                         SAVE_BUTTON_SIZE, Palette::BLUE, 44));
-    settings.saveNote = MenuKit::RefTo(UiKit::MakeText(card, "SaveNote", "", TOP, {0, SAVE_Y - 120}, {800, 90}, 36,
-                                                       Palette::TEXT_MUTED));
+    settings.exportSave = MenuKit::RefTo(
+        MenuKit::Button(card, "ExportSave", "EXPORT SAVE", TOP, {-185, SAVE_Y}, SAVE_BUTTON_SIZE, Palette::BLUE, 44));
+    settings.importSave = MenuKit::RefTo(
+        MenuKit::Button(card, "ImportSave", "IMPORT SAVE", TOP, {185, SAVE_Y}, SAVE_BUTTON_SIZE, Palette::BLUE, 44));
+    settings.saveNote = MenuKit::RefTo(
+        UiKit::MakeText(card, "SaveNote", "", TOP, {0, SAVE_Y - 120}, {800, 90}, 36, Palette::TEXT_MUTED));
     auto sheet = UiKit::Fill(card, "ImportConfirm");
     UiKit::AddImage(*sheet, Palette::PANEL, 48);  // takes the taps meant for the card below
-    UiKit::MakeText(*sheet, "Question", "Replace your progress with the imported save? This cannot be undone.",
-                    CENTRE, {0, 220}, {760, 300}, 52, Palette::TEXT, true);
-    settings.confirmImport = MenuKit::RefTo(MenuKit::Button(*sheet, "Replace", "REPLACE", CENTRE, {0, -60},
-                                                            {560, 150}, Palette::GREEN, 60));
-    settings.cancelImport = MenuKit::RefTo(MenuKit::Button(*sheet, "Keep", "KEEP MY PROGRESS", CENTRE, {0, -260},
-                                                           {560, 150}, Palette::PANEL_LIGHT, 48));
+    UiKit::MakeText(*sheet, "Question", "Replace your progress with the imported save? This cannot be undone.", CENTRE,
+                    {0, 220}, {760, 300}, 52, Palette::TEXT, true);
+    settings.confirmImport =
+        MenuKit::RefTo(MenuKit::Button(*sheet, "Replace", "REPLACE", CENTRE, {0, -60}, {560, 150}, Palette::GREEN, 60));
+    settings.cancelImport = MenuKit::RefTo(
+        MenuKit::Button(*sheet, "Keep", "KEEP MY PROGRESS", CENTRE, {0, -260}, {560, 150}, Palette::PANEL_LIGHT, 48));
     settings.importSheet = MenuKit::RefTo(sheet);
     sheet->SetActive(false);
 }
@@ -100,8 +99,8 @@ std::shared_ptr<GameObject> SettingsTemplate::Build() {
     UiKit::MakeText(*card, "Title", "SETTINGS", TOP, {40, -110}, {560, 110}, 80, Palette::GOLD, true);
     BuildRows(*card, *settings);
     BuildQuality(*card, *settings);
-    settings->accept = MenuKit::RefTo(
-        MenuKit::Button(*card, "Accept", "OK", {0.5f, 0}, {0, 140}, {460, 150}, Palette::GREEN, 68));
+    settings->accept =
+        MenuKit::RefTo(MenuKit::Button(*card, "Accept", "OK", {0.5f, 0}, {0, 140}, {460, 150}, Palette::GREEN, 68));
     BuildSaveMove(*card, *settings);  // after OK: the confirmation sheet covers it
     return root;
 }

@@ -25,7 +25,7 @@ constexpr Vec2 PACK_SIZE{300, 420};
 constexpr float PACKS_TITLE_Y = DAILY_Y - DAILY_SIZE.y / 2 - 90;
 constexpr float PACK_Y = PACKS_TITLE_Y - 80 - PACK_SIZE.y / 2;
 constexpr Vec2 REWARD_SIZE{540, 160};
-constexpr float REWARD_Y = 200;     // from the card's bottom
+constexpr float REWARD_Y = 200;  // from the card's bottom
 constexpr float COUNTDOWN_Y = 62;
 constexpr float PACK_SPACING = 330;
 
@@ -34,7 +34,7 @@ struct Pack {
     int coins;
 };
 constexpr std::array<Pack, ShopTemplate::PACK_COUNT> PACKS = {Pack{"POUCH", 50000}, Pack{"CHEST", 150000},
-                                                             Pack{"VAULT", 500000}};
+                                                              Pack{"VAULT", 500000}};
 
 void Backdrop(GameObject& root) {
     UiKit::AddImage(root, Palette::NIGHT);  // covers the menu and takes its taps
@@ -69,8 +69,8 @@ void BuildDaily(GameObject& column, game::UIShop& shop) {
     // Dims the reward button while the countdown runs; taps still reach the button.
     auto veil = UiKit::Box(*countdown, "Veil", {0.5f, 0.5f}, {0, REWARD_Y - COUNTDOWN_Y}, REWARD_SIZE);
     MenuKit::Decor(*veil, {Palette::NIGHT.r, Palette::NIGHT.g, Palette::NIGHT.b, 0.6f}, 28);
-    UiKit::MakeText(*countdown, "Caption", "NEXT REWARD IN", {0.5f, 0.5f}, {-120, 0}, {460, 64}, 40, Palette::TEXT_MUTED,
-                    true)
+    UiKit::MakeText(*countdown, "Caption", "NEXT REWARD IN", {0.5f, 0.5f}, {-120, 0}, {460, 64}, 40,
+                    Palette::TEXT_MUTED, true)
         .alignment = engine::TEXT_ALIGN::RIGHT;
     auto& next = UiKit::MakeText(*countdown, "NextReward", "24:00:00", {0.5f, 0.5f}, {240, 0}, {240, 64}, 48,
                                  Palette::GOLD, true);
@@ -104,7 +104,8 @@ std::shared_ptr<GameObject> ShopTemplate::Build() {
     auto shop = root->AddComponent<game::UIShop>();
     auto column = MenuKit::SafeColumn(*root);
     UiKit::MakeText(*column, "Title", "SHOP", TOP, {0, TITLE_Y}, {600, 120}, 96, Palette::GOLD, true);
-    shop->close = MenuKit::RefTo(MenuKit::Button(*column, "Close", "X", {1, 1}, {-100, TITLE_Y}, {MenuKit::TAP, MenuKit::TAP}, Palette::RED, 64));
+    shop->close = MenuKit::RefTo(MenuKit::Button(*column, "Close", "X", {1, 1}, {-100, TITLE_Y},
+                                                 {MenuKit::TAP, MenuKit::TAP}, Palette::RED, 64));
     BuildDaily(*column, *shop);
     BuildPacks(*column);
     return root;

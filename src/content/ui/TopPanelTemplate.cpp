@@ -31,8 +31,8 @@ void BuildMoney(GameObject& bar, game::UITopPanel& panel) {
     auto pill = UiKit::Box(bar, "Money", {0, 0.5f}, {375, 0}, {390, 104});
     MenuKit::Decor(*pill, Palette::NIGHT, 52);
     auto text = UiKit::Fill(*pill, "Text");
-    panel.money = MenuKit::RefTo(UiKit::AddLabel(*text, std::string(game::UITopPanel::COIN_TAG) + "0", 58,
-                                                 Palette::GOLD, true));
+    panel.money =
+        MenuKit::RefTo(UiKit::AddLabel(*text, std::string(game::UITopPanel::COIN_TAG) + "0", 58, Palette::GOLD, true));
 }
 
 void BuildButtons(GameObject& bar, game::UITopPanel& panel) {

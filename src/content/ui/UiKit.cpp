@@ -50,12 +50,13 @@ engine::Label& UiKit::AddLabel(GameObject& node, const std::string& text, float 
     return *label;
 }
 
-engine::Button& UiKit::MakeButton(GameObject& parent, const std::string& name, const std::string& caption,
-                                  Vec2 anchor, Vec2 position, Vec2 size, engine::Color color, float fontSize) {
+engine::Button& UiKit::MakeButton(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                                  Vec2 position, Vec2 size, engine::Color color, float fontSize) {
     auto node = Box(parent, name, anchor, position, size);
     auto& image = AddImage(*node, color, 28);
     auto button = node->AddComponent<engine::Button>();
-    button->targetGraphic = engine::Ref<engine::Graphic>(std::static_pointer_cast<engine::Graphic>(image.shared_from_this()));
+    button->targetGraphic =
+        engine::Ref<engine::Graphic>(std::static_pointer_cast<engine::Graphic>(image.shared_from_this()));
     auto text = Fill(*node, "Text");
     AddLabel(*text, caption, fontSize, Palette::TEXT, true);
     return *button;

@@ -75,8 +75,8 @@ void PageDots(GameObject& card, game::UIUpgrade& screen) {
 }
 
 void EquipControls(GameObject& card, game::UIUpgrade& screen) {
-    screen.equip = MenuKit::RefTo(
-        MenuKit::Button(card, "Equip", "EQUIP", BOTTOM, {0, 72}, EQUIP_SIZE, Palette::ORANGE, 52));
+    screen.equip =
+        MenuKit::RefTo(MenuKit::Button(card, "Equip", "EQUIP", BOTTOM, {0, 72}, EQUIP_SIZE, Palette::ORANGE, 52));
     screen.equip->Owner().SetActive(false);
     auto marker = UiKit::Box(card, "Equipped", BOTTOM, {0, 72}, EQUIP_SIZE);
     MenuKit::Decor(*marker, MenuKit::Darker(Palette::GREEN, 0.8f), 52);

@@ -25,9 +25,9 @@ std::shared_ptr<engine::GameObject> WinTemplate::BuildWin() {
 }
 
 std::shared_ptr<engine::GameObject> WinTemplate::BuildLose() {
-    return Build("Lose", false,
-                 {"BASE OVERRUN", "SALVAGE", "Take what is left, or multiply it by the dial", LOSE_BANNER,
-                  LOSE_CARD, LOSE_DIM});
+    return Build(
+        "Lose", false,
+        {"BASE OVERRUN", "SALVAGE", "Take what is left, or multiply it by the dial", LOSE_BANNER, LOSE_CARD, LOSE_DIM});
 }
 
 }  // namespace content

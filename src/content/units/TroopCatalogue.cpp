@@ -83,7 +83,8 @@ const TroopEntry& TroopCatalogue::Entry(int type, int tier) {
 
 std::array<int, TroopCatalogue::TIER_COUNT> TroopCatalogue::Ratings(int type, TROOP_RATING rating) {
     std::array<int, TIER_COUNT> out{};
-    for (int tier = 1; tier <= TIER_COUNT; tier++) out[static_cast<size_t>(tier - 1)] = Entry(type, tier).Rating(rating);
+    for (int tier = 1; tier <= TIER_COUNT; tier++)
+        out[static_cast<size_t>(tier - 1)] = Entry(type, tier).Rating(rating);
     return out;
 }
 

@@ -95,7 +95,8 @@ void ArmourPieces(GameObject& m, int tier) {
             P::Box(m, x < 0 ? "KneeL" : "KneeR", {x, 0.62f, 0.2f}, {0.34f, 0.24f, 0.12f}, plate);
         P::Box(m, "BackPlate", {0, 1.85f, -0.3f}, {0.8f, 0.8f, 0.1f}, plate);
     }
-    if (tier >= 5) P::Glow(m, "Visor", PRIMITIVE::CUBE, {0, 2.68f, 0.29f}, {0.42f, 0.09f, 0.06f}, TroopLook::TierColor(5));
+    if (tier >= 5)
+        P::Glow(m, "Visor", PRIMITIVE::CUBE, {0, 2.68f, 0.29f}, {0.42f, 0.09f, 0.06f}, TroopLook::TierColor(5));
 }
 
 void Headgear(GameObject& m, int type, const Outfit& o, int tier) {
@@ -111,12 +112,11 @@ void Headgear(GameObject& m, int type, const Outfit& o, int tier) {
             break;
         case 2:
             P::Sphere(m, "Hood", {0, 2.7f, -0.08f}, {0.7f, 0.64f, 0.66f}, gear);
-            for (float x : {-0.5f, 0.5f}) P::Box(m, x < 0 ? "GhillieL" : "GhillieR", {x, 2.32f, -0.05f},
-                                                   {0.3f, 0.14f, 0.5f}, o.accent, {0, 0, x * 40});
+            for (float x : {-0.5f, 0.5f})
+                P::Box(m, x < 0 ? "GhillieL" : "GhillieR", {x, 2.32f, -0.05f}, {0.3f, 0.14f, 0.5f}, o.accent,
+                       {0, 0, x * 40});
             break;
-        case 3:
-            P::Box(m, "Helmet", {0, 2.82f, 0}, {0.66f, 0.32f, 0.66f}, gear);
-            break;
+        case 3: P::Box(m, "Helmet", {0, 2.82f, 0}, {0.66f, 0.32f, 0.66f}, gear); break;
         case 4:
             P::Sphere(m, "HardHat", {0, 2.8f, 0}, {0.66f, 0.36f, 0.66f}, gear);
             P::Box(m, "Headset", {0.3f, 2.62f, 0}, {0.1f, 0.22f, 0.22f}, GUNMETAL);
@@ -141,7 +141,8 @@ GameObject* Rifle(GameObject& m, int tier) {
     P::Cylinder(gun, "Barrel", {0, 0.02f, 0.45f + barrel / 2}, {0.07f, barrel, 0.07f}, GUNMETAL, {90, 0, 0});
     if (tier >= 3) P::Cylinder(gun, "Scope", {0, 0.17f, 0.05f}, {0.09f, 0.32f, 0.09f}, GUNMETAL, {90, 0, 0});
     if (tier >= 4) P::Box(gun, "Grip", {0, -0.16f, 0.4f}, {0.08f, 0.2f, 0.1f}, GUNMETAL);
-    if (tier >= 5) P::Cylinder(gun, "Drum", {0, -0.2f, 0.1f}, {0.32f, 0.12f, 0.32f}, TroopLook::TierColor(5), {0, 0, 90});
+    if (tier >= 5)
+        P::Cylinder(gun, "Drum", {0, -0.2f, 0.1f}, {0.32f, 0.12f, 0.32f}, TroopLook::TierColor(5), {0, 0, 90});
     return &Muzzle(gun, {0, 0.02f, 0.45f + barrel});
 }
 
@@ -181,9 +182,11 @@ GameObject* LongRifle(GameObject& m, int tier) {
     P::Glow(gun, "Lens", PRIMITIVE::CYLINDER, {0, 0.17f, 0.31f}, {0.1f, 0.02f, 0.1f}, GLASS, {90, 0, 0});
     if (tier >= 2)
         for (float x : {-0.08f, 0.08f})
-            P::Cylinder(gun, x < 0 ? "BipodL" : "BipodR", {x, -0.2f, 0.9f}, {0.03f, 0.4f, 0.03f}, GUNMETAL, {0, 0, x * 200});
+            P::Cylinder(gun, x < 0 ? "BipodL" : "BipodR", {x, -0.2f, 0.9f}, {0.03f, 0.4f, 0.03f}, GUNMETAL,
+                        {0, 0, x * 200});
     if (tier >= 4)
-        P::Cylinder(gun, "Suppressor", {0, 0.02f, 0.4f + barrel - 0.1f}, {0.11f, 0.35f, 0.11f}, Armour(tier), {90, 0, 0});
+        P::Cylinder(gun, "Suppressor", {0, 0.02f, 0.4f + barrel - 0.1f}, {0.11f, 0.35f, 0.11f}, Armour(tier),
+                    {90, 0, 0});
     return &Muzzle(gun, {0, 0.02f, 0.4f + barrel + 0.08f});
 }
 
@@ -223,7 +226,8 @@ TroopLookParts Turret(GameObject& m, const Outfit& o, int tier) {
     TroopLookParts parts;
     const bool twin = tier >= 3;
     for (float x : twin ? std::vector<float>{-0.12f, 0.12f} : std::vector<float>{0}) {
-        P::Cylinder(turret, x < 0 ? "Barrel2" : "Barrel", {x, 0.95f, 0.55f}, {0.08f, 0.6f, 0.08f}, GUNMETAL, {90, 0, 0});
+        P::Cylinder(turret, x < 0 ? "Barrel2" : "Barrel", {x, 0.95f, 0.55f}, {0.08f, 0.6f, 0.08f}, GUNMETAL,
+                    {90, 0, 0});
         GameObject& muzzle = P::Node(turret, x < 0 ? "Muzzle2" : "Muzzle", {x, 0.95f, 0.88f});
         (x < 0 ? parts.muzzle2 : parts.muzzle) = &muzzle;
     }
@@ -232,7 +236,8 @@ TroopLookParts Turret(GameObject& m, const Outfit& o, int tier) {
 
 // Fuel tanks on the back (three from tier 3), a hose and a nozzle with a pilot light.
 GameObject* FlameRig(GameObject& m, const Outfit& o, int tier) {
-    const std::vector<float> tanks = tier >= 3 ? std::vector<float>{-0.24f, 0, 0.24f} : std::vector<float>{-0.16f, 0.16f};
+    const std::vector<float> tanks =
+        tier >= 3 ? std::vector<float>{-0.24f, 0, 0.24f} : std::vector<float>{-0.16f, 0.16f};
     // Tall enough to rise over the shoulders: the two or three domes behind the
     // head are the flamethrower's mark from any side.
     for (size_t i = 0; i < tanks.size(); i++) {

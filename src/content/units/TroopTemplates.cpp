@@ -93,17 +93,17 @@ void SetModelOffset(GameObject& root, Vec3 offset) {
 // shows the tracer the weapon has placed while the shot is fresh.
 void AddAnimator(GameObject& root, int type) {
     auto animator = root.AddComponent<engine::Animator>();
-    engine::AnimationState idle{"Idle", 2, true, "", {}, [](GameObject& o, float t) {
-                                    SetModelOffset(o, {0, 0.03f * std::sin(2 * PI * t), 0});
-                                }};
+    engine::AnimationState idle{
+        "Idle", 2,  true,
+        "",     {}, [](GameObject& o, float t) {
+                                    SetModelOffset(o, {0, 0.03f * std::sin(2 * PI * t), 0}); }};
     const bool tracer = HasTracer(type);
-    engine::AnimationState shoot{"Shoot", TroopTemplates::SHOOT_LENGTH, false, "Idle", {},
-                                 [tracer](GameObject& o, float t) {
-                                     SetModelOffset(o, {0, 0, -RECOIL * std::sin(PI * t)});
-                                     if (!tracer) return;
-                                     if (auto* line = o.GetComponent<engine::LineRenderer>())
-                                         line->SetEnabled(t < 0.6f);
-                                 }};
+    engine::AnimationState shoot{
+        "Shoot", TroopTemplates::SHOOT_LENGTH, false, "Idle", {}, [tracer](GameObject& o, float t) {
+            SetModelOffset(o, {0, 0, -RECOIL * std::sin(PI * t)});
+            if (!tracer) return;
+            if (auto* line = o.GetComponent<engine::LineRenderer>()) line->SetEnabled(t < 0.6f);
+        }};
     // The flamethrower fires straight from its search; an event would fire it twice.
     if (FiresByEvent(type)) shoot.events.push_back({TroopTemplates::SHOOT_EVENT_TIME, "Shoot"});
     animator->AddState(idle);

@@ -72,9 +72,12 @@ void Animator::Advance(float gameDelta) {
             if (current != s.name || !OwnerShared()) return;  // an event changed the state
         }
         if (stateTime < length) return;
-        if (s.loop) stateTime = 0;
-        else if (!s.next.empty()) PlayFromStart(s.next);
-        else return;
+        if (s.loop)
+            stateTime = 0;
+        else if (!s.next.empty())
+            PlayFromStart(s.next);
+        else
+            return;
     }
 }
 

@@ -14,12 +14,12 @@ class World;
 // One named state of an animator.
 struct AnimationState {
     std::string name;
-    float length = 1;        // seconds at speed 1
+    float length = 1;  // seconds at speed 1
     bool loop = false;
-    std::string next;        // played when a non-looping state ends; empty: stay at the end
+    std::string next;  // played when a non-looping state ends; empty: stay at the end
     struct Event {
-        float time;          // seconds into the state
-        std::string message; // sent to the object's components as a named message
+        float time;           // seconds into the state
+        std::string message;  // sent to the object's components as a named message
     };
     std::vector<Event> events;
     // Optional pose: shapes the object at normalised time t in [0, 1] (scale pulses, recoils).

@@ -17,7 +17,8 @@ void ShortestDigits(F value, std::string& digits, int& exponent) {
     char buffer[64];
     for (int precision = 1; precision <= MAX_DIGITS; precision++) {
         std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
-        F back = sizeof(F) == 4 ? static_cast<F>(std::strtof(buffer, nullptr)) : static_cast<F>(std::strtod(buffer, nullptr));
+        F back = sizeof(F) == 4 ? static_cast<F>(std::strtof(buffer, nullptr))
+                                : static_cast<F>(std::strtod(buffer, nullptr));
         if (back == value || precision == MAX_DIGITS) break;
     }
     // buffer: d[.ddd]e[+-]XX
@@ -53,14 +54,18 @@ std::string Fixed(const std::string& digits, int exponent, double magnitude) {
 template <class F>
 std::to_chars_result Format(char* first, char* last, F value) {
     std::string text;
-    if (std::isnan(value)) text = std::signbit(value) ? "-nan" : "nan";
-    else if (std::isinf(value)) text = value < 0 ? "-inf" : "inf";
-    else if (value == 0) text = std::signbit(value) ? "-0" : "0";
+    if (std::isnan(value))
+        text = std::signbit(value) ? "-nan" : "nan";
+    else if (std::isinf(value))
+        text = value < 0 ? "-inf" : "inf";
+    else if (value == 0)
+        text = std::signbit(value) ? "-0" : "0";
     else {
         std::string digits;
         int exponent = 0;
         ShortestDigits(std::fabs(value), digits, exponent);
-        std::string fixed = Fixed(digits, exponent, std::fabs(static_cast<double>(value))), scientific = Scientific(digits, exponent);
+        std::string fixed = Fixed(digits, exponent, std::fabs(static_cast<double>(value))),
+                    scientific = Scientific(digits, exponent);
         // The shorter of the two forms; the plain one on a tie.
         text = (std::signbit(value) ? "-" : "") + (scientific.size() < fixed.size() ? scientific : fixed);
     }
@@ -111,7 +116,8 @@ std::from_chars_result Parse(const char* first, const char* last, F& value) {
     std::string text(first, length);
     errno = 0;
     char* end = nullptr;
-    F parsed = sizeof(F) == 4 ? static_cast<F>(std::strtof(text.c_str(), &end)) : static_cast<F>(std::strtod(text.c_str(), &end));
+    F parsed = sizeof(F) == 4 ? static_cast<F>(std::strtof(text.c_str(), &end))
+                              : static_cast<F>(std::strtod(text.c_str(), &end));
     // strtod also reports ERANGE for a result that is merely subnormal, which from_chars takes.
     if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return {first + length, std::errc::result_out_of_range};
     value = parsed;
@@ -123,8 +129,12 @@ std::from_chars_result Parse(const char* first, const char* last, F& value) {
 namespace portable {
 std::to_chars_result FormatFloat(char* first, char* last, double value) { return Format(first, last, value); }
 std::to_chars_result FormatFloat(char* first, char* last, float value) { return Format(first, last, value); }
-std::from_chars_result ParseFloat(const char* first, const char* last, double& value) { return Parse(first, last, value); }
-std::from_chars_result ParseFloat(const char* first, const char* last, float& value) { return Parse(first, last, value); }
+std::from_chars_result ParseFloat(const char* first, const char* last, double& value) {
+    return Parse(first, last, value);
+}
+std::from_chars_result ParseFloat(const char* first, const char* last, float& value) {
+    return Parse(first, last, value);
+}
 }  // namespace portable
 
 #if defined(__cpp_lib_to_chars)
@@ -140,8 +150,12 @@ std::from_chars_result ParseFloat(const char* first, const char* last, float& va
 
 #else
 
-std::to_chars_result FormatFloat(char* first, char* last, double value) { return portable::FormatFloat(first, last, value); }
-std::to_chars_result FormatFloat(char* first, char* last, float value) { return portable::FormatFloat(first, last, value); }
+std::to_chars_result FormatFloat(char* first, char* last, double value) {
+    return portable::FormatFloat(first, last, value);
+}
+std::to_chars_result FormatFloat(char* first, char* last, float value) {
+    return portable::FormatFloat(first, last, value);
+}
 std::from_chars_result ParseFloat(const char* first, const char* last, double& value) {
     return portable::ParseFloat(first, last, value);
 }

@@ -25,8 +25,10 @@ std::from_chars_result ParseFloat(const char* first, const char* last, float& va
 // std::from_chars for any number type, floating ones through ParseFloat.
 template <class N>
 std::from_chars_result ParseChars(const char* first, const char* last, N& value) {
-    if constexpr (std::is_floating_point_v<N>) return ParseFloat(first, last, value);
-    else return std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<N>)
+        return ParseFloat(first, last, value);
+    else
+        return std::from_chars(first, last, value);
 }
 
 }  // namespace engine

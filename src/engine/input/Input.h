@@ -19,9 +19,9 @@ public:
     // Called by the frame's input phase.
     void BeginFrame();
 
-    bool PointerDown() const { return pointerDown; }   // went down this frame
-    bool PointerHeld() const { return pointerHeld; }   // is down
-    bool PointerUp() const { return pointerUp; }       // went up this frame
+    bool PointerDown() const { return pointerDown; }  // went down this frame
+    bool PointerHeld() const { return pointerHeld; }  // is down
+    bool PointerUp() const { return pointerUp; }      // went up this frame
     Vec2 PointerPosition() const { return position; }
     bool BackKeyDown() const { return backKeyDown; }
     bool Pending() const { return !queue.empty() || backKeyQueued; }

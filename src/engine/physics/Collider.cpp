@@ -14,9 +14,12 @@ std::atomic<unsigned long long> changeCount{0};
 
 void ReflectVec3(Reflector& r, const char* prefix, Vec3& v) {
     std::string p(prefix);
-    r.Property<float>(p + "X", [&v] { return v.x; }, [&v](float x) { v.x = x; });
-    r.Property<float>(p + "Y", [&v] { return v.y; }, [&v](float y) { v.y = y; });
-    r.Property<float>(p + "Z", [&v] { return v.z; }, [&v](float z) { v.z = z; });
+    r.Property<float>(
+        p + "X", [&v] { return v.x; }, [&v](float x) { v.x = x; });
+    r.Property<float>(
+        p + "Y", [&v] { return v.y; }, [&v](float y) { v.y = y; });
+    r.Property<float>(
+        p + "Z", [&v] { return v.z; }, [&v](float z) { v.z = z; });
 }
 }  // namespace
 
@@ -34,7 +37,8 @@ void Collider::Switched(bool on) {
 unsigned long long Collider::ChangeCount() { return changeCount.load(std::memory_order_relaxed); }
 
 void Collider::ReflectCollider(Reflector& r) {
-    r.Property<bool>("enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
+    r.Property<bool>(
+        "enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
     r.Field("isTrigger", isTrigger);
     ReflectVec3(r, "center", center);
 }

@@ -25,7 +25,8 @@ constexpr uint32_t PREFETCH_AHEAD = 6;
 
 void Prefetch(const ColliderIndex::Entry& e) {
     constexpr uintptr_t LINE = 64, COUNT = 16;
-    auto collider = reinterpret_cast<uintptr_t>(e.collider) - COUNT, owner = reinterpret_cast<uintptr_t>(e.owner) - COUNT;
+    auto collider = reinterpret_cast<uintptr_t>(e.collider) - COUNT,
+         owner = reinterpret_cast<uintptr_t>(e.owner) - COUNT;
     for (uintptr_t at : {collider, collider + LINE, owner, owner + LINE, owner + 2 * LINE, owner + 3 * LINE})
         __builtin_prefetch(reinterpret_cast<const void*>(at));
 }
@@ -156,8 +157,7 @@ void ColliderIndex::Compact() {
 
 bool ColliderIndex::StillListed(uint32_t i) const {
     const Entry& e = entries[i];
-    return !e.ref.expired() && !slots[i].ownerRef.expired() && e.collider->Enabled() &&
-           e.owner->GetWorld() == &world;
+    return !e.ref.expired() && !slots[i].ownerRef.expired() && e.collider->Enabled() && e.owner->GetWorld() == &world;
 }
 
 [[gnu::always_inline]] inline void ColliderIndex::TakeShape(uint32_t i, bool& skipped) {
@@ -226,11 +226,12 @@ bool ColliderIndex::Accepts(uint32_t layerBit, bool trigger, int layerMask, bool
 bool ColliderIndex::Usable(Vec3 center, float radius) { return Finite(center) && std::isfinite(radius) && radius >= 0; }
 
 [[gnu::always_inline]] inline bool ColliderIndex::Overlaps(uint32_t i, const Aabb& box, Vec3 center, float radius,
-                                                          int layerMask, bool includeTriggers) const {
+                                                           int layerMask, bool includeTriggers) const {
     if (!shapes::BoundsOverlap(box, bounds[i]) || !Accepts(i, layerMask, includeTriggers)) return false;
     // The exact test's own first step, on the packed centre: most finds of a wide search end here.
     float reach = radius + shapes::TOUCH_EPSILON;
-    return (probes[i].center - center).SqrLength() <= reach * reach || shapes::OverlapsSphere(shapes[i], center, radius);
+    return (probes[i].center - center).SqrLength() <= reach * reach ||
+           shapes::OverlapsSphere(shapes[i], center, radius);
 }
 
 namespace {
@@ -244,11 +245,13 @@ Aabb SphereBox(Vec3 center, float radius) {
 // packed copies of the colliders' values where it has them (or mayPack lets it make
 // them), with add(i) for each collider found.
 template <class Add, class Older>
-void ColliderIndex::VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, bool mayPack,
-                                Add&& add, Older&& older) {
+void ColliderIndex::VisitSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, bool mayPack, Add&& add,
+                                Older&& older) {
     const Aabb box = SphereBox(center, radius);
     const float reach = radius + shapes::TOUCH_EPSILON;
-    auto accepts = [&](uint32_t layerBit, bool trigger) { return Accepts(layerBit, trigger, layerMask, includeTriggers); };
+    auto accepts = [&](uint32_t layerBit, bool trigger) {
+        return Accepts(layerBit, trigger, layerMask, includeTriggers);
+    };
     auto part = [&](uint32_t i) {
         if (older(i) && Overlaps(i, box, center, radius, layerMask, includeTriggers)) add(i);
     };
@@ -295,11 +298,10 @@ Collider* ColliderIndex::OverlapSphereFirst(Vec3 center, float radius, int layer
     return first == NONE ? nullptr : colliders[first];
 }
 
-std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistance, int layerMask,
-                                                 bool includeTriggers, bool useGrid) {
+std::optional<RaycastHit> ColliderIndex::Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers,
+                                                 bool useGrid) {
     float length = ray.direction.Length();
-    if (!Finite(ray.origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
-        maxDistance < 0)
+    if (!Finite(ray.origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) || maxDistance < 0)
         return std::nullopt;
     Vec3 direction = ray.direction / length;
     Refresh();

@@ -36,8 +36,7 @@ public:
     // A collider of this world was switched on or off.
     void OnSwitched(Collider& collider, bool on);
 
-    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers,
-                                         bool useGrid);
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, bool includeTriggers, bool useGrid);
     Collider* OverlapSphereFirst(Vec3 center, float radius, int layerMask, bool includeTriggers);
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers,
                                       bool useGrid);

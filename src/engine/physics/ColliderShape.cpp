@@ -36,7 +36,8 @@ void ColliderShape::Form(const Collider& c, ShapeKind kind, const Pose& pose, Wo
             break;
         case ShapeKind::CAPSULE: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            int axis = capsule.direction >= 0 && capsule.direction <= 2 ? capsule.direction : 1;  // a bad axis reads as the default
+            int axis = capsule.direction >= 0 && capsule.direction <= 2 ? capsule.direction
+                                                                        : 1;  // a bad axis reads as the default
             float across = std::max(shapes::Axis(s, (axis + 1) % 3), shapes::Axis(s, (axis + 2) % 3));
             shape.radius = std::fabs(capsule.radius) * across;
             float halfCore = std::max(0.0f, std::fabs(capsule.height) * shapes::Axis(s, axis) * 0.5f - shape.radius);

@@ -59,7 +59,7 @@ private:
 }
 
 [[gnu::always_inline]] inline void ColliderShape::Take(const Collider& c, ShapeKind kind, const Pose& pose,
-                                                      WorldShape& shape) {
+                                                       WorldShape& shape) {
     float sizes[3];
     SizesOf(c, kind, sizes);
     if (!formed || Differs(pose, c.center, sizes)) {

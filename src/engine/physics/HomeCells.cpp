@@ -95,8 +95,8 @@ void HomeCells::Pack(size_t cell, uint64_t epoch) {
         records.push_back({bounds[i], p.center, p.layerBit, i, triggers[i]});
         const WorldShape& s = shapes[i];
         const bool capsule = s.kind == ShapeKind::CAPSULE;
-        cores.push_back({capsule ? s.segmentA : s.center, capsule ? s.segmentB : s.center, s.radius,
-                         s.kind == ShapeKind::BOX});
+        cores.push_back(
+            {capsule ? s.segmentA : s.center, capsule ? s.segmentB : s.center, s.radius, s.kind == ShapeKind::BOX});
     }
     Record* first = records.data() + c.packed;
     Record* last = first + c.count;

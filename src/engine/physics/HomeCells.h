@@ -48,8 +48,8 @@ public:
     // Without mayPack the cell is read in place unless it is packed already: a query
     // that wants few items tests each with one comparison, and a copy would not pay.
     template <class Accepts, class Wanted, class Found, class Exact>
-    void Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq,
-               bool mayPack, Accepts&& accepts, Wanted&& wanted, Found&& add, Exact&& exact);
+    void Visit(size_t cell, uint64_t epoch, const Aabb& box, Vec3 center, float radius, float reachSq, bool mayPack,
+               Accepts&& accepts, Wanted&& wanted, Found&& add, Exact&& exact);
 
     static constexpr uint32_t NONE = 0xffffffffu;
     static constexpr uint32_t GROUP = 8;
@@ -85,8 +85,8 @@ private:
         uint8_t box;  // a box instead: exact(i) decides
     };
     struct Group {
-        Aabb bounds;   // around its items' bounds
-        Aabb centers;  // around its items' centres
+        Aabb bounds;      // around its items' bounds
+        Aabb centers;     // around its items' centres
         uint32_t layers;  // the layer bits every item has
         uint8_t trigger;  // whether any item is a trigger
         uint32_t end;     // past its last record

@@ -16,9 +16,8 @@ struct NamedLayer {
     const char* name;
     int layer;
 };
-constexpr NamedLayer LAYERS[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2},
-                                 {"Water", 4},   {"UI", 5},            {"Enemy", 8},
-                                 {"Preview", 9}};
+constexpr NamedLayer LAYERS[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
+                                 {"UI", 5},      {"Enemy", 8},         {"Preview", 9}};
 constexpr int IGNORE_RAYCAST_LAYER = 2;
 
 // Every active, enabled component of `object`, walked as a snapshot since a callback may add or remove some.
@@ -66,8 +65,7 @@ std::vector<Collider*> Physics::OverlapSphereScan(Vec3 center, float radius, int
     return index->OverlapSphere(center, radius, layerMask, includeTriggers, false);
 }
 
-std::optional<RaycastHit> Physics::RaycastScan(const Ray& ray, float maxDistance, int layerMask,
-                                               bool includeTriggers) {
+std::optional<RaycastHit> Physics::RaycastScan(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
     return index->Raycast(ray, maxDistance, layerMask, includeTriggers, false);
 }
 

@@ -81,7 +81,7 @@ private:
 
     World& world;
     std::unique_ptr<ColliderIndex> index;
-    std::vector<SerialPair> contacts;  // trigger pairs overlapping at the last step, sorted
+    std::vector<SerialPair> contacts;   // trigger pairs overlapping at the last step, sorted
     std::weak_ptr<GameObject> hovered;  // object under the pointer
     std::weak_ptr<GameObject> pressed;  // object that got the last pointer down
     bool pointerSeen = false;

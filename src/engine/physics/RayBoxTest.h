@@ -50,8 +50,8 @@ public:
 private:
 #if defined(__SSE2__)
     __m128 origin;
-    __m128 inverse;   // 0 on parallel axes and in the unused fourth lane
-    __m128 flat;      // all bits set on parallel axes and in the fourth lane
+    __m128 inverse;    // 0 on parallel axes and in the unused fourth lane
+    __m128 flat;       // all bits set on parallel axes and in the fourth lane
     int parallelBits;  // the parallel axes, a bit each (fourth lane never)
 #else
     shapes::RaySlab slab;

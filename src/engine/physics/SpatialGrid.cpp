@@ -122,8 +122,8 @@ void SpatialGrid::FitCells(const Aabb& extent, float startSize, size_t itemCount
     Vec3 pad{cellSize * 1e-3f, cellSize * 1e-3f, cellSize * 1e-3f};
     paddedMin = gridMin + pad;
     paddedMax = gridMin - pad;
-    gridMax = gridMin + Vec3{static_cast<float>(dims[0]), static_cast<float>(dims[1]), static_cast<float>(dims[2])} *
-                            cellSize;
+    gridMax = gridMin +
+              Vec3{static_cast<float>(dims[0]), static_cast<float>(dims[1]), static_cast<float>(dims[2])} * cellSize;
     gridBox = {gridMin, gridMax};
 }
 

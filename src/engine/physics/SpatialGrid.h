@@ -63,12 +63,12 @@ public:
     size_t CellCount() const { return cells.empty() ? 0 : cells.size() - 1; }
     size_t OversizedCount() const { return oversized.size(); }
 
-    static constexpr int ITEMS_PER_CELL = 2;      // aimed-for density: few tests per cell, few empty cells
-    static constexpr float OVERSIZE_FACTOR = 8;   // items wider than this many typical items sit aside
+    static constexpr int ITEMS_PER_CELL = 2;     // aimed-for density: few tests per cell, few empty cells
+    static constexpr float OVERSIZE_FACTOR = 8;  // items wider than this many typical items sit aside
     static constexpr int MAX_CELLS_PER_AXIS = 1024;
-    static constexpr uint32_t CELL_SLACK = 2;     // spare room per cell, so moves rarely repack
-    static constexpr float EDGE_ROOM = 0.03f;     // beyond the items, per side, as a share of their span
-    static constexpr uint32_t CROWDED = 3;        // items from which a ray tries the cell's box first
+    static constexpr uint32_t CELL_SLACK = 2;  // spare room per cell, so moves rarely repack
+    static constexpr float EDGE_ROOM = 0.03f;  // beyond the items, per side, as a share of their span
+    static constexpr uint32_t CROWDED = 3;     // items from which a ray tries the cell's box first
 
 private:
     struct CellRange {
@@ -90,10 +90,10 @@ private:
         // Four lanes, for SSE stores; the fourth is unused.
         int cell[4];
         int step[4];
-        float next[4];   // ray distance to the next cell boundary on each axis
-        float delta[4];  // ray distance across one cell on each axis
+        float next[4];             // ray distance to the next cell boundary on each axis
+        float delta[4];            // ray distance across one cell on each axis
         std::ptrdiff_t stride[3];  // a step's move in the cells' order, on each axis
-        size_t index;    // of the current cell
+        size_t index;              // of the current cell
         float end;
         float CellExit() const;
     };
@@ -126,7 +126,7 @@ private:
 
     Vec3 gridMin;
     Vec3 gridMax;
-    Aabb gridBox;  // the two above, as rays load them: a box built on the spot would be read before it is written out
+    Aabb gridBox;    // the two above, as rays load them: a box built on the spot would be read before it is written out
     Vec3 paddedMin;  // gridMin moved by the slack of PaddedRange, one way and the other
     Vec3 paddedMax;
     float cellSize = 1;
@@ -134,7 +134,7 @@ private:
     float asideExtent = std::numeric_limits<float>::infinity();
     int dims[3] = {0, 0, 0};
     float lastCell[3] = {0, 0, 0};  // dims - 1
-    size_t builtFor = 0;  // items in cells when the cells were chosen
+    size_t builtFor = 0;            // items in cells when the cells were chosen
     size_t inCells = 0;
     std::vector<Cell> cells;  // one extra at the end, whose start closes the last room
     std::vector<uint32_t> cellItems;
@@ -176,8 +176,9 @@ private:
     walk.cell[0] += walk.step[0] & -static_cast<int>(x);
     walk.cell[1] += walk.step[1] & -static_cast<int>(yOnly);
     walk.cell[2] += walk.step[2] & -static_cast<int>(z);
-    walk.index += static_cast<size_t>((walk.stride[0] & -std::ptrdiff_t{x}) | (walk.stride[1] & -std::ptrdiff_t{yOnly}) |
-                                      (walk.stride[2] & -std::ptrdiff_t{z}));
+    walk.index +=
+        static_cast<size_t>((walk.stride[0] & -std::ptrdiff_t{x}) | (walk.stride[1] & -std::ptrdiff_t{yOnly}) |
+                            (walk.stride[2] & -std::ptrdiff_t{z}));
     return (static_cast<unsigned>(walk.cell[0]) < static_cast<unsigned>(dims[0])) &
            (static_cast<unsigned>(walk.cell[1]) < static_cast<unsigned>(dims[1])) &
            (static_cast<unsigned>(walk.cell[2]) < static_cast<unsigned>(dims[2]));
@@ -259,18 +260,19 @@ inline bool SpatialGrid::Aside(const Aabb& b) const {
 
 inline bool SpatialGrid::Inside(const Aabb& b) const {
     return !cells.empty() && (b.min.x >= gridMin.x) & (b.min.y >= gridMin.y) & (b.min.z >= gridMin.z) &
-           (b.max.x <= gridMax.x) & (b.max.y <= gridMax.y) & (b.max.z <= gridMax.z);
+                                 (b.max.x <= gridMax.x) & (b.max.y <= gridMax.y) & (b.max.z <= gridMax.z);
 }
 
 // A little slack so a ray grazing a cell corner still meets the item there.
 inline SpatialGrid::CellRange SpatialGrid::PaddedRange(const Aabb& b) const {
     Vec3 lo = (b.min - paddedMin) * inverseCell, hi = (b.max - paddedMax) * inverseCell;
-    return {{Clamped(lo.x, 0), Clamped(lo.y, 1), Clamped(lo.z, 2)}, {Clamped(hi.x, 0), Clamped(hi.y, 1), Clamped(hi.z, 2)}};
+    return {{Clamped(lo.x, 0), Clamped(lo.y, 1), Clamped(lo.z, 2)},
+            {Clamped(hi.x, 0), Clamped(hi.y, 1), Clamped(hi.z, 2)}};
 }
 
 // A position in cells to the cell it falls in, without branches.
 inline int16_t SpatialGrid::Clamped(float cells, int axis) const {
-    float inside = cells > 0 ? cells : 0;  // also catches NaN
+    float inside = cells > 0 ? cells : 0;                           // also catches NaN
     return static_cast<int16_t>(std::min(inside, lastCell[axis]));  // truncation is floor here
 }
 
@@ -308,7 +310,8 @@ void SpatialGrid::VisitSphere(Vec3 center, float radius, float reachSq, const Aa
     for (int a = 0; a < 3; a++) r.lo[a] = static_cast<int16_t>(std::max(0, r.lo[a] - span[a]));
     // A cell holding nothing in its lists is home to nothing: its small entry settles it.
     ForCells(r, [&](size_t cell) {
-        if (cells[cell].count != 0) homes.Visit(cell, epoch, box, center, radius, reachSq, mayPack, accepts, wanted, add, exact);
+        if (cells[cell].count != 0)
+            homes.Visit(cell, epoch, box, center, radius, reachSq, mayPack, accepts, wanted, add, exact);
     });
 }
 

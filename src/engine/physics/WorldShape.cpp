@@ -118,8 +118,7 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
     const float ha[3] = {a.half.x, a.half.y, a.half.z}, hb[3] = {b.half.x, b.half.y, b.half.z};
     auto separated = [](float distance, float reach) { return std::fabs(distance) > reach + TOUCH_EPSILON; };
     for (int i = 0; i < 3; i++)
-        if (separated(t[i], ha[i] + hb[0] * absRot[i][0] + hb[1] * absRot[i][1] + hb[2] * absRot[i][2]))
-            return false;
+        if (separated(t[i], ha[i] + hb[0] * absRot[i][0] + hb[1] * absRot[i][1] + hb[2] * absRot[i][2])) return false;
     for (int j = 0; j < 3; j++) {
         float distance = t[0] * rot[0][j] + t[1] * rot[1][j] + t[2] * rot[2][j];
         if (separated(distance, hb[j] + ha[0] * absRot[0][j] + ha[1] * absRot[1][j] + ha[2] * absRot[2][j]))
@@ -239,9 +238,9 @@ bool OverlapsSphere(const WorldShape& shape, Vec3 center, float radius) {
             float r = shape.radius + reach;
             return (center - shape.center).SqrLength() <= r * r;
         }
-        case ShapeKind::BOX:
-            return BoxDistanceSq(shape, center) <= reach * reach;
-        case ShapeKind::CAPSULE: return CoreOverlapsSphere(shape.segmentA, shape.segmentB, shape.radius, center, radius);
+        case ShapeKind::BOX: return BoxDistanceSq(shape, center) <= reach * reach;
+        case ShapeKind::CAPSULE:
+            return CoreOverlapsSphere(shape.segmentA, shape.segmentB, shape.radius, center, radius);
     }
     return false;
 }

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -175,7 +175,8 @@ bool DurableFile::Write(const std::filesystem::path& path, std::string_view text
     return SyncFolder(path, error);
 }
 
-bool DurableFile::MoveAside(const std::filesystem::path& path, const std::filesystem::path& target, std::string& error) {
+bool DurableFile::MoveAside(const std::filesystem::path& path, const std::filesystem::path& target,
+                            std::string& error) {
     if (::rename(path.c_str(), target.c_str()) != 0) {
         // rename cannot replace a folder with a file or the other way round; clear the old one first.
         std::error_code ignored;

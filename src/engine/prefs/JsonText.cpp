@@ -16,9 +16,12 @@ std::string JsonText::TameHugeNumbers(std::string_view text) {
         const char c = text[i];
         const bool startsNumber = c == '-' || std::isdigit(static_cast<unsigned char>(c));
         if (inString || !startsNumber) {
-            if (inString && escaped) escaped = false;
-            else if (inString && c == '\\') escaped = true;
-            else if (c == '"') inString = !inString;
+            if (inString && escaped)
+                escaped = false;
+            else if (inString && c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = !inString;
             out += c;
             ++i;
             continue;

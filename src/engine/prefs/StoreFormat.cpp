@@ -88,8 +88,10 @@ private:
 
 bool StoreReader::key(string_t& name) {
     if (skipDepth > 0) return true;
-    if (depth == 1) rootKey = name;
-    else entryKey = name;
+    if (depth == 1)
+        rootKey = name;
+    else
+        entryKey = name;
     return true;
 }
 
@@ -103,9 +105,12 @@ bool StoreReader::StartContainer(bool isObject) {
     if (depth == 2) {
         bool isSection = rootKey == "ints" || rootKey == "strings";
         if (isSection && !isObject) return Fail("\"" + rootKey + "\" is not an object");
-        if (!isSection && (rootKey == "format" || rootKey == "version")) return Fail("\"" + rootKey + "\" has the wrong type");
-        if (isSection) section = rootKey == "ints" ? Section::INTS : Section::STRINGS;
-        else skipDepth = 1;  // an unknown top-level entry, perhaps from a newer build
+        if (!isSection && (rootKey == "format" || rootKey == "version"))
+            return Fail("\"" + rootKey + "\" has the wrong type");
+        if (isSection)
+            section = rootKey == "ints" ? Section::INTS : Section::STRINGS;
+        else
+            skipDepth = 1;  // an unknown top-level entry, perhaps from a newer build
         return true;
     }
     Skip(isObject ? "holds an object" : "holds an array");
@@ -115,8 +120,10 @@ bool StoreReader::StartContainer(bool isObject) {
 
 bool StoreReader::EndContainer() {
     depth--;
-    if (skipDepth > 0) skipDepth--;
-    else if (depth == 1) section = Section::NONE;
+    if (skipDepth > 0)
+        skipDepth--;
+    else if (depth == 1)
+        section = Section::NONE;
     return true;
 }
 
@@ -132,10 +139,14 @@ bool StoreReader::OnInteger(std::optional<int> value) {
         if (rootKey == "version") version = value.value_or(-1);
         return OnRootValue("a number");
     }
-    if (section != Section::INTS) Skip("holds a number");
-    else if (!value) Skip("is outside the 32-bit range");
-    else if (TakenByOtherSection()) Skip("the key already holds a string");
-    else result.ints[entryKey] = *value;
+    if (section != Section::INTS)
+        Skip("holds a number");
+    else if (!value)
+        Skip("is outside the 32-bit range");
+    else if (TakenByOtherSection())
+        Skip("the key already holds a string");
+    else
+        result.ints[entryKey] = *value;
     return true;
 }
 
@@ -146,9 +157,12 @@ bool StoreReader::OnString(string_t& value) {
         if (rootKey == "format") formatOk = value == StoreFormat::FORMAT_MARKER;
         return OnRootValue("a string");
     }
-    if (section != Section::STRINGS) Skip("holds a string");
-    else if (TakenByOtherSection()) Skip("the key already holds an int");
-    else result.strings[entryKey] = std::move(value);
+    if (section != Section::STRINGS)
+        Skip("holds a string");
+    else if (TakenByOtherSection())
+        Skip("the key already holds an int");
+    else
+        result.strings[entryKey] = std::move(value);
     return true;
 }
 

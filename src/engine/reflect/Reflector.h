@@ -32,7 +32,8 @@ public:
     void Property(std::string_view name, std::function<T()> get, std::function<void(T)> set = {});
     template <class T>
     void Refs(std::string_view name, std::vector<Ref<T>>& list) {
-        ReferenceList(name, list.size(), [&list](size_t i) -> RefBase* { return i < list.size() ? &list[i] : nullptr; });
+        ReferenceList(name, list.size(),
+                      [&list](size_t i) -> RefBase* { return i < list.size() ? &list[i] : nullptr; });
     }
     template <class T>
     void Values(std::string_view name, std::vector<T>& list);
@@ -41,20 +42,32 @@ public:
 namespace detail {
 template <class T>
 Value ToValue(const T& v) {
-    if constexpr (std::is_same_v<T, bool>) return Value(v);
-    else if constexpr (std::is_enum_v<T>) return Value(EnumValue{static_cast<int>(v), EnumNames<T>::NAMES});
-    else if constexpr (std::is_integral_v<T>) return Value(static_cast<int64_t>(v));
-    else if constexpr (std::is_same_v<T, float>) return Value(v);
-    else if constexpr (std::is_same_v<T, double>) return Value(v);
-    else return Value(std::string(v));
+    if constexpr (std::is_same_v<T, bool>)
+        return Value(v);
+    else if constexpr (std::is_enum_v<T>)
+        return Value(EnumValue{static_cast<int>(v), EnumNames<T>::NAMES});
+    else if constexpr (std::is_integral_v<T>)
+        return Value(static_cast<int64_t>(v));
+    else if constexpr (std::is_same_v<T, float>)
+        return Value(v);
+    else if constexpr (std::is_same_v<T, double>)
+        return Value(v);
+    else
+        return Value(std::string(v));
 }
 
 template <class T>
 bool FromValue(const Value& in, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
+        if (auto* b = std::get_if<bool>(&in)) {
+            out = *b;
+            return true;
+        }
     } else if constexpr (std::is_enum_v<T>) {
-        if (auto* e = std::get_if<EnumValue>(&in)) { out = static_cast<T>(e->value); return true; }
+        if (auto* e = std::get_if<EnumValue>(&in)) {
+            out = static_cast<T>(e->value);
+            return true;
+        }
     } else if constexpr (std::is_integral_v<T>) {
         if (auto* i = std::get_if<int64_t>(&in)) {
             if (!std::in_range<T>(*i)) return false;  // also right for unsigned fields such as size_t
@@ -62,11 +75,23 @@ bool FromValue(const Value& in, T& out) {
             return true;
         }
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (auto* f = std::get_if<float>(&in)) { out = static_cast<T>(*f); return true; }
-        if (auto* d = std::get_if<double>(&in)) { out = static_cast<T>(*d); return true; }
-        if (auto* i = std::get_if<int64_t>(&in)) { out = static_cast<T>(*i); return true; }
+        if (auto* f = std::get_if<float>(&in)) {
+            out = static_cast<T>(*f);
+            return true;
+        }
+        if (auto* d = std::get_if<double>(&in)) {
+            out = static_cast<T>(*d);
+            return true;
+        }
+        if (auto* i = std::get_if<int64_t>(&in)) {
+            out = static_cast<T>(*i);
+            return true;
+        }
     } else {
-        if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
+        if (auto* s = std::get_if<std::string>(&in)) {
+            out = *s;
+            return true;
+        }
     }
     return false;
 }
@@ -77,8 +102,9 @@ void Reflector::Field(std::string_view name, T& field) {
     if constexpr (std::is_base_of_v<RefBase, T>) {
         Reference(name, field);
     } else {
-        Member(name, [&field] { return detail::ToValue(field); },
-               [&field](const Value& v) { return detail::FromValue(v, field); });
+        Member(
+            name, [&field] { return detail::ToValue(field); },
+            [&field](const Value& v) { return detail::FromValue(v, field); });
     }
 }
 
@@ -93,7 +119,8 @@ void Reflector::Property(std::string_view name, std::function<T()> get, std::fun
             return true;
         };
     }
-    Member(name, [get] { return detail::ToValue(get()); }, setter);
+    Member(
+        name, [get] { return detail::ToValue(get()); }, setter);
 }
 
 template <class T>

@@ -52,8 +52,10 @@ void ParticleSystem::Simulate(float dt) {
     sim.untilBurst -= dt;
     if (sim.untilBurst > 0) return;
     Emit(burstCount);
-    if (looping) sim.untilBurst = std::max(Positive(duration) ? duration : 0.0f, MIN_BURST_GAP);
-    else sim.playing = false;
+    if (looping)
+        sim.untilBurst = std::max(Positive(duration) ? duration : 0.0f, MIN_BURST_GAP);
+    else
+        sim.playing = false;
 }
 
 void ParticleSystem::Age(float dt) {

@@ -23,22 +23,22 @@ public:
     };
 
     // Settings.
-    int burstCount = 12;         // particles per burst, at most MAX_PARTICLES alive
-    float lifetime = 0.5f;       // seconds of game time each particle lives
-    float startSpeed = 3;        // units per second
-    float speedVariation = 0.3f; // 0..1: share of the speed taken off at random
-    float startSize = 0.2f;      // units
-    float endSizeFactor = 1;     // size at the end of a life, as a share of startSize
+    int burstCount = 12;          // particles per burst, at most MAX_PARTICLES alive
+    float lifetime = 0.5f;        // seconds of game time each particle lives
+    float startSpeed = 3;         // units per second
+    float speedVariation = 0.3f;  // 0..1: share of the speed taken off at random
+    float startSize = 0.2f;       // units
+    float endSizeFactor = 1;      // size at the end of a life, as a share of startSize
     Color startColor{1, 1, 1, 1};
-    bool fadeOut = true;         // alpha falls to 0 over a life
-    float gravity = 0;           // units per second², along world down (negative rises)
-    Vec3 direction{0, 1, 0};     // emitter-local main direction
-    float spread = 1;            // random part added to `direction`; 0 shoots straight
-    bool flat = false;           // directions kept in the emitter's XZ plane: a ring along the ground
-    bool looping = false;        // a new burst every `duration` seconds while playing
-    float duration = 1;          // seconds between looping bursts
+    bool fadeOut = true;      // alpha falls to 0 over a life
+    float gravity = 0;        // units per second², along world down (negative rises)
+    Vec3 direction{0, 1, 0};  // emitter-local main direction
+    float spread = 1;         // random part added to `direction`; 0 shoots straight
+    bool flat = false;        // directions kept in the emitter's XZ plane: a ring along the ground
+    bool looping = false;     // a new burst every `duration` seconds while playing
+    float duration = 1;       // seconds between looping bursts
     bool playOnAwake = true;
-    uint32_t seed = 1;           // own generator, so effects never shift the game's random sequence
+    uint32_t seed = 1;  // own generator, so effects never shift the game's random sequence
 
     // Starts emitting: the first burst leaves on the next step.
     void Play();

@@ -34,9 +34,7 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-void Component::PauseUpdates() {
-    hasUpdate = false;
-}
+void Component::PauseUpdates() { hasUpdate = false; }
 
 void Component::ResumeUpdates() {
     hasUpdate = true;

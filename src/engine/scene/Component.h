@@ -79,7 +79,7 @@ private:
     bool hasFixedUpdate = true;
     bool hostsTasks = false;
     bool ownerActive = false;  // the owner's active-in-hierarchy flag, kept by the owner
-    uint64_t sequence = 0;  // waking order in its world
+    uint64_t sequence = 0;     // waking order in its world
 };
 
 // Gives a component class its copy-based clone and its type name.

@@ -17,7 +17,8 @@ void GameObject::Reflect(Reflector& r) {
     r.Field("name", name);
     r.Field("tag", tag);
     r.Field("layer", layer);
-    r.Property<bool>("active", [this] { return ActiveInHierarchy(); }, [this](bool v) { SetActive(v); });
+    r.Property<bool>(
+        "active", [this] { return ActiveInHierarchy(); }, [this](bool v) { SetActive(v); });
     r.Property<bool>("activeSelf", [this] { return activeSelf; });
 }
 
@@ -55,8 +56,7 @@ bool GameObject::SendMessage(std::string_view message, const std::any& arg, bool
         for (auto& c : snapshot)
             if (!c->destroyed && c->OnMessage(message, arg)) handled = true;
     }
-    if (!handled && requireReceiver)
-        Log::Error("SendMessage " + std::string(message) + " has no receiver on " + name);
+    if (!handled && requireReceiver) Log::Error("SendMessage " + std::string(message) + " has no receiver on " + name);
     return handled;
 }
 

@@ -22,8 +22,7 @@ std::string Demangled(const std::type_info& type) {
     return type.name();
 #else
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : type.name();
 #endif
 }
@@ -53,9 +52,12 @@ RefBase::CopyWatch::~CopyWatch() { copyWatch = previous; }
 void RefBase::FailDereference(const std::type_info& type) const {
     const bool empty = !target.owner_before(std::weak_ptr<Object>{}) && !std::weak_ptr<Object>{}.owner_before(target);
     std::string why;
-    if (empty) why = "it was never set or was reset";
-    else if (auto held = target.lock()) why = "its target, " + Describe(*held) + ", was destroyed";
-    else why = "its target no longer exists";
+    if (empty)
+        why = "it was never set or was reset";
+    else if (auto held = target.lock())
+        why = "its target, " + Describe(*held) + ", was destroyed";
+    else
+        why = "its target no longer exists";
     const std::string line = "Ref<" + Demangled(type) + "> dereferenced, but " + why + " (test Alive() first)";
     Log::SetEcho(true);  // the process ends here: the line must reach stderr
     Log::Error(line);

@@ -12,8 +12,6 @@ SingletonSlot& SlotOf(World& world, std::type_index type) { return world.Singlet
 
 const std::vector<std::shared_ptr<GameObject>>& Roots(const World& world) { return world.Roots(); }
 
-std::shared_ptr<GameObject> CreateObject(World& world, std::string name) {
-    return world.CreateObject(std::move(name));
-}
+std::shared_ptr<GameObject> CreateObject(World& world, std::string name) { return world.CreateObject(std::move(name)); }
 
 }  // namespace engine::singletons

@@ -59,9 +59,7 @@ void Transform::LookAt(Vec3 target) {
     if (dir.SqrLength() > 1e-12f) SetRotation(Quat::LookRotation(dir));
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotation() * Vec3::Scale(LossyScale(), local); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 s = LossyScale();
@@ -79,7 +77,8 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 scale = LossyScale();
     bool wasActive = owner.ActiveInHierarchy();
     World* world = owner.GetWorld();
-    if (world) world->DetachFromParent(owner);
+    if (world)
+        world->DetachFromParent(owner);
     else if (auto old = parent.lock()) {
         auto& sib = old->GetTransform().children;
         sib.erase(std::remove(sib.begin(), sib.end(), self), sib.end());
@@ -99,7 +98,8 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
         SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     Invalidate();
-    if (newParent && newParent->GetWorld() && newParent->GetWorld() != world) newParent->GetWorld()->SetWorldRecursive(owner);
+    if (newParent && newParent->GetWorld() && newParent->GetWorld() != world)
+        newParent->GetWorld()->SetWorldRecursive(owner);
     owner.RefreshActiveInHierarchy();
     bool nowActive = owner.ActiveInHierarchy();
     if (owner.GetWorld() && wasActive != nowActive) owner.GetWorld()->Activate(owner, nowActive);

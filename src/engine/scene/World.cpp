@@ -90,8 +90,12 @@ std::shared_ptr<GameObject> CopyTree(const GameObject& src,
 }  // namespace
 
 World::World(WorldOptions options)
-    : random(options.seed), prefs(options.dataFolder), clock(options.clockStart), screen(options.screen),
-      tweens(std::make_unique<TweenManager>()), id(NextWorldId()) {}
+    : random(options.seed),
+      prefs(options.dataFolder),
+      clock(options.clockStart),
+      screen(options.screen),
+      tweens(std::make_unique<TweenManager>()),
+      id(NextWorldId()) {}
 
 World::~World() {
     Scope scope(*this);
@@ -106,8 +110,10 @@ World::Scope::~Scope() { currentWorld = previous; }
 std::shared_ptr<GameObject> World::CreateObject(std::string name, GameObject* parent) {
     auto o = std::make_shared<GameObject>(std::move(name));
     o->world = this;
-    if (parent) o->GetTransform().SetParent(parent, false);
-    else roots.push_back(o);
+    if (parent)
+        o->GetTransform().SetParent(parent, false);
+    else
+        roots.push_back(o);
     return o;
 }
 
@@ -169,7 +175,8 @@ void World::Activate(GameObject& object, bool active) {
     for (auto& c : snapshot) {
         if (c->destroyed || object.ActiveInHierarchy() != active) continue;
         if (active) {
-            if (!c->awoken) Register(*c);
+            if (!c->awoken)
+                Register(*c);
             else if (c->enabled && !c->enableCalled) {
                 c->enableCalled = true;
                 NoteUnstarted(*c);
@@ -247,7 +254,8 @@ void World::DetachFromParent(GameObject& object) {
         auto& sib = p->GetTransform().children;
         sib.erase(std::remove_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == &object; }), sib.end());
     } else {
-        roots.erase(std::remove_if(roots.begin(), roots.end(), [&](auto& c) { return c.get() == &object; }), roots.end());
+        roots.erase(std::remove_if(roots.begin(), roots.end(), [&](auto& c) { return c.get() == &object; }),
+                    roots.end());
     }
 }
 
@@ -283,14 +291,14 @@ void World::Step(double realSeconds) {
     // UI click opens a screen over it.
     input.BeginFrame();
     for (auto& s : std::vector(systems)) s->InputPhase();
-    StartPhase();   // (4)
-    UpdatePhase();  // (5)
+    StartPhase();                                                            // (4)
+    UpdatePhase();                                                           // (5)
     tasks.StepFrame(time.time, time.realtimeSinceStartup, time.frameCount);  // (6)
-    tweens->Step(time.deltaTime, time.unscaledDeltaTime);                     // (7)
+    tweens->Step(time.deltaTime, time.unscaledDeltaTime);                    // (7)
     // (8) ANIMATION, then OVERLAY: a card the front end lays over the frame reads
     // the scene as this frame's animation left it.
     for (auto& s : std::vector(systems)) s->AnimationPhase();
-    DestroyPhase();                                                           // (9)
+    DestroyPhase();  // (9)
 }
 
 void World::PhysicsPhase() {

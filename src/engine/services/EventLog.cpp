@@ -1,15 +1,15 @@
 #include "engine/services/EventLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -66,7 +66,9 @@ bool EventLog::OpenFile() {
     fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd < 0) {
         const int err = errno;
-        if (!failing) Log::Error("events: cannot open " + path.string() + ": " + std::strerror(err) + "; events are kept in memory only");
+        if (!failing)
+            Log::Error("events: cannot open " + path.string() + ": " + std::strerror(err) +
+                       "; events are kept in memory only");
         return false;
     }
     struct stat info {};
@@ -126,7 +128,9 @@ void EventLog::WriteFile(const std::string& line) {
         return;
     }
     const int err = errno;
-    if (!failing) Log::Error("events: cannot write " + FilePath().string() + ": " + std::strerror(err) + "; retrying with the next event");
+    if (!failing)
+        Log::Error("events: cannot write " + FilePath().string() + ": " + std::strerror(err) +
+                   "; retrying with the next event");
     failing = true;
     CloseFile();  // reopened (and its torn end mended) with the next event
 }

@@ -22,9 +22,12 @@ bool LocalSaveTransfer::Export(const std::string& text, std::string& note) {
 void LocalSaveTransfer::RequestImport() {
     // The store's own limit: a bigger file would never load as a store either.
     ReadResult read = DurableFile::Read(path, PreferenceStore::MAX_FILE_BYTES);
-    if (read.status == ReadStatus::MISSING) incoming = Incoming{false, {}, "there is no save file at " + path.string()};
-    else if (read.status == ReadStatus::FAILED) incoming = Incoming{false, {}, read.error};
-    else incoming = Incoming{true, std::move(read.text), {}};
+    if (read.status == ReadStatus::MISSING)
+        incoming = Incoming{false, {}, "there is no save file at " + path.string()};
+    else if (read.status == ReadStatus::FAILED)
+        incoming = Incoming{false, {}, read.error};
+    else
+        incoming = Incoming{true, std::move(read.text), {}};
 }
 
 std::optional<SaveTransfer::Incoming> LocalSaveTransfer::TakeImport() { return std::exchange(incoming, std::nullopt); }

@@ -53,8 +53,10 @@ std::vector<std::string> RecordingAudio::TakeLines(const EffectNamer& namer) {
     std::vector<std::string> lines;
     lines.reserve(entries.size());
     for (const Entry& e : entries) {
-        if (e.kind == KIND::EFFECT) lines.push_back(namer ? namer(e.what) : FileName(e.what));
-        else lines.push_back(e.what + (e.kind == KIND::START ? " START" : " STOP"));
+        if (e.kind == KIND::EFFECT)
+            lines.push_back(namer ? namer(e.what) : FileName(e.what));
+        else
+            lines.push_back(e.what + (e.kind == KIND::START ? " START" : " STOP"));
     }
     entries.clear();
     return lines;

@@ -1,7 +1,7 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
 #include <set>
 #include <string>
 #include <string_view>

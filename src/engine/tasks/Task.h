@@ -14,7 +14,7 @@ struct TaskState;
 struct TaskWait {
     enum Kind { NONE, FRAME, PHYSICS, GAME_TIME, REAL_TIME, CONDITION, TASK };
     Kind kind = NONE;
-    double until = 0;        // GAME_TIME / REAL_TIME: resume once the clock reaches it
+    double until = 0;          // GAME_TIME / REAL_TIME: resume once the clock reaches it
     long long afterFrame = 0;  // never resume in the frame the wait began
     std::function<bool()> condition;
     std::weak_ptr<TaskState> task;

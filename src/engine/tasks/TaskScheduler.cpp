@@ -161,8 +161,7 @@ void TaskScheduler::StepFrame(double gameTime, double realTime, long long frame)
 }
 
 void TaskScheduler::Compact() {
-    running.erase(std::remove_if(running.begin(), running.end(), [](auto& s) { return s->Finished(); }),
-                  running.end());
+    running.erase(std::remove_if(running.begin(), running.end(), [](auto& s) { return s->Finished(); }), running.end());
 }
 
 size_t TaskScheduler::RunningCount() const {

@@ -9,8 +9,11 @@ double NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0
 }  // namespace
 
 Tween::Tween(RefBase target, float duration, Begin begin, Apply apply)
-    : target(std::move(target)), key(this->target.LockObject().get()), begin(std::move(begin)),
-      apply(std::move(apply)), duration(NonNegative(duration)) {}
+    : target(std::move(target)),
+      key(this->target.LockObject().get()),
+      begin(std::move(begin)),
+      apply(std::move(apply)),
+      duration(NonNegative(duration)) {}
 
 void Tween::SetDelay(float seconds) {
     if (!started) delayLeft = NonNegative(seconds);

@@ -24,7 +24,9 @@ struct Range {
 float Mix(float a, float b, float t) { return a * (1 - t) + b * t; }
 Vec2 Mix(Vec2 a, Vec2 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)}; }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)}; }
-Color Mix(Color a, Color b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)}; }
+Color Mix(Color a, Color b, float t) {
+    return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
+}
 Quat Mix(Quat a, Quat b, float t) {
     if (t <= 0) return a;
     if (t >= 1) return b;
@@ -82,8 +84,10 @@ TweenHandle RotationTween(GameObject& object, Vec3 eulerEnd, float duration, boo
     };
     auto apply = [range, tr, local](float t) {
         Quat q = Mix(range->from, range->to, t);
-        if (local) tr->SetLocalRotation(q);
-        else tr->SetRotation(q);
+        if (local)
+            tr->SetLocalRotation(q);
+        else
+            tr->SetRotation(q);
     };
     return Add(RefOf(object), duration, std::move(begin), std::move(apply));
 }
@@ -98,8 +102,7 @@ TweenHandle Move(GameObject& object, Vec3 end, float duration) {
 TweenHandle MoveLocal(GameObject& object, Vec3 end, float duration) {
     Transform* tr = &object.GetTransform();
     return ValueTween<Vec3>(
-        RefOf(object), [tr] { return tr->LocalPosition(); }, [tr](Vec3 p) { tr->SetLocalPosition(p); }, end,
-        duration);
+        RefOf(object), [tr] { return tr->LocalPosition(); }, [tr](Vec3 p) { tr->SetLocalPosition(p); }, end, duration);
 }
 
 TweenHandle MoveY(GameObject& object, float endY, float duration) {
@@ -109,7 +112,8 @@ TweenHandle MoveY(GameObject& object, float endY, float duration) {
         p.y = y;
         tr->SetPosition(p);
     };
-    return ValueTween<float>(RefOf(object), [tr] { return tr->Position().y; }, set, endY, duration);
+    return ValueTween<float>(
+        RefOf(object), [tr] { return tr->Position().y; }, set, endY, duration);
 }
 
 TweenHandle MoveLocalY(GameObject& object, float endY, float duration) {
@@ -119,7 +123,8 @@ TweenHandle MoveLocalY(GameObject& object, float endY, float duration) {
         p.y = y;
         tr->SetLocalPosition(p);
     };
-    return ValueTween<float>(RefOf(object), [tr] { return tr->LocalPosition().y; }, set, endY, duration);
+    return ValueTween<float>(
+        RefOf(object), [tr] { return tr->LocalPosition().y; }, set, endY, duration);
 }
 
 TweenHandle Rotate(GameObject& object, Vec3 eulerEnd, float duration) {

@@ -32,7 +32,8 @@ Vec2 Canvas::Size() const {
     auto owner = OwnerShared();
     World* world = owner ? owner->GetWorld() : nullptr;
     if (!world || world->GetScreen().width <= 0 || world->GetScreen().height <= 0) return referenceResolution;
-    return ScreenToCanvas({static_cast<float>(world->GetScreen().width), static_cast<float>(world->GetScreen().height)});
+    return ScreenToCanvas(
+        {static_cast<float>(world->GetScreen().width), static_cast<float>(world->GetScreen().height)});
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screenPixels) const { return screenPixels * (1 / ScaleFactor()); }
@@ -40,7 +41,8 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screenPixels) const { return screenPixels * (1 
 Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const { return canvasPoint * ScaleFactor(); }
 
 void GraphicRaycaster::Reflect(Reflector& r) {
-    r.Property<bool>("enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
+    r.Property<bool>(
+        "enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
 }
 
 Rect Canvas::SafeArea() const {

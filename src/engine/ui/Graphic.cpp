@@ -29,9 +29,11 @@ size_t ReadSpriteTag(const std::string& text, size_t at, int& sprite) {
 }  // namespace
 
 void Graphic::ReflectGraphic(Reflector& r) {
-    r.Property<float>("alpha", [this] { return Alpha(); }, [this](float a) { SetAlpha(ClampUnit(a)); });
+    r.Property<float>(
+        "alpha", [this] { return Alpha(); }, [this](float a) { SetAlpha(ClampUnit(a)); });
     r.Field("raycastTarget", raycastTarget);
-    r.Property<bool>("enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
+    r.Property<bool>(
+        "enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
 }
 
 void Image::Reflect(Reflector& r) {
@@ -39,7 +41,8 @@ void Image::Reflect(Reflector& r) {
     r.Field("sprite", sprite);
     r.Field("filled", filled);
     r.Field("fillMethod", fillMethod);
-    r.Property<float>("fillAmount", [this] { return fillAmount; }, [this](float v) { fillAmount = ClampUnit(v); });
+    r.Property<float>(
+        "fillAmount", [this] { return fillAmount; }, [this](float v) { fillAmount = ClampUnit(v); });
     r.Field("cornerRadius", cornerRadius);
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Value.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/Value.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ public:
     std::string TypeName() const override { return TYPE_NAME; }
     void Reflect(Reflector& r) override;
 
-    std::string sprite;  // empty: a plain rectangle of `color`
+    std::string sprite;   // empty: a plain rectangle of `color`
     bool filled = false;  // draw only `fillAmount` of it
     FILL_METHOD fillMethod = FILL_METHOD::HORIZONTAL;
     float fillAmount = 1;

@@ -26,10 +26,14 @@ Rect ParentRect(const GameObject& object) {
 }  // namespace
 
 void RectTransform::Reflect(Reflector& r) {
-    r.Property<float>("anchoredX", [this] { return anchoredPosition.x; }, [this](float v) { anchoredPosition.x = v; });
-    r.Property<float>("anchoredY", [this] { return anchoredPosition.y; }, [this](float v) { anchoredPosition.y = v; });
-    r.Property<float>("sizeDeltaX", [this] { return sizeDelta.x; }, [this](float v) { sizeDelta.x = v; });
-    r.Property<float>("sizeDeltaY", [this] { return sizeDelta.y; }, [this](float v) { sizeDelta.y = v; });
+    r.Property<float>(
+        "anchoredX", [this] { return anchoredPosition.x; }, [this](float v) { anchoredPosition.x = v; });
+    r.Property<float>(
+        "anchoredY", [this] { return anchoredPosition.y; }, [this](float v) { anchoredPosition.y = v; });
+    r.Property<float>(
+        "sizeDeltaX", [this] { return sizeDelta.x; }, [this](float v) { sizeDelta.x = v; });
+    r.Property<float>(
+        "sizeDeltaY", [this] { return sizeDelta.y; }, [this](float v) { sizeDelta.y = v; });
     r.Property<float>("width", [this] { return CanvasRect().width; });
     r.Property<float>("height", [this] { return CanvasRect().height; });
 }

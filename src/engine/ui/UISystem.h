@@ -35,8 +35,8 @@ private:
     void EndPress(GameObject* hit);
 
     World& world;
-    std::weak_ptr<GameObject> pressed;      // the widget the press began on, else the hit object
-    std::weak_ptr<GameObject> pressedHit;   // the object that got the pointer down
+    std::weak_ptr<GameObject> pressed;     // the widget the press began on, else the hit object
+    std::weak_ptr<GameObject> pressedHit;  // the object that got the pointer down
     std::weak_ptr<GameObject> hovered;
 };
 

@@ -35,7 +35,8 @@ void Button::ClickLocked() {
 }
 
 void Switch::Reflect(Reflector& r) {
-    r.Property<bool>("isOn", [this] { return IsOn(); }, [this](bool v) { SetIsOn(v); });
+    r.Property<bool>(
+        "isOn", [this] { return IsOn(); }, [this](bool v) { SetIsOn(v); });
     r.Field("interactable", interactable);
     r.Field("onGraphic", onGraphic);
     r.Method("Toggle", [this] { Toggle(); });
@@ -61,7 +62,8 @@ void Switch::ShowValue() {
 }
 
 void Slider::Reflect(Reflector& r) {
-    r.Property<float>("value", [this] { return Value(); }, [this](float v) { SetValue(v); });
+    r.Property<float>(
+        "value", [this] { return Value(); }, [this](float v) { SetValue(v); });
     r.Property<float>("normalizedValue", [this] { return NormalizedValue(); });
     r.Field("minValue", minValue);
     r.Field("maxValue", maxValue);

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <utility>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -133,9 +133,12 @@ Mix_Chunk* MixerDevice::Chunk(const std::filesystem::path& file, const std::stri
     std::string key = file.string();
     if (auto it = chunks.find(key); it != chunks.end()) return it->second.get();
     if (failures.count("chunk:" + key + clipPath)) return nullptr;
-    if (file.empty()) Warn("clip path '" + clipPath + "' names no file");
-    else if (Mix_Chunk* chunk = Mix_LoadWAV(key.c_str())) return chunks.emplace(key, chunk).first->second.get();
-    else Warn("cannot load '" + clipPath + "' from " + key + " (" + Mix_GetError() + ")");
+    if (file.empty())
+        Warn("clip path '" + clipPath + "' names no file");
+    else if (Mix_Chunk* chunk = Mix_LoadWAV(key.c_str()))
+        return chunks.emplace(key, chunk).first->second.get();
+    else
+        Warn("cannot load '" + clipPath + "' from " + key + " (" + Mix_GetError() + ")");
     failures.insert("chunk:" + key + clipPath);
     return nullptr;
 }
@@ -144,9 +147,12 @@ Mix_Music* MixerDevice::Music(const std::filesystem::path& file, const std::stri
     std::string key = file.string();
     if (auto it = music.find(key); it != music.end()) return it->second.get();
     if (failures.count("music:" + key + clipPath)) return nullptr;
-    if (file.empty()) Warn("clip path '" + clipPath + "' names no file");
-    else if (Mix_Music* track = Mix_LoadMUS(key.c_str())) return music.emplace(key, track).first->second.get();
-    else Warn("cannot load music '" + clipPath + "' from " + key + " (" + Mix_GetError() + ")");
+    if (file.empty())
+        Warn("clip path '" + clipPath + "' names no file");
+    else if (Mix_Music* track = Mix_LoadMUS(key.c_str()))
+        return music.emplace(key, track).first->second.get();
+    else
+        Warn("cannot load music '" + clipPath + "' from " + key + " (" + Mix_GetError() + ")");
     failures.insert("music:" + key + clipPath);
     return nullptr;
 }
@@ -227,7 +233,8 @@ void MixerAudio::StartLoop(const std::string& name, const std::string& clipPath,
 
 void MixerAudio::StopLoop(const std::string& name) {
     if (!device->Open()) return;
-    if (int channel = device->FindLoop(name); channel >= 0 && Mix_Playing(channel)) Mix_FadeOutChannel(channel, LOOP_FADE_MS);
+    if (int channel = device->FindLoop(name); channel >= 0 && Mix_Playing(channel))
+        Mix_FadeOutChannel(channel, LOOP_FADE_MS);
 }
 
 bool MixerAudio::Active() const { return device->Open(); }

@@ -33,7 +33,8 @@ struct Pcm {
     int rate = 44100;
 };
 bool ParseWav(const std::vector<char>& b, Pcm& pcm) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return false;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return false;
     bool format = false;
     for (size_t at = 12; at + 8 <= b.size();) {
         uint32_t size = Read32(b, at + 4);
@@ -82,8 +83,10 @@ private:
     OpenAlDevice() {
         device = alcOpenDevice(nullptr);
         if (device) context = alcCreateContext(device, nullptr);
-        if (context) alcMakeContextCurrent(context);
-        else engine::Log::Warning("audio: no OpenAL device; the game plays silently");
+        if (context)
+            alcMakeContextCurrent(context);
+        else
+            engine::Log::Warning("audio: no OpenAL device; the game plays silently");
     }
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -180,10 +183,10 @@ void OpenAlAudio::StopLoop(const std::string& name) {
 
 // emscripten's OpenAL keeps its Web Audio contexts in AL; a suspended one resumes only inside a gesture.
 EM_JS(void, ResumeWebAudio, (), {
-    if (typeof AL === "undefined" || !AL.contexts) return;
+    if (typeof AL == = "undefined" || !AL.contexts) return;
     for (var id in AL.contexts) {
         var c = AL.contexts[id];
-        if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
+        if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
     }
 });
 

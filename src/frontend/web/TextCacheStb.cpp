@@ -188,8 +188,10 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
                 for (int x = 0; x < g.width; x++) {
                     int tx = left + x;
                     if (tx < 0 || tx >= width) continue;
-                    uint8_t& a = rgba[(static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)) * 4 + 3];
-                    a = std::max(a, g.coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)]);
+                    uint8_t& a =
+                        rgba[(static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)) * 4 + 3];
+                    a = std::max(
+                        a, g.coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)]);
                 }
             }
         }

@@ -24,7 +24,7 @@ EM_JS(double, PageSafeInset, (int side), {
     var probe = document.getElementById("safe-probe");
     if (!probe) return 0;
     var style = getComputedStyle(probe);
-    var value = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side];
+    var value = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ][side];
     var n = parseFloat(value);
     return isFinite(n) ? n : 0;
 });
@@ -44,7 +44,7 @@ std::unique_ptr<WebRunner> WebRunner::Open(std::string& error) {
     attributes.minorVersion = 0;
     attributes.alpha = true;  // the same RGBA8 as the multisample target, which a blit needs
     attributes.depth = true;
-    attributes.antialias = false;  // the renderer resolves its own multisample target
+    attributes.antialias = false;             // the renderer resolves its own multisample target
     attributes.preserveDrawingBuffer = true;  // so a page screenshot sees the last frame
     runner->context = emscripten_webgl_create_context(CANVAS, &attributes);
     if (runner->context <= 0) {
@@ -179,12 +179,14 @@ void WebRunner::ApplyScreen(engine::World& world) {
     const double sx = width / cssWidth, sy = height / cssHeight;
     const auto left = static_cast<float>(PageSafeInset(3) * sx), right = static_cast<float>(PageSafeInset(1) * sx);
     const auto top = static_cast<float>(PageSafeInset(0) * sy), bottom = static_cast<float>(PageSafeInset(2) * sy);
-    screen.safeArea = {left, bottom, static_cast<float>(width) - left - right, static_cast<float>(height) - top - bottom};
+    screen.safeArea = {left, bottom, static_cast<float>(width) - left - right,
+                       static_cast<float>(height) - top - bottom};
 }
 
 void WebRunner::DeliverInput(engine::World& world) {
     engine::Input& input = world.GetInput();
-    for (const Event& e : events) input.QueuePointer(e.type, ToEnginePointer(e.x, e.y, cssWidth, cssHeight, width, height));
+    for (const Event& e : events)
+        input.QueuePointer(e.type, ToEnginePointer(e.x, e.y, cssWidth, cssHeight, width, height));
     events.clear();
     for (; pendingBackKeys > 0; pendingBackKeys--)
         if (!PlayerWorld::TakeBackKey(world)) input.QueueBackKey();

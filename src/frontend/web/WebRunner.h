@@ -69,7 +69,7 @@ private:
     std::unique_ptr<Renderer> renderer;
     std::function<void()> tick;
     std::vector<Event> events;
-    long activeTouch = -1;       // the finger that is the pointer, -1 when none
+    long activeTouch = -1;        // the finger that is the pointer, -1 when none
     double lastTouchTime = -1e9;  // mouse events just after a touch are the browser's imitation of it
     bool mouseDown = false;
     int width = 0, height = 0;

@@ -34,7 +34,8 @@ void BoardRules::ApplyOpenTiles(GameManager& game) {
         } else if (!labelled) {
             labelled = true;
             ShowNextToOpen(game, *tile);
-            if (auto label = tile->textWave.Lock()) label->text = "Reach Wave " + std::to_string(NextOpeningLevel(level));
+            if (auto label = tile->textWave.Lock())
+                label->text = "Reach Wave " + std::to_string(NextOpeningLevel(level));
         }
     }
 }

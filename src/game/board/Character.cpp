@@ -27,7 +27,8 @@ std::string Character::TemplatePath(int type, int tier) {
 void Character::Reflect(engine::Reflector& r) {
     r.Property<int>("type", [this] { return type; });
     r.Property<int>("miniType", [this] { return miniType; });
-    r.Property<int>("star", [this] { return star; }, [this](int v) { SetStarValue(v); });
+    r.Property<int>(
+        "star", [this] { return star; }, [this](int v) { SetStarValue(v); });
     r.Field("gunner", gunner);
     r.Field("bomber", bomber);
     r.Field("sniper", sniper);
@@ -60,7 +61,7 @@ void Character::FindWeapon() {
     technician = self.GetComponentShared<Technician>();
     flamethrower = self.GetComponentShared<Flamethrower>();
     const TroopWeapon* present[TROOP_TYPE_COUNT] = {gunner.Get(),  bomber.Get(),     sniper.Get(),
-                                                     bazooka.Get(), technician.Get(), flamethrower.Get()};
+                                                    bazooka.Get(), technician.Get(), flamethrower.Get()};
     for (int i = 0; i < TROOP_TYPE_COUNT; ++i)
         if (present[i]) {
             type = i;
@@ -71,7 +72,7 @@ void Character::FindWeapon() {
 
 TroopWeapon* Character::Weapon() const {
     TroopWeapon* present[TROOP_TYPE_COUNT] = {gunner.Get(),  bomber.Get(),     sniper.Get(),
-                                               bazooka.Get(), technician.Get(), flamethrower.Get()};
+                                              bazooka.Get(), technician.Get(), flamethrower.Get()};
     for (TroopWeapon* w : present)
         if (w) return w;
     return nullptr;
@@ -80,8 +81,9 @@ TroopWeapon* Character::Weapon() const {
 void Character::SetStar() {
     // A troop placed in the frame it was cloned has not started yet.
     if (!Weapon()) FindWeapon();
-    const std::string* sprite =
-        miniType >= 1 && miniType <= static_cast<int>(starSpr.size()) ? &starSpr[static_cast<size_t>(miniType - 1)] : nullptr;
+    const std::string* sprite = miniType >= 1 && miniType <= static_cast<int>(starSpr.size())
+                                    ? &starSpr[static_cast<size_t>(miniType - 1)]
+                                    : nullptr;
     for (size_t i = 0; i < stars.size(); ++i) {
         auto icon = stars[i].Lock();
         if (!icon) continue;
@@ -98,8 +100,10 @@ void Character::Upgrade(Tile& tile, Tile& oldTile) {
         MDL::Log("Not Upgrade");
         return;
     }
-    if (star < TROOP_STAR_MAX) MergeStar(*target, oldTile);
-    else MergeTier(tile, oldTile);
+    if (star < TROOP_STAR_MAX)
+        MergeStar(*target, oldTile);
+    else
+        MergeTier(tile, oldTile);
 }
 
 void Character::MergeStar(Character& target, Tile& oldTile) {

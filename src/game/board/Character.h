@@ -53,7 +53,7 @@ public:
     engine::Ref<Technician> technician;
     engine::Ref<Flamethrower> flamethrower;
     std::vector<engine::Ref<engine::Image>> stars;  // star icons, at least 3
-    std::vector<std::string> starSpr;              // icon sprite per tier, entry tier - 1
+    std::vector<std::string> starSpr;               // icon sprite per tier, entry tier - 1
 
 private:
     void MergeStar(Character& target, Tile& oldTile);

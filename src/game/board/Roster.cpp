@@ -132,7 +132,8 @@ void Roster::Save() {
         auto& row = record.characters[static_cast<size_t>(i)];
         row = {-1, -1, -1};
         Tile* tile = board ? board->TileAt(i) : nullptr;
-        if (auto troop = tile ? tile->character.Lock() : nullptr) row = {troop->Type(), troop->MiniType(), troop->Star()};
+        if (auto troop = tile ? tile->character.Lock() : nullptr)
+            row = {troop->Type(), troop->MiniType(), troop->Star()};
     }
     // Inside the action's flush group this joins the money change of the same action; a
     // tap that moved nothing writes nothing.
@@ -160,8 +161,8 @@ void Roster::Load() {
         Tile* tile = board->TileAt(i);
         if (!tile) continue;
         if (!IsTroopType(row[0]) || !IsTroopTier(row[1])) {
-            engine::Log::Warning("Board tile " + std::to_string(i) + " holds no known troop (" + std::to_string(row[0]) +
-                                 ", " + std::to_string(row[1]) + "); left empty");
+            engine::Log::Warning("Board tile " + std::to_string(i) + " holds no known troop (" +
+                                 std::to_string(row[0]) + ", " + std::to_string(row[1]) + "); left empty");
             continue;
         }
         const int star = std::clamp(row[2], 0, TROOP_STAR_MAX);

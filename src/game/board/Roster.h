@@ -14,8 +14,8 @@ class UIManager;
 // Which troop types a summon may draw and which tiles are taken, from the tiles in index order.
 struct BoardSurvey {
     std::array<int, TROOP_TYPE_COUNT> miniType{-1, -1, -1, -1, -1, -1};  // 1: a troop of that type is on an open tile
-    std::array<bool, BOARD_TILE_COUNT> isPlaced{};  // locked, or open and occupied
-    bool haveSlot = false;                          // at least one open empty tile
+    std::array<bool, BOARD_TILE_COUNT> isPlaced{};                       // locked, or open and occupied
+    bool haveSlot = false;                                               // at least one open empty tile
 };
 
 // Puts troops on the board and takes them off: summons, sales, and the saved

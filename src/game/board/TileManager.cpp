@@ -63,8 +63,10 @@ void TileManager::Update() {
         return;
     }
     if (!input.PointerUp()) return;
-    if (overUI) EndDrag();
-    else Drop();
+    if (overUI)
+        EndDrag();
+    else
+        Drop();
 }
 
 void TileManager::MoveTile() {
@@ -91,9 +93,12 @@ void TileManager::MoveTile() {
     if (!hit || !hit->collider || hit->collider->Owner().tag != "Tile") return;
     Tile* under = TileOf(&hit->collider->Owner());
     if (!under) return;
-    if (!tile) tile = under;
-    else if (under->value == tile->value) tempTile.Reset();
-    else tempTile = under;
+    if (!tile)
+        tile = under;
+    else if (under->value == tile->value)
+        tempTile.Reset();
+    else
+        tempTile = under;
 }
 
 void TileManager::CheckTileCanBeUpgrade(Tile& chara) {
@@ -140,8 +145,10 @@ void TileManager::Drop() {
     if (Tile* target = tempTile.Get(); target && source) {
         // An occupied target only ever merges; unequal troops are never swapped.
         if (auto troop = source->character.Lock()) {
-            if (target->character) troop->Upgrade(*target, *source);
-            else if (!target->isUnlock) troop->MoveCharacter(*target, *source);
+            if (target->character)
+                troop->Upgrade(*target, *source);
+            else if (!target->isUnlock)
+                troop->MoveCharacter(*target, *source);
         }
     }
     tile.Reset();

@@ -20,8 +20,8 @@ constexpr int BOARD_TILE_COUNT = 16;
 // new type every three levels; the Gunner has no gate.
 inline constexpr std::array<int, TROOP_TYPE_COUNT> TROOP_UNLOCK_LEVEL = {0, 3, 6, 9, 12, 15};
 
-inline constexpr std::array<const char*, TROOP_TYPE_COUNT> TROOP_NAMES = {"Gunner",     "Bomber",     "Sniper",
-                                                                          "Bazooka",    "Technician", "Flamethrower"};
+inline constexpr std::array<const char*, TROOP_TYPE_COUNT> TROOP_NAMES = {"Gunner",  "Bomber",     "Sniper",
+                                                                          "Bazooka", "Technician", "Flamethrower"};
 
 inline bool IsTroopType(int type) { return type >= 0 && type < TROOP_TYPE_COUNT; }
 inline bool IsTroopTier(int tier) { return tier >= TROOP_TIER_MIN && tier <= TROOP_TIER_MAX; }

@@ -12,7 +12,7 @@ namespace game {
 class Bomb : public engine::Behaviour<Bomb> {
 public:
     static constexpr const char* TYPE_NAME = "Bomb";
-    static constexpr float JUMP_POWER = 10;             // world units above the straight path
+    static constexpr float JUMP_POWER = 10;                // world units above the straight path
     static constexpr float EFFECT_SCALE_PER_UNIT = 0.25f;  // explosion scale per unit of radius
     static constexpr float EFFECT_SECONDS = 1;
 

@@ -12,9 +12,9 @@ public:
     void Shoot() override;
     void Reflect(engine::Reflector& r) override;
 
-    float bombDamage = 10;    // base damage of one bomb
-    float airTime = 1;        // seconds a bomb flies
-    float radiusBomb = 100;   // blast radius in world units
+    float bombDamage = 10;                   // base damage of one bomb
+    float airTime = 1;                       // seconds a bomb flies
+    float radiusBomb = 100;                  // blast radius in world units
     engine::Ref<engine::GameObject> bombGO;  // the bomb template
     engine::Ref<engine::GameObject> muzzle;
 

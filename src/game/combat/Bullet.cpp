@@ -5,8 +5,8 @@
 
 namespace game {
 
-void Bullet::Launch(engine::World& world, const engine::Ref<engine::GameObject>& bulletTemplate,
-                    engine::Vec3 position, engine::GameObject& target) {
+void Bullet::Launch(engine::World& world, const engine::Ref<engine::GameObject>& bulletTemplate, engine::Vec3 position,
+                    engine::GameObject& target) {
     auto source = bulletTemplate.Lock();
     if (!source) return;
     auto bullet = world.Instantiate(*source);
@@ -46,8 +46,10 @@ void Bullet::Update() {
 
 bool Bullet::OnMessage(std::string_view name, const std::any& arg) {
     if (name != "SetRotation") return false;
-    if (const auto* target = std::any_cast<engine::Ref<engine::GameObject>>(&arg)) SetRotation(*target);
-    else engine::Log::Warning("Bullet: SetRotation needs a target object");
+    if (const auto* target = std::any_cast<engine::Ref<engine::GameObject>>(&arg))
+        SetRotation(*target);
+    else
+        engine::Log::Warning("Bullet: SetRotation needs a target object");
     return true;
 }
 

@@ -16,9 +16,9 @@ namespace game {
 class Bullet : public engine::Behaviour<Bullet> {
 public:
     static constexpr const char* TYPE_NAME = "Bullet";
-    static constexpr float SPEED = 300;     // world units per second
-    static constexpr float LIFETIME = 3;    // seconds of game time
-    static constexpr float AIM_RAISE = 2;   // aims this far above the target's feet
+    static constexpr float SPEED = 300;    // world units per second
+    static constexpr float LIFETIME = 3;   // seconds of game time
+    static constexpr float AIM_RAISE = 2;  // aims this far above the target's feet
 
     // Clones `bulletTemplate` at the scene root, places it at `position` and sends
     // it "SetRotation" with `target`; does nothing without a template.
@@ -38,7 +38,7 @@ public:
     bool OnMessage(std::string_view name, const std::any& arg) override;
     void Reflect(engine::Reflector& r) override;
 
-    engine::TaskHandle startBullet;          // the running lifetime sequence
+    engine::TaskHandle startBullet;           // the running lifetime sequence
     engine::Ref<engine::GameObject> tempPos;  // the target; none until "SetRotation"
 };
 

@@ -25,17 +25,22 @@ bool Under(const engine::GameObject& object, const engine::GameObject* ancestor)
 
 // Damage arrives as a float; other numbers are taken too, anything else is a caller's bug.
 bool Enemy::ReadDamage(const std::any& arg, float& out) {
-    if (auto* f = std::any_cast<float>(&arg)) out = *f;
-    else if (auto* d = std::any_cast<double>(&arg)) out = static_cast<float>(*d);
-    else if (auto* i = std::any_cast<int>(&arg)) out = static_cast<float>(*i);
-    else return false;
+    if (auto* f = std::any_cast<float>(&arg))
+        out = *f;
+    else if (auto* d = std::any_cast<double>(&arg))
+        out = static_cast<float>(*d);
+    else if (auto* i = std::any_cast<int>(&arg))
+        out = static_cast<float>(*i);
+    else
+        return false;
     return true;
 }
 
 void Enemy::Reflect(engine::Reflector& r) {
     r.Field("anim", anim);
     r.Field("col", col);
-    r.Property<float>("Health", [this] { return health; }, [this](float v) { health = v; });
+    r.Property<float>(
+        "Health", [this] { return health; }, [this](float v) { health = v; });
     r.Field("speed", speed);
     r.Field("fillHealth", fillHealth);
     r.Field("maxHealth", maxHealth);
@@ -161,8 +166,10 @@ void Enemy::OnTriggerEnter(engine::Component& otherCollider) {
 bool Enemy::OnMessage(std::string_view name, const std::any& arg) {
     if (name == DAMAGE_MESSAGE) {
         float damage = 0;
-        if (ReadDamage(arg, damage)) AddDamage(damage);
-        else engine::Log::Error("Enemy: AddDamage needs a number");
+        if (ReadDamage(arg, damage))
+            AddDamage(damage);
+        else
+            engine::Log::Error("Enemy: AddDamage needs a number");
         return true;
     }
     if (name == "Die") {

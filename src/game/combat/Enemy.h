@@ -49,11 +49,11 @@ public:
     void Reflect(engine::Reflector& r) override;
 
     engine::Ref<engine::Animator> anim;
-    engine::Ref<engine::Collider> col;  // found at creation: the collider on the root
-    float speed = 10;                   // world units per second along the zombie's forward axis
-    engine::Ref<engine::Image> fillHealth;  // its parent object is the whole bar
-    float maxHealth = 50;                   // health at a full bar
-    engine::Ref<engine::GameObject> coinGO;  // inactive until death
+    engine::Ref<engine::Collider> col;         // found at creation: the collider on the root
+    float speed = 10;                          // world units per second along the zombie's forward axis
+    engine::Ref<engine::Image> fillHealth;     // its parent object is the whole bar
+    float maxHealth = 50;                      // health at a full bar
+    engine::Ref<engine::GameObject> coinGO;    // inactive until death
     engine::Ref<engine::MeshRenderer> render;  // found at creation: the first renderer
     engine::Color dieMaterial{0.3f, 0.3f, 0.3f, 1};
 

@@ -35,14 +35,14 @@ public:
     // The boss template of `level`, clamped to the last one.
     engine::Ref<engine::GameObject> BossTemplate(int level) const;
 
-    engine::Ref<Player> player;                              // found at Init
-    engine::Ref<engine::GameObject> playerTower;             // parent of the commander
-    std::vector<engine::Ref<engine::GameObject>> Zombies;    // ordinary zombie templates, at least 17
-    engine::Ref<engine::GameObject> pad;                     // the board; its child tiles
-    engine::Ref<engine::GameObject> recycle;                 // the sell area
-    std::vector<engine::Ref<Tile>> tiles;                    // found at Init, child order
-    std::vector<engine::Vec3> allPos;                        // world position of each tile
-    std::vector<engine::Ref<engine::GameObject>> boss;       // boss templates, at least one
+    engine::Ref<Player> player;                            // found at Init
+    engine::Ref<engine::GameObject> playerTower;           // parent of the commander
+    std::vector<engine::Ref<engine::GameObject>> Zombies;  // ordinary zombie templates, at least 17
+    engine::Ref<engine::GameObject> pad;                   // the board; its child tiles
+    engine::Ref<engine::GameObject> recycle;               // the sell area
+    std::vector<engine::Ref<Tile>> tiles;                  // found at Init, child order
+    std::vector<engine::Vec3> allPos;                      // world position of each tile
+    std::vector<engine::Ref<engine::GameObject>> boss;     // boss templates, at least one
     bool isBoss = false;
     int totalBoss = 1;
     bool spawnBoss = false;
@@ -55,7 +55,7 @@ public:
     int maxSpawnBoss = 0;
     std::vector<engine::Ref<Spawnner>> spawnner;
     std::vector<engine::Ref<engine::GameObject>> zombieList;  // every clone, in cloning order
-    bool roundOver = false;  // the round on this stage has been won or lost
+    bool roundOver = false;                                   // the round on this stage has been won or lost
 
 private:
     void SetUpBoard();

@@ -39,9 +39,7 @@ engine::Ref<engine::Button> NukeButton() {
 }
 }  // namespace
 
-UIManager* RoundRules::UI() {
-    return UIManager::Find();
-}
+UIManager* RoundRules::UI() { return UIManager::Find(); }
 
 void RoundRules::RefreshHordeKills() {
     UIManager* ui = UI();
@@ -230,7 +228,7 @@ void RoundRules::KillField(GameManager& gm) {
         auto zombie = entry.Lock();
         Enemy* enemy = zombie ? zombie->GetComponent<Enemy>() : nullptr;
         if (!enemy || enemy->IsDead()) continue;  // removed, or already in its death animation
-        const bool counts = KillsCount(gm);  // a video may end after the round was lost
+        const bool counts = KillsCount(gm);       // a video may end after the round was lost
         enemy->DieNuke();
         if (counts) gm.SetTempKill(gm.TempKill() + 1);
         gm.totalZombie -= 1;

@@ -18,7 +18,7 @@ public:
     static constexpr engine::Vec3 ROUND_CAMERA_EULER{34, 180, 0};
     static constexpr float CAMERA_SECONDS = 0.5f;
     static constexpr int NUKE_MIN_ZOMBIES = 30;
-    static constexpr int NUKE_MIN_ROUNDS = 2;         // normal rounds started since the last nuke
+    static constexpr int NUKE_MIN_ROUNDS = 2;  // normal rounds started since the last nuke
     static constexpr float NUKE_MIN_HORDE_SECONDS = 45;
     static constexpr float NUKE_CHECK_SECONDS = 2;
     static constexpr engine::Vec3 NUKE_DROP{0, 40, -40};

@@ -8,12 +8,12 @@ namespace game {
 class SpawnRules {
 public:
     static constexpr float MINI_BOSS_SCALE = 1.8f;
-    static constexpr float MINI_BOSS_COOLDOWN = 20;   // seconds between two mini-boss rolls
-    static constexpr float MINI_BOSS_MISS = 0.8f;     // a roll at or below it brings nothing
+    static constexpr float MINI_BOSS_COOLDOWN = 20;  // seconds between two mini-boss rolls
+    static constexpr float MINI_BOSS_MISS = 0.8f;    // a roll at or below it brings nothing
     static constexpr float FREE_MINI_BOSS_HEALTH = 600;
     static constexpr float COUNTED_MINI_BOSS_HEALTH = 300;
     static constexpr float TOUGH_TEMPLATE_HEALTH = 200;
-    static constexpr int ZOMBIE_TEMPLATES = 17;       // indices 0 to 16 are drawn from level 50 on
+    static constexpr int ZOMBIE_TEMPLATES = 17;  // indices 0 to 16 are drawn from level 50 on
 
     // Ordinary zombies of a counted round; `fallback` (the template's value) for
     // a stage number outside 1..4 below level 161. Boss levels give 1. Never below 1.

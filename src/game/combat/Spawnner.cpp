@@ -24,8 +24,10 @@ void SetCountedPace(Enemy* enemy, int level) {
     enemy->speed = pace.speed;
     auto anim = enemy->anim.Lock();
     if (!anim) return;
-    if (pace.capped) anim->speed = 2;
-    else anim->speed *= pace.animatorFactor;
+    if (pace.capped)
+        anim->speed = 2;
+    else
+        anim->speed *= pace.animatorFactor;
 }
 }  // namespace
 
@@ -64,8 +66,10 @@ void Spawnner::Spawn() {
     GameManager* gm = GameManager::Instance();
     LevelController* stage = levelController.Get();
     if (!gm || !stage) return;
-    if (!gm->isHorde && stage->usingMaxSpawn) SpawnCounted(*gm, *stage);
-    else SpawnFree(*gm, *stage);
+    if (!gm->isHorde && stage->usingMaxSpawn)
+        SpawnCounted(*gm, *stage);
+    else
+        SpawnFree(*gm, *stage);
 }
 
 void Spawnner::SpawnBoss(GameManager& gm, LevelController& stage) {

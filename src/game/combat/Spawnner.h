@@ -16,7 +16,7 @@ class LevelController;
 class Spawnner : public engine::Behaviour<Spawnner> {
 public:
     static constexpr const char* TYPE_NAME = "Spawnner";
-    static constexpr float DECAY_PERIOD = 10;     // seconds between two spawn-rate decreases
+    static constexpr float DECAY_PERIOD = 10;  // seconds between two spawn-rate decreases
     static constexpr float MIN_SPAWN_RATE = 1.0f;
     // Free-running countdowns run this much faster than game time: the pace these
     // spawners always had at 60 frames a second, when they counted one physics

@@ -27,15 +27,18 @@ void TroopWeapon::Update() {
 }
 
 void TroopWeapon::CooldownStep() {
-    if (cooldownFire > fireRate) GetEnemyInRange(Owner().GetTransform().Position(), viewDistance);
-    else cooldownFire += GetWorld().GetTime().deltaTime;
+    if (cooldownFire > fireRate)
+        GetEnemyInRange(Owner().GetTransform().Position(), viewDistance);
+    else
+        cooldownFire += GetWorld().GetTime().deltaTime;
 }
 
 SEARCH_RESULT TroopWeapon::GetEnemyInRange(engine::Vec3 center, float radius) {
     // Only the first collider counts, in the engine's order (no sorting, no second
     // candidate), so the search asks for no more than that one.
     hitColliders.clear();
-    if (auto first = WeaponSight::First(GetWorld(), center, radius, layerMask); first.Alive()) hitColliders.push_back(first);
+    if (auto first = WeaponSight::First(GetWorld(), center, radius, layerMask); first.Alive())
+        hitColliders.push_back(first);
     SEARCH_RESULT result = SEARCH_RESULT::NONE;
     if (engine::GameObject* target = hitColliders.empty() ? nullptr : WeaponSight::TargetObject(hitColliders.front())) {
         engine::Transform& self = Owner().GetTransform();

@@ -45,12 +45,12 @@ public:
     // Weapons that add fields call this first from their own Reflect.
     void Reflect(engine::Reflector& r) override;
 
-    int miniType = 1;          // tier 1 to 5, set in the template
-    int star = 0;              // 0 to 2, copied from the troop by Character::SetStar
-    float fireRate = 2;        // seconds of cooldown after a shot
-    float cooldownFire = 0;    // seconds of play since the last shot
-    float viewDistance = 100;  // search radius and shot ray length
-    float viewAngle = 360;     // degrees off the forward axis a target may be
+    int miniType = 1;                                         // tier 1 to 5, set in the template
+    int star = 0;                                             // 0 to 2, copied from the troop by Character::SetStar
+    float fireRate = 2;                                       // seconds of cooldown after a shot
+    float cooldownFire = 0;                                   // seconds of play since the last shot
+    float viewDistance = 100;                                 // search radius and shot ray length
+    float viewAngle = 360;                                    // degrees off the forward axis a target may be
     std::vector<engine::Ref<engine::Collider>> hitColliders;  // the last search's first collider, the one it uses
     int layerMask = 0;                                        // "Enemy", set at creation
     engine::Ref<engine::Collider> enemy;                      // the target, cleared by every shot

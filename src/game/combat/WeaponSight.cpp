@@ -7,8 +7,8 @@ namespace game {
 
 int WeaponSight::EnemyMask() { return engine::LayerMask::GetMask("Enemy"); }
 
-std::vector<engine::Ref<engine::Collider>> WeaponSight::Overlap(engine::World& world, engine::Vec3 center,
-                                                                float radius, int layerMask) {
+std::vector<engine::Ref<engine::Collider>> WeaponSight::Overlap(engine::World& world, engine::Vec3 center, float radius,
+                                                                int layerMask) {
     std::vector<engine::Ref<engine::Collider>> found;
     auto* physics = world.System<engine::Physics>();
     if (!physics) return found;

@@ -3,8 +3,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Transform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace game {
 

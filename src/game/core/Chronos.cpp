@@ -51,8 +51,10 @@ void Chronos::WaitOnRealtimeSecond(std::function<void()> act, float delay) {
 }
 
 engine::Task Chronos::Run(std::function<void()> act, float delay, bool realTime) {
-    if (realTime) co_await engine::WaitRealSeconds{delay};
-    else co_await engine::WaitSeconds{delay};
+    if (realTime)
+        co_await engine::WaitRealSeconds{delay};
+    else
+        co_await engine::WaitSeconds{delay};
     IsInitDone();
     if (act) act();
 }

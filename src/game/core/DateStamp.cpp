@@ -10,8 +10,8 @@ using namespace std::chrono;
 using Instant = DateStamp::Instant;
 
 constexpr int64_t TICKS_PER_MS = 10000;
-constexpr int64_t EPOCH_TICKS = 621355968000000000;   // 1970-01-01 in ticks since 0001-01-01
-constexpr int64_t MAX_TICKS = 3155378975999999999;    // 9999-12-31T23:59:59.9999999
+constexpr int64_t EPOCH_TICKS = 621355968000000000;  // 1970-01-01 in ticks since 0001-01-01
+constexpr int64_t MAX_TICKS = 3155378975999999999;   // 9999-12-31T23:59:59.9999999
 constexpr uint64_t TICKS_MASK = 0x3FFFFFFFFFFFFFFFull;
 constexpr uint64_t KIND_UTC = 0x8000000000000000ull;  // kind 2 in bits 62-63
 constexpr int64_t EARLIEST_MS = -EPOCH_TICKS / TICKS_PER_MS;
@@ -20,9 +20,7 @@ constexpr int64_t LATEST_MS = (MAX_TICKS - EPOCH_TICKS) / TICKS_PER_MS;
 static_assert(sys_days{year{1} / 1 / 1}.time_since_epoch() == milliseconds{EARLIEST_MS});
 static_assert(sys_days{year{10000} / 1 / 1}.time_since_epoch() == milliseconds{LATEST_MS + 1});
 
-Instant Clamp(Instant utc) {
-    return std::clamp(utc, DateStamp::Earliest(), DateStamp::Latest());
-}
+Instant Clamp(Instant utc) { return std::clamp(utc, DateStamp::Earliest(), DateStamp::Latest()); }
 
 bool InRange(Instant utc) { return utc >= DateStamp::Earliest() && utc <= DateStamp::Latest(); }
 

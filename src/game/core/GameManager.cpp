@@ -62,8 +62,8 @@ void GameManager::SaveRecord() {
 }
 
 void GameManager::AddMoney(int64_t amount) {
-    SetMoney(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(Money()) + amount, 0,
-                                                  std::numeric_limits<int>::max())));
+    SetMoney(static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(Money()) + amount, 0, std::numeric_limits<int>::max())));
     if (auto o = OwnerShared(); o && o->GetWorld())
         if (auto* ui = UIManager::Find(o->GetWorld())) ui->UpdateTopPanel();
 }
@@ -220,7 +220,7 @@ engine::Task GameManager::MoveCamera(engine::Vec3 target, float seconds, bool st
         object = cameraObject();
         if (!object) co_return;
         object->GetTransform().SetPosition(engine::Vec3::Lerp(from, target, k * (2 - k)));  // out-quad
-        object.reset();  // not held across the wait
+        object.reset();                                                                     // not held across the wait
         if (k >= 1) break;
         co_await engine::NextFrame{};
     }
@@ -236,8 +236,10 @@ engine::Task GameManager::LoadLevel(bool next) {
     tempMoney = 0;
     tempKill = 0;
     engine::World& world = GetWorld();
-    if (auto stage = levelController.Lock()) world.Destroy(stage->Owner());
-    else environment = world.CreateObject("Environment");
+    if (auto stage = levelController.Lock())
+        world.Destroy(stage->Owner());
+    else
+        environment = world.CreateObject("Environment");
     co_await engine::NextPhysicsStep{};
 
     if (auto old = environment.Lock()) world.Destroy(*old);
@@ -352,11 +354,13 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::Reflect(engine::Reflector& r) {
 #define GAME_REFLECT_RECORD(T, NAME, FIELD) \
-    r.Property<T>(#NAME, [this] { return NAME(); }, [this](T v) { Set##NAME(v); });
+    r.Property<T>(                          \
+        #NAME, [this] { return NAME(); }, [this](T v) { Set##NAME(v); });
     GAME_RECORD_PROPERTIES(GAME_REFLECT_RECORD)
 #undef GAME_REFLECT_RECORD
 #define GAME_REFLECT_RUN(T, NAME, FIELD) \
-    r.Property<T>(#NAME, [this] { return NAME(); }, [this](T v) { Set##NAME(v); });
+    r.Property<T>(                       \
+        #NAME, [this] { return NAME(); }, [this](T v) { Set##NAME(v); });
     GAME_RUN_PROPERTIES(GAME_REFLECT_RUN)
 #undef GAME_REFLECT_RUN
     r.Property<std::string>("LastClaimTime", [this] { return userData.lastClaimTime; });

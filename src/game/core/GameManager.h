@@ -21,60 +21,60 @@ class TroopPreview;
 
 // Persistent properties over the save record: type, property name, record field.
 // Every setter stores the whole record at once.
-#define GAME_RECORD_PROPERTIES(X)                                   \
-    X(bool, Sound, sound)                                           \
-    X(bool, Vibrate, vibrate)                                       \
-    X(bool, BGM, BGM)                                               \
-    X(bool, Tutorial, tutorial)                                     \
-    X(bool, TutorialUpgrade, tutorialUpgrade)                       \
-    X(bool, TutorialMerge, tutorialMerge)                           \
-    X(bool, TutorialBase, tutorialBase)                             \
-    X(int, SkinUsed, skinUsed)                                      \
-    X(int, Level, level)                                            \
-    X(int, LevelHorde, levelHorde)                                  \
-    X(int, Money, money)                                            \
-    X(int, IdleTime, idleTime)                                      \
-    X(int, RV_SHOW, rv_show)                                        \
-    X(int, UpgradeDamage, upgradeDamage)                            \
-    X(int, UpgradeReload, upgradeReload)                            \
-    X(int, UpgradeBullet, upgradeBullet)                            \
-    X(int, UpgradeDamageION, upgradeDamageION)                      \
-    X(int, UpgradeReloadION, upgradeReloadION)                      \
-    X(int, UpgradeBulletION, upgradeBulletION)                      \
-    X(int, UpgradeDamageAgent, upgradeDamageAgent)                  \
-    X(int, UpgradeReloadAgent, upgradeReloadAgent)                  \
-    X(int, UpgradeBulletAgent, upgradeBulletAgent)                  \
-    X(int, UpgradeDamageVIP, upgradeDamageVIP)                      \
-    X(int, UpgradeReloadVIP, upgradeReloadVIP)                      \
-    X(int, UpgradeBulletVIP, upgradeBulletVIP)                      \
-    X(int, UpgradeBarrack, upgradeBarrack)                          \
-    X(int, UpgradeCommando, upgradeCommando)                        \
-    X(int, UpgradeArmory, upgradeArmory)                            \
-    X(int, LatestGunnerType, latestGunnerType)                      \
-    X(int, LatestBomberType, latestBomberType)                      \
-    X(int, LatestSniperType, latestSniperType)                      \
-    X(int, LatestBazookaType, latestBazookaType)                    \
-    X(int, LatestTechnicianType, latestTechnicianType)              \
-    X(int, LatestFlamethrowerType, latestFlamethrowerType)          \
-    X(std::string, OfflineTime, offlineTime)                        \
-    X(int, HighestKills, highestKills)                              \
+#define GAME_RECORD_PROPERTIES(X)                          \
+    X(bool, Sound, sound)                                  \
+    X(bool, Vibrate, vibrate)                              \
+    X(bool, BGM, BGM)                                      \
+    X(bool, Tutorial, tutorial)                            \
+    X(bool, TutorialUpgrade, tutorialUpgrade)              \
+    X(bool, TutorialMerge, tutorialMerge)                  \
+    X(bool, TutorialBase, tutorialBase)                    \
+    X(int, SkinUsed, skinUsed)                             \
+    X(int, Level, level)                                   \
+    X(int, LevelHorde, levelHorde)                         \
+    X(int, Money, money)                                   \
+    X(int, IdleTime, idleTime)                             \
+    X(int, RV_SHOW, rv_show)                               \
+    X(int, UpgradeDamage, upgradeDamage)                   \
+    X(int, UpgradeReload, upgradeReload)                   \
+    X(int, UpgradeBullet, upgradeBullet)                   \
+    X(int, UpgradeDamageION, upgradeDamageION)             \
+    X(int, UpgradeReloadION, upgradeReloadION)             \
+    X(int, UpgradeBulletION, upgradeBulletION)             \
+    X(int, UpgradeDamageAgent, upgradeDamageAgent)         \
+    X(int, UpgradeReloadAgent, upgradeReloadAgent)         \
+    X(int, UpgradeBulletAgent, upgradeBulletAgent)         \
+    X(int, UpgradeDamageVIP, upgradeDamageVIP)             \
+    X(int, UpgradeReloadVIP, upgradeReloadVIP)             \
+    X(int, UpgradeBulletVIP, upgradeBulletVIP)             \
+    X(int, UpgradeBarrack, upgradeBarrack)                 \
+    X(int, UpgradeCommando, upgradeCommando)               \
+    X(int, UpgradeArmory, upgradeArmory)                   \
+    X(int, LatestGunnerType, latestGunnerType)             \
+    X(int, LatestBomberType, latestBomberType)             \
+    X(int, LatestSniperType, latestSniperType)             \
+    X(int, LatestBazookaType, latestBazookaType)           \
+    X(int, LatestTechnicianType, latestTechnicianType)     \
+    X(int, LatestFlamethrowerType, latestFlamethrowerType) \
+    X(std::string, OfflineTime, offlineTime)               \
+    X(int, HighestKills, highestKills)                     \
     X(int, TotalBuy, totalBuy)
 
 // Plain run-time values without persistence: type, property name, field.
-#define GAME_RUN_PROPERTIES(X)                          \
-    X(int, TempMoney, tempMoney)                        \
-    X(bool, IsGameplay, isGameplay)                     \
-    X(int, TempKill, tempKill)                          \
-    X(int, TempLevel, tempLevel)                        \
-    X(int, NukeLevel, nukeLevel)                        \
-    X(int, TempDmgUpgrade, tempDmgUpgrade)              \
-    X(int, TempRldUpgrade, tempRldUpgrade)              \
-    X(int, TempBltUpgrade, tempBltUpgrade)              \
-    X(int, TempDmgMaxUpgrade, tempDmgMaxUpgrade)        \
-    X(int, TempRldMaxUpgrade, tempRldMaxUpgrade)        \
-    X(int, TempBltMaxUpgrade, tempBltMaxUpgrade)        \
-    X(float, NukeTimer, nukeTimer)                      \
-    X(float, HordeTimer, hordeTimer)                    \
+#define GAME_RUN_PROPERTIES(X)                   \
+    X(int, TempMoney, tempMoney)                 \
+    X(bool, IsGameplay, isGameplay)              \
+    X(int, TempKill, tempKill)                   \
+    X(int, TempLevel, tempLevel)                 \
+    X(int, NukeLevel, nukeLevel)                 \
+    X(int, TempDmgUpgrade, tempDmgUpgrade)       \
+    X(int, TempRldUpgrade, tempRldUpgrade)       \
+    X(int, TempBltUpgrade, tempBltUpgrade)       \
+    X(int, TempDmgMaxUpgrade, tempDmgMaxUpgrade) \
+    X(int, TempRldMaxUpgrade, tempRldMaxUpgrade) \
+    X(int, TempBltMaxUpgrade, tempBltMaxUpgrade) \
+    X(float, NukeTimer, nukeTimer)               \
+    X(float, HordeTimer, hordeTimer)             \
     X(float, Timer, timer)
 
 // The hub of the game: save record, fight state and clocks, start-up sequence,
@@ -83,7 +83,7 @@ class GameManager : public Singleton<GameManager> {
 public:
     static constexpr const char* TYPE_NAME = "GameManager";
 
-#define GAME_DECLARE_RECORD(T, NAME, FIELD) \
+#define GAME_DECLARE_RECORD(T, NAME, FIELD)   \
     T NAME() const { return userData.FIELD; } \
     void Set##NAME(T value);
     GAME_RECORD_PROPERTIES(GAME_DECLARE_RECORD)
@@ -203,8 +203,8 @@ public:
     engine::Ref<LevelController> levelController;
 
     // Board tile colours: 0 normal, 1 drag source, 2 merge candidate, 3 next tile to open.
-    std::vector<engine::Color> padColor{{0.55f, 0.6f, 0.65f, 1}, {1, 0.85f, 0.3f, 1}, {0.35f, 0.9f, 0.4f, 1},
-                                        {0.85f, 0.3f, 0.3f, 1}};
+    std::vector<engine::Color> padColor{
+        {0.55f, 0.6f, 0.65f, 1}, {1, 0.85f, 0.3f, 1}, {0.35f, 0.9f, 0.4f, 1}, {0.85f, 0.3f, 0.3f, 1}};
     engine::Ref<TroopPreview> troopPreview;  // the model rig of the new-troop popup
 
 private:

@@ -15,8 +15,10 @@ int PendingReward::Owed(const engine::PreferenceStore& store) { return std::max(
 
 void PendingReward::SetOwed(engine::PreferenceStore& store, int amount) {
     // Absent while nothing is owed, so a save that never won looks as it always did.
-    if (amount > 0) store.SetInt(KEY, amount);
-    else store.DeleteKey(KEY);
+    if (amount > 0)
+        store.SetInt(KEY, amount);
+    else
+        store.DeleteKey(KEY);
 }
 
 void PendingReward::Owe(GameManager& game, int amount) {

@@ -21,9 +21,11 @@ using Json = nlohmann::json;
 constexpr size_t MAX_TEXT_BYTES = 1 << 20;
 constexpr int MAX_DEPTH = 64;
 
-#define USER_DATA_FIELD(name) UserDataField{#name, &UserData::name}
+#define USER_DATA_FIELD(name) \
+    UserDataField { #name, &UserData::name }
 // An int field with its valid range.
-#define USER_DATA_INT(name, low, high) UserDataField{#name, &UserData::name, low, high}
+#define USER_DATA_INT(name, low, high) \
+    UserDataField { #name, &UserData::name, low, high }
 constexpr int TOP = INT_MAX;
 constexpr int COMMANDERS = 4;
 constexpr int BUILDING_MAX = 10;  // the base screen's last level
@@ -78,9 +80,12 @@ bool NestsTooDeep(std::string_view text) {
     bool escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -153,8 +158,8 @@ bool Read(const Json& value, std::string& out) {
 
 void WarnUnusable(const char* name, const Json& value) {
     const std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 40);
-    engine::Log::Warning(std::string("UserData: field \"") + name + "\" holds an unusable " + value.type_name() +
-                         " (" + shown + "), keeping its default");
+    engine::Log::Warning(std::string("UserData: field \"") + name + "\" holds an unusable " + value.type_name() + " (" +
+                         shown + "), keeping its default");
 }
 
 bool ReadInt(const UserDataField& field, const Json& value, int& out) {
@@ -177,8 +182,10 @@ void ReadFields(const Json& record, UserData& data) {
         if (it == record.end()) continue;
         const bool taken = std::visit(
             [&](auto member) {
-                if constexpr (std::is_same_v<decltype(member), int UserData::*>) return ReadInt(field, *it, data.*member);
-                else return Read(*it, data.*member);
+                if constexpr (std::is_same_v<decltype(member), int UserData::*>)
+                    return ReadInt(field, *it, data.*member);
+                else
+                    return Read(*it, data.*member);
             },
             field.member);
         if (!taken) WarnUnusable(field.name, *it);

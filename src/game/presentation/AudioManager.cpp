@@ -8,10 +8,10 @@
 
 namespace game {
 namespace {
-constexpr const char* SFX_FILES[] = {"Accept",    "BuyButton",   "Coin",       "Decline",  "Win",      "Lose",
-                                     "Gunshot_Pistol_Rifle_Sniper", "Gunshot2", "MinigunShot", "Tank Shot",
-                                     "Explode_01", "Zombie_1",    "Zombie_2",   "Reloading", "Merge",   "Unlocking",
-                                     "AgentShot",  "IONShot"};
+constexpr const char* SFX_FILES[] = {
+    "Accept",   "BuyButton",   "Coin",      "Decline",    "Win",      "Lose",     "Gunshot_Pistol_Rifle_Sniper",
+    "Gunshot2", "MinigunShot", "Tank Shot", "Explode_01", "Zombie_1", "Zombie_2", "Reloading",
+    "Merge",    "Unlocking",   "AgentShot", "IONShot"};
 constexpr const char* FLAME_LOOP = "flame";
 
 engine::AudioOutput* Output() {
@@ -90,8 +90,10 @@ void AudioManager::MuteSound(bool sound) {
 void AudioManager::MuteBGM(bool mute) {
     if (!audioSourceBGM) return;
     audioSourceBGM->mute = mute;
-    if (auto* out = Output(); out && mute) out->StopMusic();
-    else if (out && audioSourceBGM->playing && audioSourceBGM->clip) out->PlayMusic(audioSourceBGM->clip->name, true, 1);
+    if (auto* out = Output(); out && mute)
+        out->StopMusic();
+    else if (out && audioSourceBGM->playing && audioSourceBGM->clip)
+        out->PlayMusic(audioSourceBGM->clip->name, true, 1);
 }
 
 void AudioManager::Reflect(engine::Reflector& r) {

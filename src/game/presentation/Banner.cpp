@@ -67,7 +67,8 @@ void Banner::Paint() {
     float scale = 1;
     if (shown < POP_SECONDS) {
         const float t = shown / POP_SECONDS;
-        scale = t < 0.6f ? POP_FROM + (POP_OVER - POP_FROM) * (t / 0.6f) : POP_OVER + (1 - POP_OVER) * ((t - 0.6f) / 0.4f);
+        scale =
+            t < 0.6f ? POP_FROM + (POP_OVER - POP_FROM) * (t / 0.6f) : POP_OVER + (1 - POP_OVER) * ((t - 0.6f) / 0.4f);
     }
     const float fade = std::clamp((length - shown) / FADE_SECONDS, 0.0f, 1.0f);
     if (auto t = text.Lock()) {

@@ -32,7 +32,7 @@ private:
     void Capture();
     void Paint();
     bool captured = false;
-    float shown = 0;    // real seconds since Show
+    float shown = 0;  // real seconds since Show
     float length = 0;
     float fontSize = 0;  // the headline's own size
     float textAlpha = 1, captionAlpha = 1, backgroundAlpha = 1;

@@ -48,7 +48,8 @@ void CameraShake::Update() {
     const float fade = left / length;
     const float phase = static_cast<float>(GetWorld().GetTime().realtimeSinceStartup) * SWINGS_PER_SECOND;
     const engine::Vec3 offset =
-        engine::Vec3{std::sin(phase * 1.3f), std::sin(phase * 1.7f + 1), std::sin(phase + 2) * 0.5f} * (amplitude * fade);
+        engine::Vec3{std::sin(phase * 1.3f), std::sin(phase * 1.7f + 1), std::sin(phase + 2) * 0.5f} *
+        (amplitude * fade);
     placed = rest + offset;
     t.SetPosition(placed);
 }

@@ -14,7 +14,7 @@ class CoinFlight : public engine::Behaviour<CoinFlight> {
 public:
     static constexpr const char* TYPE_NAME = "CoinFlight";
     static constexpr float BURST_SECONDS = 0.2f;
-    static constexpr float HOLD_SECONDS = 0.3f;   // from the start until the coins set off
+    static constexpr float HOLD_SECONDS = 0.3f;    // from the start until the coins set off
     static constexpr float FLIGHT_SECONDS = 0.3f;  // of the first coin; each next one 0.1 s longer
     static constexpr float FLIGHT_STEP = 0.1f;
     static constexpr float BURST_RADIUS = 110;  // canvas units

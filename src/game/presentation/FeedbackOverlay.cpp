@@ -56,7 +56,8 @@ void FeedbackOverlay::WelcomeBack(const GameManager& gm) {
     const int waiting = gm.TotalEarning();
     if (!Welcomes(gm.OfflineCredit(), waiting)) return;
     FeedbackOverlay* overlay = Live();
-    if (auto b = overlay ? overlay->welcome.Lock() : nullptr) b->Show(WELCOME_TEXT, WelcomeCaption(waiting), WELCOME_SECONDS);
+    if (auto b = overlay ? overlay->welcome.Lock() : nullptr)
+        b->Show(WELCOME_TEXT, WelcomeCaption(waiting), WELCOME_SECONDS);
 }
 
 void FeedbackOverlay::KeepOnTop() {

@@ -23,8 +23,8 @@ public:
     static constexpr float NUMBER_HEIGHT = 0.6f;  // above the zombie's crown
     static constexpr float FLINCH_SECONDS = 0.22f;
 
-    bool boss = false;       // shakes the camera at its death
-    float height = 2.6f;     // crown height, world units
+    bool boss = false;    // shakes the camera at its death
+    float height = 2.6f;  // crown height, world units
 
     bool OnMessage(std::string_view name, const std::any& arg) override;
     void Update() override;

@@ -25,8 +25,7 @@ void ParticleManager::StartParticle(const std::string& obj, engine::Vec3 pos, fl
     StartTask(_StartParticle(obj, pos, time, std::move(parent)));
 }
 
-void ParticleManager::StartParticle(const std::string& obj, engine::Vec3 pos, float time, Parent parent,
-                                    float size) {
+void ParticleManager::StartParticle(const std::string& obj, engine::Vec3 pos, float time, Parent parent, float size) {
     StartTask(_StartParticle(obj, pos, time, std::move(parent), size));
 }
 
@@ -38,8 +37,7 @@ engine::Task ParticleManager::_StartParticle(std::string obj, engine::Vec3 pos, 
     return Show(std::move(obj), time, std::move(parent), Placement{pos, std::nullopt});
 }
 
-engine::Task ParticleManager::_StartParticle(std::string obj, engine::Vec3 pos, float time, Parent parent,
-                                             float size) {
+engine::Task ParticleManager::_StartParticle(std::string obj, engine::Vec3 pos, float time, Parent parent, float size) {
     return Show(std::move(obj), time, std::move(parent), Placement{pos, size});
 }
 

@@ -32,8 +32,8 @@ enum class BGM { BGM = 0 };
 
 template <>
 struct engine::EnumNames<game::SFX> {
-    static constexpr const char* const LIST[] = {"ACCEPT", "BUY",     "COIN",    "DECLINE", "WIN",    "LOSE",
-                                                 "GUN",    "SNIPER",  "MINIGUN", "TANK",    "BOMB",   "ZOMBIE1",
+    static constexpr const char* const LIST[] = {"ACCEPT",  "BUY",    "COIN",    "DECLINE", "WIN",       "LOSE",
+                                                 "GUN",     "SNIPER", "MINIGUN", "TANK",    "BOMB",      "ZOMBIE1",
                                                  "ZOMBIE2", "RELOAD", "MERGE",   "UNLOCK",  "AGENTSHOT", "IONSHOT"};
     static constexpr std::span<const char* const> NAMES{LIST};
 };

@@ -70,14 +70,16 @@ void ScreenOptimizer::ChangeScreenResolution(float rate) {
     // The deciding frame's smoothed rate, not the average, sets the scale.
     float scale = std::max(std::min(static_cast<float>(CeilToInt(rate)) / TARGET_FPS, 1.0f), MIN_SCALE);
     if (scale < 1) SetExtras(false);
-    RequestResolution(CeilToInt(static_cast<float>(scrWidth) * scale), CeilToInt(static_cast<float>(scrHeight) * scale));
+    RequestResolution(CeilToInt(static_cast<float>(scrWidth) * scale),
+                      CeilToInt(static_cast<float>(scrHeight) * scale));
     Write(avgFpsText, "AVGFPS:\n" + FloatText(average));
     const engine::Screen& screen = GetWorld().GetScreen();
     Write(resoAfter, "ResoAfter\n" + Size(screen.RenderWidth(), screen.RenderHeight()));
 }
 
 void ScreenOptimizer::ChangeResolutionTo75() {
-    RequestResolution(CeilToInt(static_cast<float>(scrWidth) * 0.75f), CeilToInt(static_cast<float>(scrHeight) * 0.75f));
+    RequestResolution(CeilToInt(static_cast<float>(scrWidth) * 0.75f),
+                      CeilToInt(static_cast<float>(scrHeight) * 0.75f));
     SetExtras(false);
     ShowFixed("75%");
 }

@@ -38,7 +38,7 @@ public:
     float deltaTime = 0;  // smoothed frame time, seconds
     float t = 0;          // seconds since start
     float fps = 0;
-    bool scrn = false;    // the automatic change has been made
+    bool scrn = false;  // the automatic change has been made
     float aFps = 0;
     int32_t fCount = 0;
     engine::Ref<engine::Label> fpsText, avgFpsText, reso, resoAfter;

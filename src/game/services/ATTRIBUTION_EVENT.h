@@ -25,10 +25,9 @@ inline constexpr int ATTRIBUTION_EVENT_COUNT = 10;
 
 template <>
 struct engine::EnumNames<game::ATTRIBUTION_EVENT> {
-    static constexpr const char* const LIST[] = {"LEVEL_START",       "LEVEL_END",        "LEVEL_10_REACHED",
-                                                 "LEVEL_20_REACHED",  "LEVEL_30_REACHED", "LEVEL_50_REACHED",
-                                                 "LEVEL_100_REACHED", "RV_SHOW",          "RV_REACHED_10",
-                                                 "RV_REACHED_20"};
+    static constexpr const char* const LIST[] = {
+        "LEVEL_START",      "LEVEL_END",         "LEVEL_10_REACHED", "LEVEL_20_REACHED", "LEVEL_30_REACHED",
+        "LEVEL_50_REACHED", "LEVEL_100_REACHED", "RV_SHOW",          "RV_REACHED_10",    "RV_REACHED_20"};
     static constexpr std::span<const char* const> NAMES{LIST};
 };
 

@@ -60,8 +60,10 @@ void AdsManager::StartSocialSdk() {
     sdk->Init(
         [weakSdk] {
             auto s = weakSdk.lock();
-            if (s && s->IsInitialized()) s->ActivateApp();
-            else MDL::LogError("Failed to Initialize the Social SDK");
+            if (s && s->IsInitialized())
+                s->ActivateApp();
+            else
+                MDL::LogError("Failed to Initialize the Social SDK");
         },
         // The game stands still while the SDK covers it.
         [world](bool shown) { world->GetTime().timeScale = shown ? 1.0f : 0.0f; });
@@ -116,16 +118,20 @@ void AdsManager::CountShow() {
     if (!gm) return;
     int count = gm->RV_SHOW() < INT_MAX ? gm->RV_SHOW() + 1 : INT_MAX;
     gm->SetRV_SHOW(count);
-    if (count == RV_MILESTONE_10) SendAttributionEvent(ATTRIBUTION_EVENT::RV_REACHED_10);
-    else if (count == RV_MILESTONE_20) SendAttributionEvent(ATTRIBUTION_EVENT::RV_REACHED_20);
+    if (count == RV_MILESTONE_10)
+        SendAttributionEvent(ATTRIBUTION_EVENT::RV_REACHED_10);
+    else if (count == RV_MILESTONE_20)
+        SendAttributionEvent(ATTRIBUTION_EVENT::RV_REACHED_20);
 }
 
 // Opened, clicked, started, ended and closed reports are heard and ignored: a
 // video closed early earns nothing and fails nothing.
 void AdsManager::OnVideoOutcome(engine::RewardedVideoProvider::OUTCOME outcome) {
     using OUTCOME = engine::RewardedVideoProvider::OUTCOME;
-    if (outcome == OUTCOME::REWARDED) OnRewardedVideoRewarded();
-    else if (outcome == OUTCOME::FAILED) OnRewardedVideoShowFailed();
+    if (outcome == OUTCOME::REWARDED)
+        OnRewardedVideoRewarded();
+    else if (outcome == OUTCOME::FAILED)
+        OnRewardedVideoShowFailed();
 }
 
 // The callback is taken out before it runs, so one that shows the next video

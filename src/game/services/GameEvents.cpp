@@ -48,8 +48,8 @@ void GameEvents::HordeStart() {
 
 void GameEvents::HordeEnd(int kills, int playCount) {
     if (auto* ads = Ads())
-        ads->SendAnalyticsEvent("horde_end", {{"kills", std::to_string(kills)},
-                                              {"horde_playcount", std::to_string(playCount)}});
+        ads->SendAnalyticsEvent("horde_end",
+                                {{"kills", std::to_string(kills)}, {"horde_playcount", std::to_string(playCount)}});
 }
 
 void GameEvents::UnitUnlock(const std::string& unitName) {

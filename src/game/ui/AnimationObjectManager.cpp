@@ -23,7 +23,8 @@ std::vector<engine::Ref<engine::GameObject>> ActiveChildren(engine::GameObject& 
     return out;
 }
 
-void ShrinkOne(engine::GameObject& t, float duration, bool onParent, const AnimationObjectManager::Callback& onComplete) {
+void ShrinkOne(engine::GameObject& t, float duration, bool onParent,
+               const AnimationObjectManager::Callback& onComplete) {
     engine::Vec3 normal = t.GetTransform().LocalScale();
     if (normal == ZERO) return;
     StopTweens(t);
@@ -33,7 +34,8 @@ void ShrinkOne(engine::GameObject& t, float duration, bool onParent, const Anima
         });
 }
 
-void GrowOne(engine::GameObject& t, engine::Vec3 target, float duration, const AnimationObjectManager::Callback& onComplete) {
+void GrowOne(engine::GameObject& t, engine::Vec3 target, float duration,
+             const AnimationObjectManager::Callback& onComplete) {
     t.GetTransform().SetLocalScale(ZERO);
     StopTweens(t);
     engine::tween::Scale(t, target + target * OVERSHOOT, duration)
@@ -43,7 +45,8 @@ void GrowOne(engine::GameObject& t, engine::Vec3 target, float duration, const A
 }
 }  // namespace
 
-void AnimationObjectManager::Shrinked(engine::GameObject& transform, float duration, bool onParent, Callback onComplete) {
+void AnimationObjectManager::Shrinked(engine::GameObject& transform, float duration, bool onParent,
+                                      Callback onComplete) {
     if (!onParent) {
         ShrinkOne(transform, duration, false, onComplete);
         return;

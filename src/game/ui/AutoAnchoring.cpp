@@ -21,7 +21,8 @@ std::optional<engine::Rect> AutoAnchoring::ParentRect(const engine::RectTransfor
     auto owner = rect.OwnerShared();
     engine::GameObject* parent = owner ? owner->GetTransform().Parent() : nullptr;
     if (!parent) return std::nullopt;
-    if (const auto* canvas = parent->GetComponent<engine::Canvas>()) return engine::Rect{0, 0, canvas->Size().x, canvas->Size().y};
+    if (const auto* canvas = parent->GetComponent<engine::Canvas>())
+        return engine::Rect{0, 0, canvas->Size().x, canvas->Size().y};
     if (const auto* parentRect = engine::RectTransform::Of(*parent)) return parentRect->CanvasRect();
     return std::nullopt;
 }

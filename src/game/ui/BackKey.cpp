@@ -44,7 +44,7 @@ int DrawOrder(const engine::Button& button, const engine::GameObject* canvas) {
 
 engine::Ref<engine::Button> BackKey::TopmostClose(UIManager& ui) {
     std::vector<engine::Ref<engine::Button>> closers = {
-        CloseOf(ui.uiSettings, &UISettings::accept), CloseOf(ui.uiLeave, &UILeave::cancel),
+        CloseOf(ui.uiSettings, &UISettings::accept),  CloseOf(ui.uiLeave, &UILeave::cancel),
         CloseOf(ui.uiNewTroop, &UINewTroop::recruit), CloseOf(ui.uiUpgrade, &UIUpgrade::close),
         CloseOf(ui.uiShop, &UIShop::close),           CloseOf(ui.uiBuyTroop, &UIBuyTroop::close),
         CloseOf(ui.uiBase, &UIBase::close),

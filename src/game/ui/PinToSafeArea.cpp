@@ -60,8 +60,8 @@ void PinToSafeArea::ApplySafeArea(engine::Rect r) {
         panel->anchorMax = {(r.x + r.width) / w, (r.y + r.height) / h};
     }
     engine::Log::Info("New safe area applied to " + Owner().name + ": x=" + Number(r.x) + ", y=" + Number(r.y) +
-                      ", w=" + Number(r.width) + ", h=" + Number(r.height) + " on full extents w=" +
-                      std::to_string(screen.width) + ", h=" + std::to_string(screen.height));
+                      ", w=" + Number(r.width) + ", h=" + Number(r.height) +
+                      " on full extents w=" + std::to_string(screen.width) + ", h=" + std::to_string(screen.height));
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ public:
     static std::string Text(const std::string& folder);
     // The page's words: the store is fine, its copy into the browser's storage is not.
     static constexpr const char* BROWSER_TEXT =
-        "Cannot save your progress in this browser: its storage is blocked or full. It is kept while the page stays open.";
+        "Cannot save your progress in this browser: its storage is blocked or full. It is kept while the page stays "
+        "open.";
 
     void Update() override;
     void Reflect(engine::Reflector& r) override;

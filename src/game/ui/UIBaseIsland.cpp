@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/scene/World.h"
 #include "engine/reflect/Reflector.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"

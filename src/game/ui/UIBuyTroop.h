@@ -75,7 +75,7 @@ public:
     // Card background colours to go with selectTroopSpr: the sprites carry no art of their own.
     std::vector<engine::Color> selectTroopTint;
     engine::Ref<engine::Image> troopImg;
-    std::vector<std::string> troopSpr;  // by card id
+    std::vector<std::string> troopSpr;             // by card id
     std::vector<UnitDescription> unitDescription;  // by card id
     engine::Ref<engine::GameObject> disableRecruit;
     engine::Ref<engine::Label> disableReason;  // on the cover: why buying is impossible

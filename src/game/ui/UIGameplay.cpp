@@ -5,8 +5,8 @@
 #include "game/combat/LevelController.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
-#include "game/ui/UIPause.h"
 #include "game/ui/TapFeedback.h"
+#include "game/ui/UIPause.h"
 
 namespace game {
 

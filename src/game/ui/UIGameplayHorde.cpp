@@ -7,9 +7,9 @@
 #include "game/combat/RoundRules.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
-#include "game/ui/UIPause.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPause.h"
 
 namespace game {
 

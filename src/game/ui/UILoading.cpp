@@ -36,8 +36,8 @@ void UILoading::AddLoadingBar(float value, float seconds) {
     if (!bar) return;
     engine::Slider* slider = bar.get();
     engine::tween::Float(
-        loadingBar, [slider] { return slider->Value(); }, [slider](float v) { slider->SetValue(v); },
-        currValue, seconds);
+        loadingBar, [slider] { return slider->Value(); }, [slider](float v) { slider->SetValue(v); }, currValue,
+        seconds);
 }
 
 void UILoading::FadeAnimation() { StartTask(Close()); }

@@ -80,8 +80,8 @@ void UIManager::ShowMenu() {
     Show(leave, false);
     Show(mainMenu, true);
     // Both HUDs: a round left by any way must not stay live under the menu.
-    for (auto* o : {&gameplay, &gameplayHorde, &settings, &mainMenuHorde, &upgrade, &newTroop, &win, &lose, &baseUpgrade,
-                    &buyTroop, &shop})
+    for (auto* o : {&gameplay, &gameplayHorde, &settings, &mainMenuHorde, &upgrade, &newTroop, &win, &lose,
+                    &baseUpgrade, &buyTroop, &shop})
         Show(*o, false);
     ToBack(topPanel);
     if (GameManager* gm = GameManager::Instance()) gm->CheckTile();
@@ -227,8 +227,10 @@ void UIManager::LookUpScreens() {
 }
 
 engine::Task UIManager::Preload() {
-    if (!loadingScreen.Alive()) co_await LoadScreen("Loading", loadingScreen, true);  // step 0
-    else Show(loadingScreen, true);
+    if (!loadingScreen.Alive())
+        co_await LoadScreen("Loading", loadingScreen, true);  // step 0
+    else
+        Show(loadingScreen, true);
     uiLoading = ComponentOf<UILoading>(loadingScreen);  // step 1
     AddBar(0.1f);
     co_await LoadScreen("TopPanel", topPanel);
@@ -268,7 +270,7 @@ engine::Task UIManager::Preload() {
     AddBar(0.3f);  // step 20
     co_await engine::NextPhysicsStep{};
     if (AudioManager* audio = AudioManager::Instance()) co_await audio->Preload();  // step 21
-    if (GameManager* gm = GameManager::Instance()) co_await gm->Preload();        // step 22
+    if (GameManager* gm = GameManager::Instance()) co_await gm->Preload();          // step 22
     co_await engine::NextPhysicsStep{};                                             // step 23
     StopTask(_RewardStateUpdate);                                                   // step 24
     _RewardStateUpdate = StartTask(RewardStateUpdate());
@@ -337,8 +339,9 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Property<bool>("startupFinished", [this] { return StartupFinished(); });
     // The current state once start-up is over, else LOADING: what `until state` waits on.
     r.Property<std::string>("settledState", [this] {
-        return StartupFinished() ? engine::EnumValue{static_cast<int>(currState), engine::EnumNames<UISTATE>::NAMES}.Name()
-                                 : std::string("LOADING");
+        return StartupFinished()
+                   ? engine::EnumValue{static_cast<int>(currState), engine::EnumNames<UISTATE>::NAMES}.Name()
+                   : std::string("LOADING");
     });
     r.Method("CloseUpgrade", [this] { CloseUpgrade(); });
     r.Method("UpdateUIMenu", [this] { UpdateUIMenu(); });

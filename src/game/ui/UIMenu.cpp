@@ -11,8 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
-#include "game/services/GameEvents.h"
 #include "game/presentation/FeedbackOverlay.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UnlockNote.h"
@@ -173,8 +173,10 @@ void UIMenu::ShowTutorials() {
     // The recruit tutorial carries its own recruit button, so it lasts one refresh.
     if (auto b = randomUnlock.Lock()) b->Owner().SetActive(!gm.TutorialUpgrade());
     if (gm.TutorialUpgrade()) gm.SetTutorialUpgrade(false);
-    if (gm.TotalBuy() >= 2) ShowMergeTutorial(gm);
-    else if (gm.Level() == 2) Show(tutorial, gm.TutorialMerge());
+    if (gm.TotalBuy() >= 2)
+        ShowMergeTutorial(gm);
+    else if (gm.Level() == 2)
+        Show(tutorial, gm.TutorialMerge());
 }
 
 // While it shows, taps reach the board only, so it must never outlive its merge:
@@ -223,8 +225,10 @@ void UIMenu::ShowStageArt() {
         return;
     }
     lighting.fogEnabled = true;
-    if (stage >= 1 && stage <= static_cast<int>(gm.fogColor.size())) lighting.fogColor = gm.fogColor[stage - 1];
-    else engine::Log::Warning("UIMenu: no fog colour for stage " + std::to_string(stage));
+    if (stage >= 1 && stage <= static_cast<int>(gm.fogColor.size()))
+        lighting.fogColor = gm.fogColor[stage - 1];
+    else
+        engine::Log::Warning("UIMenu: no fog colour for stage " + std::to_string(stage));
 }
 
 void UIMenu::RefreshButtons() {
@@ -265,7 +269,8 @@ float UIMenu::WaveBarX(int level) {
 std::optional<UIMenu::StageProgress> UIMenu::StageProgressOf(int level, int tempLevel) {
     const std::string wave = std::to_string(level);
     if (level > LAST_STAGED_LEVEL) {
-        const int64_t total = (static_cast<int64_t>(level) + ENDLESS_SEGMENTS - 1) / ENDLESS_SEGMENTS * ENDLESS_SEGMENTS;
+        const int64_t total =
+            (static_cast<int64_t>(level) + ENDLESS_SEGMENTS - 1) / ENDLESS_SEGMENTS * ENDLESS_SEGMENTS;
         const int lit = level % ENDLESS_SEGMENTS;
         return StageProgress{ENDLESS_SEGMENTS, lit == 0 ? ENDLESS_SEGMENTS : lit, wave + "/" + std::to_string(total)};
     }

@@ -22,9 +22,9 @@ class GameManager;
 class UIMenu : public engine::Behaviour<UIMenu> {
 public:
     static constexpr const char* TYPE_NAME = "UIMenu";
-    static constexpr int PRICE_STEP = 200;          // every recruit raises the price by this
-    static constexpr int MIN_STAGE_SEGMENTS = 95;   // the longest stage has 95 levels
-    static constexpr int ENDLESS_SEGMENTS = 40;     // past level 160 the bar counts in forties
+    static constexpr int PRICE_STEP = 200;         // every recruit raises the price by this
+    static constexpr int MIN_STAGE_SEGMENTS = 95;  // the longest stage has 95 levels
+    static constexpr int ENDLESS_SEGMENTS = 40;    // past level 160 the bar counts in forties
 
     // The stage bar of a level: how many segments it has, how many are lit and
     // the caption after "WAVE ". Nothing when the stage number is unknown.
@@ -81,8 +81,8 @@ public:
     std::vector<std::string> areaSpr;  // sprite names of the stage areas 1 to 4
     // Segments of the stage bar; each one's parent is its empty frame.
     std::vector<engine::Ref<engine::GameObject>> currentStageBar;
-    engine::Ref<engine::GameObject> notif;             // base badge, set by the base screen
-    engine::Ref<engine::GameObject> notifDaily;        // shop badge, set by the shop
+    engine::Ref<engine::GameObject> notif;       // base badge, set by the base screen
+    engine::Ref<engine::GameObject> notifDaily;  // shop badge, set by the shop
     engine::Ref<engine::GameObject> notifUpgrade;
     engine::Ref<engine::GameObject> notifSelectTroop;  // set by the new-troop popup
     engine::Ref<engine::GameObject> rosterFull;

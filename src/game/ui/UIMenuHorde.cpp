@@ -8,12 +8,12 @@
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
-#include "game/ui/UIMenu.h"
 #include "game/core/SuffixFormat.h"
 #include "game/presentation/AudioManager.h"
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIMenu.h"
 #include "game/ui/UnlockNote.h"
 
 namespace game {
@@ -114,8 +114,10 @@ void UIMenuHorde::ShowHordeLighting() {
     GameManager& gm = *GameManager::Instance();
     engine::SceneLighting& lighting = GetWorld().Services().lighting;
     lighting.fogEnabled = true;
-    if (FOG_INDEX < static_cast<int>(gm.fogColor.size())) lighting.fogColor = gm.fogColor[FOG_INDEX];
-    else engine::Log::Warning("UIMenuHorde: no horde fog colour (fogColor[4])");
+    if (FOG_INDEX < static_cast<int>(gm.fogColor.size()))
+        lighting.fogColor = gm.fogColor[FOG_INDEX];
+    else
+        engine::Log::Warning("UIMenuHorde: no horde fog colour (fogColor[4])");
     lighting.lightColor = HORDE_LIGHT;
 }
 

@@ -12,7 +12,7 @@ namespace game {
 class UIMenuHorde : public engine::Behaviour<UIMenuHorde> {
 public:
     static constexpr const char* TYPE_NAME = "UIMenuHorde";
-    static constexpr int FOG_INDEX = 4;     // the first four fog colours belong to the normal stages
+    static constexpr int FOG_INDEX = 4;  // the first four fog colours belong to the normal stages
 
     void Reflect(engine::Reflector& r) override;
     void Start() override;
@@ -44,9 +44,9 @@ public:
     engine::Ref<engine::Button> armyBase;
     engine::Ref<engine::Button> buyTroop;
     engine::Ref<engine::Button> shop;
-    engine::Ref<engine::GameObject> notif;             // base badge, set by the base screen
+    engine::Ref<engine::GameObject> notif;  // base badge, set by the base screen
     engine::Ref<engine::GameObject> notifUpgrade;
-    engine::Ref<engine::GameObject> notifDaily;        // shop badge, set by the shop
+    engine::Ref<engine::GameObject> notifDaily;  // shop badge, set by the shop
     engine::Ref<engine::GameObject> rosterFull;
     engine::Ref<engine::GameObject> notifSelectTroop;  // set by the new-troop popup
 

@@ -36,10 +36,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> dmgStar;
     std::vector<engine::Ref<engine::GameObject>> rangeStar;
     std::vector<engine::Ref<engine::GameObject>> rateStar;
-    std::vector<Statistic> statisticDmg;    // one per troop type
-    std::vector<Statistic> statisticRange;  // one per troop type
-    std::vector<Statistic> statisticRate;   // one per troop type
-    std::vector<TroopDetails> troopDetails; // one per troop type
+    std::vector<Statistic> statisticDmg;     // one per troop type
+    std::vector<Statistic> statisticRange;   // one per troop type
+    std::vector<Statistic> statisticRate;    // one per troop type
+    std::vector<TroopDetails> troopDetails;  // one per troop type
     engine::Ref<engine::Label> name;
     engine::Ref<engine::Label> desc;
     engine::Ref<engine::Label> dmgValue, rangeValue, rateValue;

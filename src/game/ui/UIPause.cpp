@@ -31,7 +31,8 @@ bool Pending(const UIManager& ui) {
 }
 
 template <class T>
-engine::RefBase* Element(std::vector<UIPause::ToggleData>& list, size_t i, engine::Ref<T> UIPause::ToggleData::*member) {
+engine::RefBase* Element(std::vector<UIPause::ToggleData>& list, size_t i,
+                         engine::Ref<T> UIPause::ToggleData::*member) {
     return i < list.size() ? &(list[i].*member) : nullptr;
 }
 }  // namespace
@@ -94,7 +95,8 @@ void UIPause::Reflect(engine::Reflector& r) {
     r.Field("home", home);
     r.ReferenceList("toggleData", toggleData.size(),
                     [this](size_t i) { return Element(toggleData, i, &ToggleData::toggle); });
-    r.ReferenceList("handle", toggleData.size(), [this](size_t i) { return Element(toggleData, i, &ToggleData::handle); });
+    r.ReferenceList("handle", toggleData.size(),
+                    [this](size_t i) { return Element(toggleData, i, &ToggleData::handle); });
     r.ReferenceList("backgroundOn", toggleData.size(),
                     [this](size_t i) { return Element(toggleData, i, &ToggleData::backgroundOn); });
     r.Field("countdown", countdown);
@@ -124,8 +126,10 @@ void UIPause::AnimationDone() {
 
 void UIPause::Bind(int index, void (UIPause::*handler)(bool)) {
     engine::Switch* s = index < static_cast<int>(toggleData.size()) ? toggleData[index].toggle.Get() : nullptr;
-    if (s) s->AddListener([this, handler](bool on) { (this->*handler)(on); });
-    else engine::Log::Warning("UIPause: no switch " + std::to_string(index));
+    if (s)
+        s->AddListener([this, handler](bool on) { (this->*handler)(on); });
+    else
+        engine::Log::Warning("UIPause: no switch " + std::to_string(index));
 }
 
 void UIPause::Init() {
@@ -206,7 +210,9 @@ void UIPause::Count(const char* text) {
     object->GetTransform().SetLocalScale({1, 1, 1});
     engine::tween::PunchScale(*object, PUNCH, PUNCH_SECONDS, PUNCH_VIBRATO, PUNCH_ELASTICITY)
         .SetUpdate(true)
-        .OnComplete([object] { object->GetTransform().SetLocalScale({1, 1, 1}); });
+        .OnComplete([object] {
+            object->GetTransform().SetLocalScale({1, 1, 1});
+        });
     PlaySound(SFX::ACCEPT);
     label->text = text;
 }
@@ -221,7 +227,8 @@ void UIPause::Home() {
     RoundRules::ShowNukeButton(false);
     // A horde round goes back to the horde menu, as the horde HUD's own home does.
     const bool horde = resumeState == UISTATE::INGAME_HORDE;
-    if (UIManager* ui = UIManager::Instance()) ui->StartTransition(0, horde, horde ? UISTATE::MENU_HORDE : UISTATE::SHOP);
+    if (UIManager* ui = UIManager::Instance())
+        ui->StartTransition(0, horde, horde ? UISTATE::MENU_HORDE : UISTATE::SHOP);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(false);
     StartTask(HideWhenCovered());
 }

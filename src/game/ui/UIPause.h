@@ -87,7 +87,7 @@ private:
     void ShowSwitch(int index, bool on);
     void Bind(int index, void (UIPause::*handler)(bool));
     bool initDone = false;
-    bool copying = false;  // switches set from the card: nothing to echo back, no click
+    bool copying = false;                   // switches set from the card: nothing to echo back, no click
     UISTATE resumeState = UISTATE::INGAME;  // the HUD the round was paused on
 };
 

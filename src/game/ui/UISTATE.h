@@ -27,8 +27,8 @@ enum class UISTATE {
 
 template <>
 struct engine::EnumNames<game::UISTATE> {
-    static constexpr const char* const LIST[] = {"MENU",       "LEAVE",        "SONGSELECT", "INGAME",   "SETTINGS",
-                                                 "WIN",        "LOSE",         "SHOP",       "MENU_HORDE", "INGAME_HORDE",
-                                                 "RESULT",     "NEW_TROOP",    "UPGRADE",    "BASE",     "BUY_TROOP"};
+    static constexpr const char* const LIST[] = {"MENU",   "LEAVE",     "SONGSELECT", "INGAME",     "SETTINGS",
+                                                 "WIN",    "LOSE",      "SHOP",       "MENU_HORDE", "INGAME_HORDE",
+                                                 "RESULT", "NEW_TROOP", "UPGRADE",    "BASE",       "BUY_TROOP"};
     static constexpr std::span<const char* const> NAMES{LIST};
 };

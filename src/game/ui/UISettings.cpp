@@ -27,8 +27,9 @@ void UISettings::Reflect(engine::Reflector& r) {
     r.Field("anim", anim);
     r.Field("accept", accept);
     // The switches themselves are what the console reads and sets; the images ride along for cloning.
-    r.ReferenceList("toggleData", toggleData.size(),
-                    [this](size_t i) -> engine::RefBase* { return i < toggleData.size() ? &toggleData[i].toggle : nullptr; });
+    r.ReferenceList("toggleData", toggleData.size(), [this](size_t i) -> engine::RefBase* {
+        return i < toggleData.size() ? &toggleData[i].toggle : nullptr;
+    });
     r.ReferenceList("backgroundOn", toggleData.size(), [this](size_t i) -> engine::RefBase* {
         return i < toggleData.size() ? &toggleData[i].backgroundOn : nullptr;
     });
@@ -53,8 +54,10 @@ engine::Switch* UISettings::Toggle(int index) const {
 }
 
 void UISettings::Bind(int index, void (UISettings::*handler)(bool)) {
-    if (engine::Switch* s = Toggle(index)) s->AddListener([this, handler](bool on) { (this->*handler)(on); });
-    else engine::Log::Warning("UISettings: no switch " + std::to_string(index));
+    if (engine::Switch* s = Toggle(index))
+        s->AddListener([this, handler](bool on) { (this->*handler)(on); });
+    else
+        engine::Log::Warning("UISettings: no switch " + std::to_string(index));
 }
 
 void UISettings::Init() {
@@ -176,9 +179,12 @@ void UISettings::ExportSave() {
     Feedback();
     auto& transfer = GetWorld().Services().saveTransfer;
     std::string note;
-    if (!transfer) note = "Saves cannot leave the game here";
-    else if (transfer->Export(SaveMove::ExportText(GetWorld().Prefs()), note)) note = "Save exported: " + note;
-    else note = "Export failed: " + note;
+    if (!transfer)
+        note = "Saves cannot leave the game here";
+    else if (transfer->Export(SaveMove::ExportText(GetWorld().Prefs()), note))
+        note = "Save exported: " + note;
+    else
+        note = "Export failed: " + note;
     engine::Log::Info("settings: " + note);
     Note(note);
 }
@@ -194,7 +200,8 @@ void UISettings::ImportSave() {
 void UISettings::Update() {
     auto& transfer = GetWorld().Services().saveTransfer;
     if (!transfer) return;
-    if (std::optional<engine::SaveTransfer::Incoming> incoming = transfer->TakeImport()) TakeImport(std::move(*incoming));
+    if (std::optional<engine::SaveTransfer::Incoming> incoming = transfer->TakeImport())
+        TakeImport(std::move(*incoming));
 }
 
 void UISettings::TakeImport(engine::SaveTransfer::Incoming incoming) {

@@ -5,8 +5,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/prefs/StoreFormat.h"
-#include "engine/ui/Graphic.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {
@@ -61,7 +61,7 @@ public:
 
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Button> accept;
-    std::vector<ToggleData> toggleData;  // sound, vibration, music
+    std::vector<ToggleData> toggleData;                // sound, vibration, music
     std::vector<engine::Ref<engine::Button>> quality;  // 100 %, 75 %, 50 %
     engine::Ref<engine::Button> exportSave;
     engine::Ref<engine::Button> importSave;
@@ -82,7 +82,7 @@ private:
     void ShowQuality();
     bool initDone = false;
     std::optional<engine::StoreParseResult> pendingImport;  // checked, waiting for the player's word
-    std::vector<engine::Color> qualityColors;  // as built, read at Init
+    std::vector<engine::Color> qualityColors;               // as built, read at Init
 };
 
 }  // namespace game

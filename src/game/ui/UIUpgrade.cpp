@@ -6,18 +6,18 @@
 #include <cstdint>
 
 #include "engine/core/Chars.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
+#include "game/board/BoardCamera.h"
 #include "game/combat/LevelController.h"
 #include "game/core/ClampToInt.h"
 #include "game/core/GameManager.h"
 #include "game/services/GameEvents.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/UIManager.h"
-#include "game/board/BoardCamera.h"
 
 namespace game {
 namespace {
@@ -46,16 +46,15 @@ constexpr Setter LEVEL_SETTERS[UIUpgrade::COMMANDER_COUNT][3] = {
     {&GameManager::SetUpgradeDamageAgent, &GameManager::SetUpgradeReloadAgent, &GameManager::SetUpgradeBulletAgent},
     {&GameManager::SetUpgradeDamageVIP, &GameManager::SetUpgradeReloadVIP, &GameManager::SetUpgradeBulletVIP},
 };
-constexpr const char* BUTTON_NAMES[3] = {ButtonName::UPGRADE_DAMAGE, ButtonName::UPGRADE_RELOAD, ButtonName::UPGRADE_BULLET};
+constexpr const char* BUTTON_NAMES[3] = {ButtonName::UPGRADE_DAMAGE, ButtonName::UPGRADE_RELOAD,
+                                         ButtonName::UPGRADE_BULLET};
 
 bool IsCommander(int skin) { return skin >= 0 && skin < UIUpgrade::COMMANDER_COUNT; }
 
 // A hostile save must not wrap a price or an effect into something small.
 
 // Never below 0: a broken negative level must not pay the player for buying.
-int Price(int level) {
-    return std::max(0, ClampToInt(int64_t{UIUpgrade::PRICE_STEP} * level + UIUpgrade::PRICE_BASE));
-}
+int Price(int level) { return std::max(0, ClampToInt(int64_t{UIUpgrade::PRICE_STEP} * level + UIUpgrade::PRICE_BASE)); }
 
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto p = o.Lock()) p->SetActive(on);

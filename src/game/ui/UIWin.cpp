@@ -31,7 +31,6 @@ constexpr float FLIGHT_STAGGER = 0.1f;
 constexpr int SCATTER_X = 80;   // dx in -80..79
 constexpr int SCATTER_Y = 120;  // dy in -120..119
 
-
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (auto l = label.Lock()) l->text = text;
 }
@@ -103,7 +102,10 @@ void RewardScreen::StartSwing() {
     // A plain angle rather than a rotation: half a turn has no short way, this one always passes 0.
     engine::tween::Float(
         needle, [object] { return SignedZ(*object); },
-        [object](float z) { object->GetTransform().SetLocalEulerAngles({0, 0, z}); }, NEEDLE_END, SWING_SECONDS)
+        [object](float z) {
+            object->GetTransform().SetLocalEulerAngles({0, 0, z});
+        },
+        NEEDLE_END, SWING_SECONDS)
         .SetEase(engine::EASE::LINEAR)
         .SetLoops(-1, engine::LOOP_TYPE::YOYO);
 }
@@ -183,8 +185,10 @@ void RewardScreen::GetMoneyAnimation() {
         engine::Log::Warning(Owner().name + ": " + std::to_string(getCoin.size()) + " coins instead of 6");
     for (int i = 0; i < COIN_COUNT; i++) {
         auto coin = i < static_cast<int>(getCoin.size()) ? getCoin[i].Lock() : nullptr;
-        if (coin) FlyCoin(i, *coin);
-        else CoinLanded();  // a missing coin pays at once, so the total is still reached
+        if (coin)
+            FlyCoin(i, *coin);
+        else
+            CoinLanded();  // a missing coin pays at once, so the total is still reached
     }
 }
 
@@ -203,7 +207,8 @@ void RewardScreen::FlyCoin(int index, engine::RectTransform& coin) {
     engine::tween::Vector2(ref, get, set, CoinTarget(coin), FLIGHT_SECONDS + FLIGHT_STAGGER * index)
         .SetDelay(FLIGHT_DELAY)
         .OnComplete([self] {
-            if (auto live = self.lock(); live && !live->Destroyed()) static_cast<RewardScreen*>(live.get())->CoinLanded();
+            if (auto live = self.lock(); live && !live->Destroyed())
+                static_cast<RewardScreen*>(live.get())->CoinLanded();
         });
 }
 
@@ -222,7 +227,8 @@ void RewardScreen::CoinLanded() {
     if (GameManager* gm = GameManager::Instance()) {
         // Five rounded-down sixths, then the exact total.
         // Each landing moves its share from owed into Money in one write.
-        const int share = landed == COIN_COUNT - 1 ? ClampToInt(static_cast<int64_t>(tempTotalCoin) - gm->Money()) : temp;
+        const int share =
+            landed == COIN_COUNT - 1 ? ClampToInt(static_cast<int64_t>(tempTotalCoin) - gm->Money()) : temp;
         PendingReward::Pay(*gm, share);
         owed = std::max(0, owed - share);
         if (landed == COIN_COUNT - 1) owed = 0;

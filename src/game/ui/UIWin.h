@@ -20,8 +20,8 @@ namespace game {
 class RewardScreen : public engine::Component {
 public:
     static constexpr int COIN_COUNT = 6;
-    static constexpr float NEEDLE_START = 90;   // z degrees, the left x3 edge
-    static constexpr float NEEDLE_END = -90;    // the right x3 edge, through the x4 middle
+    static constexpr float NEEDLE_START = 90;  // z degrees, the left x3 edge
+    static constexpr float NEEDLE_END = -90;   // the right x3 edge, through the x4 middle
     static constexpr float SWING_SECONDS = 1;
     static constexpr float RETURN_SECONDS = 1;  // from the tap to the transition
     static constexpr const char* COIN_ICON = " <sprite=19>";
@@ -88,7 +88,7 @@ private:
     void CoinLanded();
     void Return();
 
-    int landed = 0;          // coins landed so far in this flight
+    int landed = 0;  // coins landed so far in this flight
     bool paying = false;
 };
 
