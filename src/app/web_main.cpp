@@ -22,7 +22,7 @@ std::string lastOutput;
 EM_JS(char*, PageOption, (const char* name), {
     var options = Module.outpostOptions || {};
     var value = options[UTF8ToString(name)];
-    if (value == = undefined || value == = null) value = "";
+    if (value === undefined || value === null) value = "";
     var text = String(value);
     var size = lengthBytesUTF8(text) + 1;
     var heap = _malloc(size);

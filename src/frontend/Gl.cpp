@@ -26,7 +26,8 @@ EM_JS(void, UnmaskedRenderer, (char* out, int size), {
     try {
         var info = GLctx.getExtension("WEBGL_debug_renderer_info");
         if (info) name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
-    } catch (e) {}
+    } catch (e) {
+    }
     stringToUTF8(name, out, size);
 });
 

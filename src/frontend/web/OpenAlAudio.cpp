@@ -183,10 +183,10 @@ void OpenAlAudio::StopLoop(const std::string& name) {
 
 // emscripten's OpenAL keeps its Web Audio contexts in AL; a suspended one resumes only inside a gesture.
 EM_JS(void, ResumeWebAudio, (), {
-    if (typeof AL == = "undefined" || !AL.contexts) return;
+    if (typeof AL === "undefined" || !AL.contexts) return;
     for (var id in AL.contexts) {
         var c = AL.contexts[id];
-        if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
+        if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
     }
 });
 

@@ -24,7 +24,7 @@ EM_JS(double, PageSafeInset, (int side), {
     var probe = document.getElementById("safe-probe");
     if (!probe) return 0;
     var style = getComputedStyle(probe);
-    var value = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ][side];
+    var value = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side];
     var n = parseFloat(value);
     return isFinite(n) ? n : 0;
 });
