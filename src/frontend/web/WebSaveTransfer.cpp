@@ -12,8 +12,11 @@ namespace {
 std::optional<engine::SaveTransfer::Incoming> delivered;
 
 // The page's download of `text` under `name` (web/outpost-pre.js); false when it cannot.
-EM_JS(int, PageDownload, (const char* name, const char* text), { return Module.outpostDownload(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0;
+// clang-format off
+EM_JS(int, PageDownload, (const char* name, const char* text), {
+    return Module.outpostDownload(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0;
 });
+// clang-format on
 
 // Opens the browser's file chooser; the page answers through outpost_import_file.
 EM_JS(void, PageChooseFile, (double maxBytes), { Module.outpostChooseFile(maxBytes); });
