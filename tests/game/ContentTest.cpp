@@ -503,7 +503,7 @@ TEST_F(ContentStageTest, CloneRedirectsEveryReferenceToItsOwnParts) {
 // The board camera must see the pad, the sell area and the tower near the middle
 // of its view, whatever field of view the screen gives it.
 TEST_F(ContentStageTest, BoardCameraSeesPadSellAreaAndTower) {
-    const Vec3 forward = engine::Quat::Euler(StageLayout::BOARD_CAMERA_EULER) * Vec3{0, 0, 1};
+    const Vec3 forward = engine::Quat::Euler(game::BoardCamera::EULER) * Vec3{0, 0, 1};
     ForEachStage([&](int, GameObject&, game::LevelController& c) {
         std::vector<GameObject*> seen = {c.recycle.Get(), c.playerTower.Get()};
         for (game::Tile* tile : c.pad->GetComponentsInChildren<game::Tile>(true)) seen.push_back(&tile->Owner());

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Math.h"
-#include "game/board/BoardCamera.h"
 
 namespace content {
 
@@ -34,9 +33,6 @@ struct StageLayout {
     static constexpr float FIELD_FAR_Z = -110;
     // Props stay outside the lane the zombies walk.
     static constexpr float LANE_HALF_WIDTH = 15;
-
-    // The board camera's rotation; 3D labels take it so they face the player.
-    static constexpr engine::Vec3 BOARD_CAMERA_EULER = game::BoardCamera::EULER;
 
     // Tile `index` (0..15) relative to the pad: row by row from the row nearest
     // the zombies, each row from screen-left (+X, as the camera looks toward -Z).

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/ui/Graphic.h"
+#include "game/board/BoardCamera.h"
 #include "game/board/Tile.h"
 #include "game/combat/Spawnner.h"
 #include "game/ui/UIRecycle.h"
@@ -37,7 +38,7 @@ constexpr Color RIFT{0.35f, 0.08f, 0.4f, 1};
 // A 3D label turned to face the board camera.
 engine::Label& WorldLabel(GameObject& parent, const std::string& name, Vec3 position, const std::string& text,
                           float fontSize, Color color) {
-    GameObject& node = P::Node(parent, name, position, StageLayout::BOARD_CAMERA_EULER);
+    GameObject& node = P::Node(parent, name, position, game::BoardCamera::EULER);
     node.GetTransform().SetLocalScale({StageParts::LABEL_SCALE, StageParts::LABEL_SCALE, StageParts::LABEL_SCALE});
     auto label = node.AddComponent<engine::Label>();
     label->text = text;
