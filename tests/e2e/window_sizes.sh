@@ -33,6 +33,18 @@ SCRIPT
 # Fill at both sides, the game between them.
 "$CHECK" "$WORK/landscape.png" 1280 720 20 360 $FILL 1260 360 $FILL || die "landscape is not framed"
 
+# `start_at_menu RUN SIZE SECONDS PNG GAME_OPTIONS...`: starts the game at SIZE in the
+# background (GAME), waits for its menu and window (WID); SECONDS later it takes PNG and ends.
+start_at_menu() {
+  local run=$1 size=$2 seconds=$3 png=$4
+  shift 4
+  printf 'until state MENU\necho MENU-UP\nwait %s\nscreenshot %s\n' "$seconds" "$png" >"$WORK/$run.o16"
+  "$BIN" --resolution "$size" "$@" --data-dir "$WORK/data-$run" --script "$WORK/$run.o16" \
+    >"$WORK/sizes-$run.out" 2>"$WORK/sizes-$run.err" &
+  GAME=$!
+  window_when_menu_up "$run"
+}
+
 # `window_when_menu_up RUN`: waits until the run $GAME prints MENU-UP, then sets WID to its window.
 window_when_menu_up() {
   local tries=0
@@ -47,30 +59,14 @@ window_when_menu_up() {
 }
 
 # A live resize: the window changes shape while the menu shows.
-cat >"$WORK/resize.o16" <<SCRIPT
-until state MENU
-echo MENU-UP
-wait 4
-screenshot $WORK/resized.png
-SCRIPT
-"$BIN" --resolution 540x960 "$@" --data-dir "$WORK/data-resize" --script "$WORK/resize.o16" >"$WORK/sizes-resize.out" 2>"$WORK/sizes-resize.err" &
-GAME=$!
-window_when_menu_up resize
+start_at_menu resize 540x960 4 "$WORK/resized.png" "$@"
 xdotool windowsize "$WID" 900 700
 wait "$GAME" || die "the resize run failed"
 "$CHECK" "$WORK/resized.png" 900 700 20 350 $FILL 880 350 $FILL || die "the resized window is not framed"
 
 # A size taller than the display: the window shrinks, keeping its shape, into the
 # display's usable area (the default window's 90 %) and opens inside it.
-cat >"$WORK/tall.o16" <<SCRIPT
-until state MENU
-echo MENU-UP
-wait 2
-screenshot $WORK/tall.png
-SCRIPT
-"$BIN" --resolution 720x1280 "$@" --data-dir "$WORK/data-tall" --script "$WORK/tall.o16" >"$WORK/sizes-tall.out" 2>"$WORK/sizes-tall.err" &
-GAME=$!
-window_when_menu_up tall
+start_at_menu tall 720x1280 2 "$WORK/tall.png" "$@"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 1080 ] || die "the tall window opens at y=$Y, $HEIGHT high, on a 1080 high display"
 wait "$GAME" || die "the tall run failed"
